@@ -1,0 +1,163 @@
+#include "framework/serialization/masked_pool.h"
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "framework/serialization/serialization_config.h"
+#include "framework/serialization/serialized_block_data.h"
+
+namespace Tolvar {
+
+namespace {
+Engine::Scene& CurrentScene() {
+    Engine::Scene* scene = Engine::Scene::Current();
+    if (!scene) throw std::runtime_error("Masked pools need a scene");
+    return *scene;
+}
+}  // namespace
+
+MaskedPool::MaskedPool(std::string componentsMaskStr, int elementsCount)
+    : mask(std::move(componentsMaskStr)), startCount(elementsCount) {
+    parent = &CurrentScene().CreateObject("masked_pool_" + mask);
+    pooledObjects.reserve(static_cast<size_t>(std::max(elementsCount, 0)));
+    for (int i = 0; i < elementsCount; ++i) Put(*CreateElement());
+}
+
+ComponentsController* MaskedPool::CreateElement() {
+    Engine::SceneObject& o = CurrentScene().CreateObject("mask.element." + mask);
+    return ComponentControllersManager::GetNewMaskElementController(o, mask);
+}
+
+void MaskedPool::Put(ComponentsController& controller) {
+    controller.gameObject->GetTransform().SetParent(&parent->GetTransform(), true);
+    controller.gameObject->SetActive(false);
+    pooledObjects.push_back(&controller);
+}
+
+ComponentsController* MaskedPool::Take() {
+    if (pooledObjects.empty()) return CreateElement();
+    ComponentsController* c = pooledObjects.back();
+    pooledObjects.pop_back();
+    Engine::Transform& t = c->gameObject->GetTransform();
+    if (t.ChildCount() > 0) {
+        Engine::Log::Warning(c->gameObject->Name(), " has uncleared childs! Check it out.");
+        while (t.ChildCount() > 0) {
+            Engine::Transform* child = t.GetChild(0);
+            child->SetParent(nullptr, true);
+            Engine::Log::Warning(child->Object().Name(), " unparented");
+        }
+    }
+    return c;
+}
+
+std::unordered_map<std::string, std::unique_ptr<MaskedPool>>& MaskedPoolsManager::Pools() {
+    static std::unordered_map<std::string, std::unique_ptr<MaskedPool>> pools;
+    return pools;
+}
+
+void MaskedPoolsManager::Initialize() {
+    for (const auto& entry : SerializationConfigManager::GetComponentsMasksData()) {
+        if (Pools().count(entry.mask))
+            throw std::runtime_error("Masked pool for mask " + entry.mask + " is configured twice");
+        Pools().emplace(entry.mask, std::make_unique<MaskedPool>(entry.mask, entry.startElementsCount));
+    }
+}
+
+bool MaskedPoolsManager::HasPool(const std::string& mask) { return Pools().count(mask) != 0; }
+
+MaskedPool& MaskedPoolsManager::GetPool(const std::string& mask) {
+    auto it = Pools().find(mask);
+    if (it == Pools().end()) {
+        std::string message = "No pool found for mask with components:\n";
+        for (const auto* k : ComponentsMask(mask).GetContainedTypes()) message += k->name + "\n";
+        throw std::runtime_error(message);
+    }
+    return *it->second;
+}
+
+ComponentsController* MaskedPoolsManager::Take(const std::string& mask) { return GetPool(mask).Take(); }
+
+void MaskedPoolsManager::Put(ComponentsController& controller) { GetPool(controller.keyMaskText).Put(controller); }
+
+void MaskedPoolsManager::Reset() { Pools().clear(); }
+
+std::unordered_map<Engine::SceneObject*, std::unique_ptr<ComponentControllersManager::ComponentsControllerGroup>>&
+ComponentControllersManager::Groups() {
+    static std::unordered_map<Engine::SceneObject*, std::unique_ptr<ComponentsControllerGroup>> groups;
+    return groups;
+}
+
+namespace {
+void PreOrder(Engine::SceneObject& o, std::vector<Engine::SceneObject*>& out) {
+    out.push_back(&o);
+    for (Engine::Transform* c : o.GetTransform().Children()) PreOrder(c->Object(), out);
+}
+}  // namespace
+
+ComponentControllersManager::ComponentsControllerGroup& ComponentControllersManager::AddController(
+    Engine::SceneObject& object) {
+    auto group = std::make_unique<ComponentsControllerGroup>();
+    std::vector<Engine::SceneObject*> objects;
+    PreOrder(object, objects);
+    for (Engine::SceneObject* o : objects) group->controllers.push_back(std::make_unique<ComponentsController>(*o));
+    group->mainController = group->controllers.front().get();
+    auto& slot = Groups()[&object];
+    slot = std::move(group);
+    return *slot;
+}
+
+ComponentsController* ComponentControllersManager::GetNewMaskElementController(Engine::SceneObject& object,
+                                                                               const std::string& mask) {
+    auto group = std::make_unique<ComponentsControllerGroup>();
+    group->ownedMain = std::make_unique<ComponentsController>(ComponentsMask(mask), object);
+    group->mainController = group->ownedMain.get();
+    ComponentsController* main = group->mainController;
+    Groups()[&object] = std::move(group);
+    return main;
+}
+
+ComponentsController* ComponentControllersManager::GetMainController(Engine::SceneObject& object) {
+    auto it = Groups().find(&object);
+    return it == Groups().end() ? nullptr : it->second->mainController;
+}
+
+ComponentControllersManager::ComponentsControllerGroup& ComponentControllersManager::GetComponentsControllerGroup(
+    Engine::SceneObject& object) {
+    auto it = Groups().find(&object);
+    if (it != Groups().end()) return *it->second;
+    return AddController(object);
+}
+
+void ComponentControllersManager::OnPoolableInstantiated(Engine::SceneObject& object) {
+    for (Engine::Component* c : object.Components()) {
+        for (const auto* k : ComponentsMask::componentTypes()) {
+            if (k == &c->Kind()) {
+                AddController(object);
+                return;
+            }
+        }
+    }
+}
+
+void ComponentControllersManager::Reset() { Groups().clear(); }
+
+void ComponentControllersManager::ComponentsControllerGroup::SetValues(const std::vector<MaskElementData>& data,
+                                                                      Engine::SceneObject* root) {
+    if (data.size() != controllers.size()) {
+        Engine::Log::Error("Not suitable data to set for ComponentsControllerGroup ", mainController->gameObject->Name());
+        return;
+    }
+    for (size_t i = 0; i < data.size(); ++i) {
+        controllers[i]->root = root;
+        controllers[i]->SetValues(data[i]);
+    }
+}
+
+void ComponentControllersManager::ComponentsControllerGroup::SetValues(const MaskElementData& data,
+                                                                      Engine::SceneObject* root) {
+    mainController->root = root;
+    mainController->SetValues(data);
+}
+
+}  // namespace Tolvar

@@ -1,0 +1,70 @@
+#pragma once
+// Pools of bare scene objects keyed by the text form of their component-kind mask, and the
+// controllers registered for every pooled object and pooled entity hierarchy.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/serialization/components_controller.h"
+
+namespace Tolvar {
+
+class MaskedPool {
+public:
+    MaskedPool(std::string componentsMaskStr, int elementsCount);
+
+    ComponentsController* CreateElement();
+    void Put(ComponentsController& controller);
+    ComponentsController* Take();
+
+    const std::string& currentMask() const { return mask; }
+    size_t Waiting() const { return pooledObjects.size(); }
+    int startElementsCount() const { return startCount; }
+
+private:
+    std::string mask;
+    std::vector<ComponentsController*> pooledObjects;  // a stack: last in, first out
+    Engine::SceneObject* parent = nullptr;
+    int startCount = 0;
+};
+
+class MaskedPoolsManager {
+public:
+    // Creates the configured pools in order; a mask listed twice fails.
+    static void Initialize();
+    static MaskedPool& GetPool(const std::string& mask);
+    static ComponentsController* Take(const std::string& mask);
+    static void Put(ComponentsController& controller);
+    static bool HasPool(const std::string& mask);
+    static void Reset();
+
+private:
+    static std::unordered_map<std::string, std::unique_ptr<MaskedPool>>& Pools();
+};
+
+class ComponentControllersManager {
+public:
+    struct ComponentsControllerGroup {
+        std::vector<std::unique_ptr<ComponentsController>> controllers;
+        ComponentsController* mainController = nullptr;
+        std::unique_ptr<ComponentsController> ownedMain;  // for bare objects (no controllers array)
+
+        void SetValues(const std::vector<MaskElementData>& data, Engine::SceneObject* root);
+        void SetValues(const MaskElementData& data, Engine::SceneObject* root);
+    };
+
+    // Registers a group over the object's whole hierarchy (pre-order, inactive objects included).
+    static ComponentsControllerGroup& AddController(Engine::SceneObject& object);
+    static ComponentsController* GetNewMaskElementController(Engine::SceneObject& object, const std::string& mask);
+    static ComponentsController* GetMainController(Engine::SceneObject& object);
+    static ComponentsControllerGroup& GetComponentsControllerGroup(Engine::SceneObject& object);
+    // Called when an entity pool makes a new copy: entities of configured kinds get controllers.
+    static void OnPoolableInstantiated(Engine::SceneObject& object);
+    static void Reset();
+
+private:
+    static std::unordered_map<Engine::SceneObject*, std::unique_ptr<ComponentsControllerGroup>>& Groups();
+};
+
+}  // namespace Tolvar

@@ -1,0 +1,87 @@
+#include "framework/serialization/serialization_config.h"
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "framework/serialization/json_fields.h"
+
+namespace Tolvar {
+
+std::unique_ptr<SerializationRuntimeConfig> SerializationRuntimeConfig::FromJson(std::string_view text,
+                                                                                 const std::string& file) {
+    const nlohmann::json j = JsonFields::Parse(text, file);
+    if (!j.is_object()) throw std::runtime_error(file + ": the serialization configuration must be a JSON object");
+    auto c = std::make_unique<SerializationRuntimeConfig>();
+    JsonFields f(j, file);
+    f.Field("enableCombine", c->enableCombine);
+    if (!f.Has("serializationTypes")) throw std::runtime_error(file + ": field 'serializationTypes' is missing");
+    f.Field("serializationTypes", c->serializationTypes);
+    f.Array<ComponentMaskData>("componentMasksData", c->componentMasksData, [](JsonFields& mf, ComponentMaskData& m) {
+        mf.Field("mask", m.mask);
+        mf.Field("startElementsCount", m.startElementsCount);
+    });
+    return c;
+}
+
+void SerializationRuntimeConfig::RegisterLoader() {
+    Engine::Resources::RegisterLoader<SerializationRuntimeConfig>(
+        {".json"},
+        [](const Engine::ResourceFile& file) -> std::unique_ptr<Engine::Asset> {
+            try {
+                return FromJson(file.Text(), file.filePath);
+            } catch (const Engine::ResourceError&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw Engine::ResourceError(file.filePath, e.what());
+            }
+        },
+        {}, "SerializationRuntimeConfig");
+}
+
+std::unique_ptr<SerializationRuntimeConfig>& SerializationConfigManager::Owned() {
+    static std::unique_ptr<SerializationRuntimeConfig> owned;
+    return owned;
+}
+
+const SerializationRuntimeConfig& SerializationConfigManager::GetConfig() {
+    if (!config) {
+        if (!Engine::Resources::HasLoader(typeid(SerializationRuntimeConfig), ".json"))
+            SerializationRuntimeConfig::RegisterLoader();
+        config = Engine::Resources::Load<SerializationRuntimeConfig>(ConfigPath);
+        if (!config) throw std::runtime_error(std::string("Serialization configuration ") + ConfigPath + " not found");
+    }
+    return *config;
+}
+
+std::vector<const Engine::ComponentKind*> SerializationConfigManager::GetSerializationTypes() {
+    std::vector<const Engine::ComponentKind*> kinds;
+    for (const std::string& name : GetConfig().serializationTypes) {
+        const Engine::ComponentKind* k = Engine::ComponentKinds::Find(name);
+        if (!k) Engine::Log::Warning("Serialization configuration names an unknown component kind ", name);
+        kinds.push_back(k);
+    }
+    return kinds;
+}
+
+const std::vector<SerializationRuntimeConfig::ComponentMaskData>& SerializationConfigManager::GetComponentsMasksData() {
+    return GetConfig().componentMasksData;
+}
+
+std::vector<std::string> SerializationConfigManager::GetComponentsMasks() {
+    std::vector<std::string> masks;
+    for (const auto& m : GetComponentsMasksData()) masks.push_back(m.mask);
+    return masks;
+}
+
+void SerializationConfigManager::SetConfig(std::unique_ptr<SerializationRuntimeConfig> c) {
+    Owned() = std::move(c);
+    config = Owned().get();
+}
+
+void SerializationConfigManager::Reset() {
+    Owned().reset();
+    config = nullptr;
+}
+
+}  // namespace Tolvar

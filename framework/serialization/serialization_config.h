@@ -1,0 +1,50 @@
+#pragma once
+// The serialization configuration ("Settings/config.serialization"): the ordered list of component
+// kinds a block element may carry (a kind's position is its mask bit) and the masked pools to
+// create at start.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/kind.h"
+
+namespace Tolvar {
+
+class SerializationRuntimeConfig : public Engine::Asset {
+public:
+    struct ComponentMaskData {
+        std::string mask;
+        int32_t startElementsCount = 0;
+    };
+
+    bool enableCombine = false;
+    std::vector<std::string> serializationTypes;
+    std::vector<ComponentMaskData> componentMasksData;
+
+    static std::unique_ptr<SerializationRuntimeConfig> FromJson(std::string_view text, const std::string& file);
+    static void RegisterLoader();
+};
+
+class SerializationConfigManager {
+public:
+    static constexpr const char* ConfigPath = "Settings/config.serialization";
+
+    // Loaded from the resource store on first call and kept; throws when it is missing.
+    static const SerializationRuntimeConfig& GetConfig();
+    // Each configured name resolved to its kind by full class name (nullptr when unresolvable).
+    static std::vector<const Engine::ComponentKind*> GetSerializationTypes();
+    static const std::vector<SerializationRuntimeConfig::ComponentMaskData>& GetComponentsMasksData();
+    static std::vector<std::string> GetComponentsMasks();
+
+    // Tests and tools: use this configuration instead of the stored one.
+    static void SetConfig(std::unique_ptr<SerializationRuntimeConfig> config);
+    static void Reset();
+
+private:
+    static inline const SerializationRuntimeConfig* config = nullptr;
+    static std::unique_ptr<SerializationRuntimeConfig>& Owned();
+};
+
+}  // namespace Tolvar

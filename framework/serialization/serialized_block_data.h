@@ -1,0 +1,127 @@
+#pragma once
+// A block description: the scene objects of a ready-made hierarchy as elements with index paths,
+// their component-kind masks and their stored component values (JSON text per component).
+// Stored as a JSON data asset; docs/formats/block-description.md gives the file form.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/mesh.h"
+#include "framework/serialization/base_serializer.h"
+
+namespace Engine {
+class Component;
+class SceneObject;
+}  // namespace Engine
+
+namespace Tolvar {
+
+
+// The stored values of one component.
+struct ComponentData {
+    std::string componentName;      // the kind's short name
+    std::string fullComponentName;  // the kind's full name
+    std::string serializedJson;     // the values as JSON text
+    std::shared_ptr<BaseSerializer> serializer;  // built by Initialize, shared by every copy
+
+    // Resolves the kind, parses the JSON into its serializer and loads its assets.
+    void Initialize(const std::string& context);
+    void Deserialize(Engine::Component& component, Engine::SceneObject* root) const;
+};
+
+struct ElementDataBase {
+    std::vector<int32_t> pathToRootTransform;
+    virtual ~ElementDataBase() = default;
+    virtual void Initialize(const std::string& context) = 0;
+    virtual bool IsPoolable() const = 0;
+};
+
+struct MaskElementData : ElementDataBase {
+    std::string componentsMaskStr;
+    std::vector<ComponentData> componentsInfo;
+    void Initialize(const std::string& context) override;
+    bool IsPoolable() const override { return false; }
+};
+
+// The inline transform record of a pooled-entity element.
+struct TransformData {
+    Engine::Vector3 localPosition;
+    Engine::Quaternion localRotation;
+    Engine::Vector3 localScale{1, 1, 1};
+    std::string tag = "Untagged";
+    std::string name;
+    bool isEnabled = true;
+    int32_t layer = 0;
+};
+
+struct PoolableElementData : ElementDataBase {
+    TransformData transformData;
+    std::string typeName;  // full class name of the entity
+    bool isValuesSaved = false;
+    std::vector<MaskElementData> mainElementsValues;
+    void Initialize(const std::string& context) override;
+    bool IsPoolable() const override { return true; }
+};
+
+class SerializedBlockData : public Engine::Asset {
+public:
+    struct CombineInstanceSerialized {
+        std::string meshPath;
+        const Engine::Mesh* mesh = nullptr;
+        Engine::Matrix4x4 matrix;
+    };
+
+    Engine::Vector4 size;
+    std::vector<std::shared_ptr<MaskElementData>> maskElementsData;
+    std::vector<std::shared_ptr<PoolableElementData>> poolableElementsData;
+    std::string combinedStaticsMaterialPath;
+    Engine::Asset* combinedStaticsMaterial = nullptr;  // the engine material, loaded at Initialize
+    std::vector<CombineInstanceSerialized> meshesToCombine;
+
+    // Built by Initialize.
+    std::unique_ptr<Engine::Mesh> combinedStaticsMesh;
+    std::vector<ElementDataBase*> elementsData;
+
+    void Initialize();
+    void InitializeCombinedMesh();
+    void InitializeElementsList();
+
+    template <class E>
+    static void Sort(std::vector<E>& list);
+    static bool IsReplaceNeeded(const ElementDataBase& e1, const ElementDataBase& e2);
+
+    // Reads a description from its JSON text; throws naming the file and the field.
+    static std::unique_ptr<SerializedBlockData> FromJson(std::string_view text, const std::string& file);
+    // Registers the loader for ".json" data assets of this type with the resource store.
+    static void RegisterLoader();
+
+    // How the material of the combined mesh is resolved (set by whoever owns materials).
+    static inline Engine::Asset* (*loadMaterial)(const std::string& path) = nullptr;
+};
+
+namespace Detail {
+inline const ElementDataBase& AsElement(const ElementDataBase* e) { return *e; }
+template <class T>
+const ElementDataBase& AsElement(const std::shared_ptr<T>& e) {
+    return *e;
+}
+}  // namespace Detail
+
+template <class E>
+void SerializedBlockData::Sort(std::vector<E>& list) {
+    // Adjacent swaps until a pass swaps nothing: stable, depth first, then last sibling index.
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (size_t i = 0; i + 1 < list.size(); ++i) {
+            if (IsReplaceNeeded(Detail::AsElement(list[i]), Detail::AsElement(list[i + 1]))) {
+                std::swap(list[i], list[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+}
+
+}  // namespace Tolvar

@@ -1,0 +1,49 @@
+#include "framework/serialization/serializers_manager.h"
+
+#include <stdexcept>
+
+namespace Tolvar {
+
+void RegisterEngineSerializers();  // engine_serializers.cpp
+
+std::unordered_map<std::string, SerializersManager::Factory>& SerializersManager::Registry() {
+    static std::unordered_map<std::string, Factory> registry;
+    return registry;
+}
+
+std::string SerializersManager::KeyOf(std::string_view className) {
+    std::string key(className);
+    const std::string word = "Serializer";
+    for (size_t at = key.find(word); at != std::string::npos; at = key.find(word)) key.erase(at, word.size());
+    return key;
+}
+
+void SerializersManager::Register(std::string_view className, Factory factory) {
+    const std::string key = KeyOf(className);
+    if (!Registry().emplace(key, factory).second)
+        throw std::runtime_error("Serializer key " + key + " is registered twice (" + std::string(className) + ")");
+}
+
+void SerializersManager::Initialize() {
+    if (initialized) return;
+    initialized = true;
+    RegisterEngineSerializers();
+}
+
+void SerializersManager::Reset() {
+    Registry().clear();
+    initialized = false;
+}
+
+SerializersManager::Factory SerializersManager::GetSerializerType(std::string_view kindName) {
+    Initialize();
+    auto it = Registry().find(std::string(kindName));
+    if (it == Registry().end()) throw std::runtime_error("Serializer for " + std::string(kindName) + " not found");
+    return it->second;
+}
+
+SerializersManager::Factory SerializersManager::GetSerializerType(const Engine::ComponentKind& kind) {
+    return GetSerializerType(kind.name);
+}
+
+}  // namespace Tolvar

@@ -1,0 +1,38 @@
+#pragma once
+// The registry of serializer classes, keyed by the component kind's short name: the class name
+// with every "Serializer" removed (BoxColliderSerializer -> BoxCollider).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/kind.h"
+#include "framework/serialization/base_serializer.h"
+
+namespace Tolvar {
+
+class SerializersManager {
+public:
+    using Factory = std::unique_ptr<BaseSerializer> (*)();
+
+    // Registers a serializer class under its class name; a second class with the same key fails.
+    static void Register(std::string_view serializerClassName, Factory factory);
+    template <class T>
+    static void Register(std::string_view serializerClassName) {
+        Register(serializerClassName, []() -> std::unique_ptr<BaseSerializer> { return std::make_unique<T>(); });
+    }
+    // The factory for this kind; throws "Serializer for <name> not found".
+    static Factory GetSerializerType(const Engine::ComponentKind& componentType);
+    static Factory GetSerializerType(std::string_view kindName);
+    // Registers every serializer of the framework (engine kinds) once; the game adds its own.
+    static void Initialize();
+    static void Reset();
+
+    static std::string KeyOf(std::string_view serializerClassName);
+
+private:
+    static std::unordered_map<std::string, Factory>& Registry();
+    static inline bool initialized = false;
+};
+
+}  // namespace Tolvar
