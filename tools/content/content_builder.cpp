@@ -1,0 +1,14 @@
+#include "tools/content/content_builder.h"
+
+#include "tools/content/model_source.h"
+#include "tools/content/output_folder.h"
+
+namespace Tolvar::Tools {
+
+size_t BuildContent(const BuildOptions& options) {
+    OutputFolder out(options.outputDir, options.quiet);
+    BuildModels(options.contentDir, out);
+    return out.Written().size();
+}
+
+}  // namespace Tolvar::Tools

@@ -1,0 +1,23 @@
+// tolvar_content <content folder> <resource folder>: builds every resource the game loads.
+#include <cstdio>
+#include <exception>
+
+#include "tools/content/content_builder.h"
+#include "tools/content/content_error.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <content folder> <resource folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        const size_t n = Tolvar::Tools::BuildContent({argv[1], argv[2], false});
+        std::printf("content: %zu files in %s\n", n, argv[2]);
+        return 0;
+    } catch (const Tolvar::Tools::ContentError& e) {
+        std::fprintf(stderr, "content: error: %s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "content: error: %s\n", e.what());
+    }
+    return 1;
+}

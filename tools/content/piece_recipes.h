@@ -1,0 +1,21 @@
+#pragma once
+// Builders for the non-road model pieces. Each reads its own fields from the piece's source
+// mapping (dimensions in metres, colours as "#RRGGBB"); unread fields are reported by the caller.
+#include "tools/content/mesh_builder.h"
+#include "tools/content/source_fields.h"
+
+namespace Tolvar::Tools {
+
+void BuildSlab(MeshBuilder& b, SourceFields& f);
+void BuildCrate(MeshBuilder& b, SourceFields& f);
+void BuildCylinder(MeshBuilder& b, SourceFields& f);
+void BuildBall(MeshBuilder& b, SourceFields& f);
+void BuildRock(MeshBuilder& b, SourceFields& f);
+void BuildTree(MeshBuilder& b, SourceFields& f);
+void BuildWheel(MeshBuilder& b, SourceFields& f);
+void BuildCarBody(MeshBuilder& b, SourceFields& f);
+void BuildFactory(MeshBuilder& b, SourceFields& f);
+void BuildFunnel(MeshBuilder& b, SourceFields& f);
+void BuildBoard(MeshBuilder& b, SourceFields& f);
+
+}  // namespace Tolvar::Tools
