@@ -1,8 +1,20 @@
+#include "framework/serialization/serializers/collider_serializers.h"
+#include "framework/serialization/serializers/renderer_serializers.h"
+#include "framework/serialization/serializers/transform_serializer.h"
 #include "framework/serialization/serializers_manager.h"
 
 namespace Tolvar {
 
 // Registers the serializers of the engine's own component kinds.
-void RegisterEngineSerializers() {}
+void RegisterEngineSerializers() {
+    SerializersManager::Register<TransformSerializer>("TransformSerializer");
+    SerializersManager::Register<BoxColliderSerializer>("BoxColliderSerializer");
+    SerializersManager::Register<SphereColliderSerializer>("SphereColliderSerializer");
+    SerializersManager::Register<CapsuleColliderSerializer>("CapsuleColliderSerializer");
+    SerializersManager::Register<MeshColliderSerializer>("MeshColliderSerializer");
+    SerializersManager::Register<MeshFilterSerializer>("MeshFilterSerializer");
+    SerializersManager::Register<MeshRendererSerializer>("MeshRendererSerializer");
+    SerializersManager::Register<LightSerializer>("LightSerializer");
+}
 
 }  // namespace Tolvar

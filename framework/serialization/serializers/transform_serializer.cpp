@@ -1,0 +1,52 @@
+#include "framework/serialization/serializers/transform_serializer.h"
+
+#include "engine/core/scene_object.h"
+
+namespace Tolvar {
+
+TransformSerializer::TransformSerializer(const TransformData& d)
+    : localPosition(d.localPosition),
+      localRotation(d.localRotation),
+      localScale(d.localScale),
+      tag(d.tag),
+      name(d.name),
+      isEnabled(d.isEnabled),
+      layer(d.layer) {}
+
+void TransformSerializer::Read(JsonFields& f) {
+    f.Field("localPosition", localPosition);
+    f.Field("localRotation", localRotation);
+    f.Field("localScale", localScale);
+    f.Field("tag", tag);
+    f.Field("name", name);
+    f.Field("isEnabled", isEnabled);
+    f.Field("layer", layer);
+}
+
+void TransformSerializer::Serialize(Engine::Component& component) {
+    auto& t = static_cast<Engine::Transform&>(component);
+    localPosition = t.LocalPosition();
+    localRotation = t.LocalRotation();
+    localScale = t.LocalScale();
+    tag = t.Object().Tag();
+    name = t.Object().Name();
+    isEnabled = t.Object().ActiveSelf();
+    layer = t.Object().Layer();
+}
+
+void TransformSerializer::Deserialize(Engine::Component& component) {
+    auto& t = static_cast<Engine::Transform&>(component);
+    t.SetLocalPosition(localPosition);
+    t.SetLocalRotation(localRotation);
+    t.SetLocalScale(localScale);
+    t.Object().SetTag(tag);
+    t.Object().SetName(name);
+    t.Object().SetActive(isEnabled);
+    t.Object().SetLayer(layer);
+}
+
+void TransformSerializer::Apply(const TransformData& data, Engine::Transform& transform) {
+    TransformSerializer(data).Deserialize(transform);
+}
+
+}  // namespace Tolvar
