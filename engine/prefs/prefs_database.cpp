@@ -110,7 +110,7 @@ bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows,
         PrefRow row;
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 0));
         if (!key) continue;
-        row.key = key;
+        row.key.assign(key, static_cast<size_t>(sqlite3_column_bytes(select.Get(), 0)));
         const int type = sqlite3_column_int(select.Get(), 1);
         switch (type) {
             case static_cast<int>(PrefType::Int):

@@ -141,19 +141,19 @@ std::unique_ptr<Mesh> ConvertMesh(const tinygltf::Model& model, size_t meshIndex
                 return true;
             };
             const size_t end = base + vertexCount;
+            mesh->normals.resize(base);
+            mesh->uv.resize(base);
+            mesh->colors.resize(base, Color::White());
             if (!optional("NORMAL", 3, [&](const AccessorReader& r, size_t i) {
-                    mesh->normals.resize(base);
                     mesh->normals.push_back({-r.Float(i, 0), r.Float(i, 1), r.Float(i, 2)});
                 }, anyNormals))
                 mesh->normals.resize(end);
             if (!optional("TEXCOORD_0", 2, [&](const AccessorReader& r, size_t i) {
-                    mesh->uv.resize(base);
                     mesh->uv.push_back({r.Float(i, 0), 1.0f - r.Float(i, 1)});
                 }, anyUv))
                 mesh->uv.resize(end);
             if (!optional("COLOR_0", 0, [&](const AccessorReader& r, size_t i) {
                     if (r.Components() != 3 && r.Components() != 4) r.Fail("must be VEC3 or VEC4");
-                    mesh->colors.resize(base, Color::White());
                     mesh->colors.push_back({r.Float(i, 0), r.Float(i, 1), r.Float(i, 2),
                                             r.Components() == 4 ? r.Float(i, 3) : 1.0f});
                 }, anyColors))

@@ -177,7 +177,7 @@ Entry* LoadEntry(std::string_view stem, std::type_index type) {
     if (s.loading.contains(key)) throw ResourceError(file.filePath, "depends on itself while loading");
     s.loading.insert(key);
     struct Guard {
-        Key& key;
+        Key key;
         ~Guard() { S().loading.erase(key); }
     } guard{key};
 
