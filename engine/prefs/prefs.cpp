@@ -20,7 +20,17 @@ struct Value {
     std::string stringValue;
 };
 
+// A phone may kill a paused app without warning: pending changes are saved when it pauses or quits.
+class SaveOnPause : public ApplicationListener {
+public:
+    void OnApplicationPause(bool paused) override {
+        if (paused) Prefs::Save();
+    }
+    void OnApplicationQuit() override { Prefs::Save(); }
+};
+
 struct State {
+    SaveOnPause listener;
     bool opened = false;
     bool inMemoryOnly = false;
     std::string path;
@@ -42,6 +52,7 @@ void Load(State& s, const std::string& path) {
     s.clearAll = false;
     s.path = path;
     s.opened = true;
+    Application::AddListener(s.listener);
     std::vector<PrefRow> rows;
     s.inMemoryOnly = !s.database.Open(path, rows);
     if (s.inMemoryOnly) Log::Error("Preferences kept in memory only: ", path, " cannot be used");
@@ -174,10 +185,12 @@ void Prefs::Close() {
     s.dirty.clear();
     s.clearAll = false;
     s.opened = false;
+    Application::RemoveListener(s.listener);
 }
 
 void Prefs::Reset() {
     State& s = S();
+    Application::RemoveListener(s.listener);
     s.database.Close();
     s.values.clear();
     s.dirty.clear();

@@ -12,6 +12,8 @@
 // starts empty. Storage never throws; when the disk cannot be written the store keeps working
 // in memory and logs an error.
 //
+// While a store is open, the application pausing or quitting saves it (Application listener).
+//
 // Main thread only.
 #include <cstdint>
 #include <string>

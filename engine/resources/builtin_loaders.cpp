@@ -19,6 +19,7 @@ void RegisterBuiltinResourceLoaders() {
         [](const ResourceFile& file) {
             auto texture = std::make_unique<Texture>();
             DecodeImage(file.bytes, file.filePath, *texture);
+            ApplyTextureSettings(file, *texture);
             return texture;
         },
         {}, "Texture");

@@ -275,8 +275,15 @@ Asset* Resources::Load(std::string_view path, std::type_index type) {
 
 std::vector<Asset*> Resources::LoadAll(std::string_view folder, std::type_index type) {
     std::vector<Asset*> out;
-    for (const std::string& path : ListFolder(folder))
-        if (Asset* asset = Load(path, type)) out.push_back(asset);
+    for (const std::string& path : ListFolder(folder)) {
+        const Entry* entry = LoadEntry(path, type);
+        if (!entry) continue;
+        if (entry->parts.empty()) {
+            if (entry->main) out.push_back(entry->main);
+        } else {
+            for (const auto& part : entry->parts) out.push_back(part.get());
+        }
+    }
     return out;
 }
 

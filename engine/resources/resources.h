@@ -82,7 +82,8 @@ public:
     static Asset* Load(std::string_view path, std::type_index type);
 
     // Every asset of type T in `folder` and all its subfolders, sorted by resource path
-    // ("" is the whole tree). Files without a loader for T are skipped.
+    // ("" is the whole tree); a container gives all its parts of type T, in file order (every
+    // sprite of a sheet, every mesh of a .glb). Files without a loader for T are skipped.
     template <class T>
     static std::vector<T*> LoadAll(std::string_view folder) {
         std::vector<T*> out;

@@ -58,22 +58,12 @@ std::unique_ptr<Sprite> MakeSprite(Texture* texture, Rect rect, const SpriteSett
     return sprite;
 }
 
-}  // namespace
-
-std::vector<std::unique_ptr<Asset>> LoadSprites(const ResourceFile& file) {
-    // The texture is its own cached asset, shared by every sprite of the file.
-    Texture* texture = Resources::Load<Texture>(file.resourcePath);
-    if (!texture) throw ResourceError(file.filePath, "has no texture to cut sprites from");
-    const Rect full{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
-    const std::string stemName = file.resourcePath.substr(file.resourcePath.rfind('/') + 1);
-
-    std::vector<std::unique_ptr<Asset>> out;
-    const std::string sidecar = file.SiblingPath(".sprite.json");
-    if (sidecar.empty()) {
-        out.push_back(MakeSprite(texture, full, {}, stemName));
-        return out;
-    }
+// The sidecar's JSON object, or a null value when the PNG has no sidecar.
+Json ReadSidecar(const ResourceFile& file, std::string& sidecar) {
+    sidecar = file.SiblingPath(".sprite.json");
+    if (sidecar.empty()) return nullptr;
     std::ifstream in(sidecar, std::ios::binary);
+    if (!in) throw ResourceError(sidecar, "cannot be opened for reading");
     std::stringstream text;
     text << in.rdbuf();
     Json root;
@@ -83,6 +73,55 @@ std::vector<std::unique_ptr<Asset>> LoadSprites(const ResourceFile& file) {
         throw ResourceError(sidecar, std::string("malformed JSON: ") + e.what());
     }
     if (!root.is_object()) throw ResourceError(sidecar, "must hold a JSON object");
+    return root;
+}
+
+// A string field limited to a few words; returns the index of the word, or -1 when absent.
+int ReadChoice(const Json& root, const char* field, std::initializer_list<const char*> words, const std::string& file) {
+    const auto it = root.find(field);
+    if (it == root.end()) return -1;
+    if (it->is_string()) {
+        int i = 0;
+        for (const char* word : words) {
+            if (it->get<std::string>() == word) return i;
+            ++i;
+        }
+    }
+    std::string allowed;
+    for (const char* word : words) allowed += (allowed.empty() ? "" : ", ") + std::string(word);
+    throw ResourceError(file, std::string("'") + field + "' must be one of: " + allowed);
+}
+
+}  // namespace
+
+void ApplyTextureSettings(const ResourceFile& file, Texture& texture) {
+    std::string sidecar;
+    const Json root = ReadSidecar(file, sidecar);
+    if (root.is_null()) return;
+    if (const int filter = ReadChoice(root, "filter", {"point", "bilinear"}, sidecar); filter >= 0)
+        texture.filter = filter == 0 ? FilterMode::Point : FilterMode::Bilinear;
+    if (const int wrap = ReadChoice(root, "wrap", {"clamp", "repeat"}, sidecar); wrap >= 0)
+        texture.wrap = wrap == 0 ? WrapMode::Clamp : WrapMode::Repeat;
+    if (const auto it = root.find("mipmaps"); it != root.end()) {
+        if (!it->is_boolean()) throw ResourceError(sidecar, "'mipmaps' must be true or false");
+        texture.mipmaps = it->get<bool>();
+    }
+}
+
+std::vector<std::unique_ptr<Asset>> LoadSprites(const ResourceFile& file) {
+    // The texture is its own cached asset, shared by every sprite of the file.
+    Texture* texture = Resources::Load<Texture>(file.resourcePath);
+    if (!texture) throw ResourceError(file.filePath, "has no texture to cut sprites from");
+    const Rect full{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    const std::string stemName = file.resourcePath.substr(file.resourcePath.rfind('/') + 1);
+
+    std::vector<std::unique_ptr<Asset>> out;
+    std::string sidecar;
+    const Json root = ReadSidecar(file, sidecar);
+    if (root.is_null()) {
+        out.push_back(MakeSprite(texture, full, {}, stemName));
+        return out;
+    }
     const SpriteSettings defaults = ReadSettings(root, {}, sidecar, "");
     const auto sprites = root.find("sprites");
     if (sprites == root.end()) {

@@ -1,7 +1,7 @@
 #pragma once
 // Sprites from a PNG plus an optional sidecar "<name>.sprite.json":
 //   { "pivot": [0.5, 0.5], "border": [l, b, r, t], "pixelsPerUnit": 100,
-//     "filter": "point" | "bilinear",
+//     "filter": "point" | "bilinear", "wrap": "clamp" | "repeat", "mipmaps": false,
 //     "sprites": [ { "name": "a", "rect": [x, y, w, h], "pivot": [..], "border": [..] } ] }
 // Every field is optional. Rectangles are in texture pixels with the origin at the bottom-left
 // (as Texture stores rows). Without "sprites" the PNG is one sprite covering the texture;
@@ -15,5 +15,7 @@
 namespace Engine {
 
 std::vector<std::unique_ptr<Asset>> LoadSprites(const ResourceFile& file);
+// The texture part of the sidecar (filter, wrap, mipmaps), when the PNG has one.
+void ApplyTextureSettings(const ResourceFile& file, Texture& texture);
 
 }  // namespace Engine

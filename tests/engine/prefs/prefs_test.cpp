@@ -212,3 +212,17 @@ TEST_F(PrefsFile, ReadingNumbersAndUpdatingKnownKeysAllocateNothing) {
     EXPECT_EQ(scope.Allocations(), 0u);
     EXPECT_GT(sum, 0);
 }
+
+TEST_F(PrefsFile, PausingOrQuittingTheApplicationSaves) {
+    Prefs::Open(path);
+    Prefs::SetInt("beforePause", 1);
+    Application::RaisePause(false);  // resuming does not write
+    Application::RaisePause(true);
+    Prefs::SetInt("beforeQuit", 2);
+    Application::RaiseQuit();
+    Prefs::SetInt("never", 3);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("beforePause"), 1);
+    EXPECT_EQ(Prefs::GetInt("beforeQuit"), 2);
+    EXPECT_FALSE(Prefs::HasKey("never"));
+}

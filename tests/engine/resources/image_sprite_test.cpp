@@ -91,7 +91,24 @@ TEST_F(ResourceFolder, SpriteSheetPartsComeFromTheSidecar) {
     EXPECT_FLOAT_EQ(right->border.x, 1.0f);
     EXPECT_EQ(right->Path(), "UI/atlas%right");
     EXPECT_EQ(Resources::Load<Sprite>("UI/atlas%middle"), nullptr);
-    EXPECT_EQ(Resources::LoadAll<Sprite>("UI").size(), 1u);  // one per resource: the main sprite
+    // A folder's sprites include every sprite of every sheet, in file order.
+    Write("UI/button.png", TopRedBottomBluePng());
+    std::vector<std::string> names;
+    for (Sprite* s : Resources::LoadAll<Sprite>("UI")) names.push_back(s->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"left", "right", "button"}));
+}
+
+TEST_F(ResourceFolder, SidecarSetsTheTextureSampling) {
+    Write("UI/pixel.png", TopRedBottomBluePng());
+    Write("UI/pixel.sprite.json", R"({"filter": "point", "wrap": "repeat", "mipmaps": true})");
+    Write("UI/plain.png", TopRedBottomBluePng());
+    const Texture* pixel = Resources::Load<Texture>("UI/pixel");
+    const Texture* plain = Resources::Load<Texture>("UI/plain");
+    EXPECT_EQ(pixel->filter, FilterMode::Point);
+    EXPECT_EQ(pixel->wrap, WrapMode::Repeat);
+    EXPECT_TRUE(pixel->mipmaps);
+    EXPECT_EQ(plain->filter, FilterMode::Bilinear);
+    EXPECT_EQ(plain->wrap, WrapMode::Clamp);
 }
 
 TEST_F(ResourceFolder, BadSidecarsThrowNamingTheSidecarAndField) {
@@ -108,6 +125,8 @@ TEST_F(ResourceFolder, BadSidecarsThrowNamingTheSidecarAndField) {
         {"{\"sprites\": [{\"name\": \"a\"}]}", "'rect' is required"},
         {"{\"sprites\": [{\"name\": \"a\", \"rect\": [2, 0, 2, 2]}]}", "outside the texture"},
         {"{\"sprites\": {}}", "'sprites'"},
+        {"{\"filter\": \"nearest\"}", "'filter' must be one of: point, bilinear"},
+        {"{\"mipmaps\": 1}", "'mipmaps'"},
     };
     Write("UI/sheet.png", TopRedBottomBluePng());
     for (const Case& c : cases) {
