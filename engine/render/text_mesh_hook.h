@@ -1,0 +1,15 @@
+#pragma once
+// Geometry of renderers the GL backend has no built-in case for (3D text): appended in world
+// space. Returns false when the renderer is not such a kind.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/gl_backend.h"
+
+namespace Engine {
+
+bool AppendTextMeshGeometry(const Renderer& renderer, std::vector<GlBackend::Vertex>& vertices,
+                            std::vector<uint32_t>& indices);
+void RegisterTextMeshKind();
+
+}  // namespace Engine

@@ -1,0 +1,197 @@
+// Small offscreen pictures checked pixel by pixel.
+#include "engine/core/draw_list_2d.h"
+#include "engine/core/layers.h"
+#include "engine/render/render_texture.h"
+#include "tests/engine/render/gl_fixture.h"
+
+namespace Engine::Testing {
+namespace {
+
+using ImageTest = GlFixture;
+
+TEST_F(ImageTest, LitCubeShowsItsColourOverTheBackground) {
+    AddCamera({0, 0, -4}, {0, 0, 0});
+    AddSun({0, 0, 0});  // shining along +z, straight at the cube's front face
+    RenderSettings::ambientSkyColor = RenderSettings::ambientEquatorColor = RenderSettings::ambientGroundColor = {0.1f, 0.1f, 0.1f, 1};
+    AddMesh(BoxMesh(), AddMaterial({0.9f, 0.1f, 0.1f, 1}), {0, 0, 0});
+    const Texture t = Render();
+    const Color centre = t.GetPixel(Size / 2, Size / 2);
+    EXPECT_GT(centre.r, 0.7f);
+    EXPECT_LT(centre.g, 0.25f);
+    EXPECT_LT(centre.b, 0.25f);
+    EXPECT_LT(Distance(t.GetPixel(2, 2), {0.2f, 0.3f, 0.4f, 1}), 0.03f);
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    EXPECT_EQ(renderer.Stats().triangles, 12);
+}
+
+TEST_F(ImageTest, FogTintsFarGeometryTowardTheFogColour) {
+    AddCamera({0, 0, -4}, {0, 0, 0});
+    AddSun({0, 0, 0});
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0.1f, 0.9f, 0.2f, 1};
+    RenderSettings::fogStartDistance = 10;
+    RenderSettings::fogEndDistance = 60;
+    Material& white = AddMaterial(Color::White());
+    AddMesh(BoxMesh({1, 1, 1}), white, {-1, 0, 0});        // 4 m away: clear of fog
+    AddMesh(BoxMesh({14, 14, 1}), white, {8, 0, 56});      // ~56 m away: nearly all fog
+    const Texture t = Render();
+    const Color nearPixel = t.GetPixel(Size / 2 - 20, Size / 2);
+    const Color farPixel = t.GetPixel(Size - 12, Size / 2);
+    EXPECT_GT(nearPixel.r, 0.8f);
+    EXPECT_LT(Distance(farPixel, RenderSettings::fogColor), 0.25f);
+    EXPECT_GT(Distance(nearPixel, RenderSettings::fogColor), 0.8f);
+}
+
+TEST_F(ImageTest, CullingMaskHidesALayer) {
+    Camera& camera = AddCamera({0, 0, -4}, {0, 0, 0});
+    AddSun({0, 0, 0});
+    AddMesh(BoxMesh(), AddMaterial(Color::White()), {0, 0, 0}, 8);
+    EXPECT_GT(Render().GetPixel(Size / 2, Size / 2).r, 0.7f);
+    camera.cullingMask = ~(1u << 8);
+    const Texture t = Render();
+    EXPECT_LT(Distance(t.GetPixel(Size / 2, Size / 2), camera.backgroundColor), 0.03f);
+    EXPECT_EQ(renderer.Stats().drawCalls, 0);
+}
+
+TEST_F(ImageTest, RenderTextureReadsBackWhatWasDrawn) {
+    RenderTexture target(32, 32);
+    Camera& camera = AddCamera({0, 0, -4}, {0, 0, 0}, Color::Black());
+    camera.targetTexture = &target;
+    AddMesh(BoxMesh({2, 2, 2}), AddMaterial({0.1f, 0.9f, 0.1f, 1}, "Unlit"), {0, 0, 0});
+    Render();
+    Texture read;
+    ASSERT_TRUE(target.ReadPixels(read));
+    ASSERT_EQ(read.width, 32);
+    const Color centre = read.GetPixel(16, 16);
+    EXPECT_GT(centre.g, 0.85f);
+    EXPECT_LT(centre.r, 0.15f);
+    EXPECT_LT(Distance(read.GetPixel(0, 0), Color::Black()), 0.02f);
+}
+
+// The first row from the top where a pillar far away shows.
+int TopOfPillar(const Texture& t, Color background) {
+    for (int y = t.height - 1; y >= 0; --y)
+        if (Distance(t.GetPixel(t.width / 2, y), background) > 0.2f) return y;
+    return -1;
+}
+
+TEST_F(ImageTest, WorldBendMovesFarGeometryDown) {
+    Camera& camera = AddCamera({0, 2, -10}, {0, 2, 0});
+    AddMesh(BoxMesh({2, 6, 2}), AddMaterial(Color::White(), "Unlit"), {0, 3, 30});
+    const int straight = TopOfPillar(Render(), camera.backgroundColor);
+    Shader::SetGlobalVector("_WorldBend", {0, -0.002f, 0, 0});  // 40 m away: 3.2 m lower
+    const int bent = TopOfPillar(Render(), camera.backgroundColor);
+    ASSERT_GT(straight, 0);
+    EXPECT_LT(bent, straight - 5);
+}
+
+TEST_F(ImageTest, OverlayDrawsAQuadOverTheScene) {
+    AddCamera({0, 0, -4}, {0, 0, 0}, Color::Black());
+    DrawList2D list;
+    const Vector2 corners[4] = {{10, 10}, {40, 10}, {40, 30}, {10, 30}};
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(corners, uvs, Color{1, 0.5f, 0, 1}.ToRgba8(), nullptr);
+    const Texture t = Render(&list);
+    const Color inside = t.GetPixel(25, 20);
+    EXPECT_GT(inside.r, 0.95f);
+    EXPECT_NEAR(inside.g, 0.5f, 0.05f);
+    EXPECT_LT(Distance(t.GetPixel(50, 20), Color::Black()), 0.02f);  // right of the quad
+    EXPECT_LT(Distance(t.GetPixel(25, 35), Color::Black()), 0.02f);  // above it: y grows upwards
+}
+
+TEST_F(ImageTest, DirectionalLightCastsASoftShadow) {
+    AddCamera({0, 8, -8}, {0, 0, 0});
+    Light& sun = AddSun({90, 0, 0});  // straight down
+    sun.shadows = LightShadows::Soft;
+    Mesh plane;
+    Primitives::Plane(plane, 30, 30);
+    Material& ground = AddMaterial(Color::White());
+    AddMesh(plane, ground, {0, 0, 0});
+    AddMesh(BoxMesh({2, 1, 2}), ground, {0, 3, 0});
+    const Texture t = Render();
+    Camera* cam = Camera::All()[0];
+    const Vector3 under = cam->WorldToScreenPoint({0, 0, -0.3f});
+    const Vector3 aside = cam->WorldToScreenPoint({4, 0, -0.3f});
+    const Color shadowed = t.GetPixel(static_cast<int>(under.x), static_cast<int>(under.y));
+    const Color lit = t.GetPixel(static_cast<int>(aside.x), static_cast<int>(aside.y));
+    EXPECT_LT(shadowed.r, lit.r - 0.3f);
+    EXPECT_GT(renderer.Stats().shadowDrawCalls, 0);
+}
+
+TEST_F(ImageTest, CamerasDrawInDepthOrder) {
+    Camera& back = AddCamera({0, 0, -4}, {0, 0, 0}, {1, 0, 0, 1});
+    Camera& front = AddCamera({0, 0, -4}, {0, 0, 0}, {0, 0, 1, 1});
+    back.depth = 5;   // drawn last, so its clear colour wins
+    front.depth = -1;
+    EXPECT_GT(Render().GetPixel(5, 5).r, 0.95f);
+    back.depth = -2;
+    EXPECT_GT(Render().GetPixel(5, 5).b, 0.95f);
+}
+
+TEST_F(ImageTest, SharedMaterialAndPropertyBlockOverrides) {
+    AddCamera({0, 0, -6}, {0, 0, 0}, Color::Black());
+    Material& shared = AddMaterial({1, 0, 0, 1}, "Unlit");
+    Mesh& box = BoxMesh();
+    MeshRenderer& left = AddMesh(box, shared, {-1.2f, 0, 0});
+    AddMesh(box, shared, {1.2f, 0, 0});
+    const int lx = Size / 2 - 15, rx = Size / 2 + 15, y = Size / 2;
+    MaterialPropertyBlock block;
+    block.SetColor("_BaseColor", {0, 1, 0, 1});
+    left.SetPropertyBlock(block);
+    Texture t = Render();
+    EXPECT_GT(t.GetPixel(lx, y).g, 0.9f);
+    EXPECT_GT(t.GetPixel(rx, y).r, 0.9f);
+    shared.SetMainColor({0, 0, 1, 1});  // every user of the shared material changes
+    left.ClearPropertyBlock();
+    t = Render();
+    EXPECT_GT(t.GetPixel(lx, y).b, 0.9f);
+    EXPECT_GT(t.GetPixel(rx, y).b, 0.9f);
+    // "_FinalColor" paints a white overlay by its alpha.
+    block.Clear();
+    block.SetColor("_FinalColor", {1, 1, 1, 1});
+    left.SetPropertyBlock(block);
+    t = Render();
+    EXPECT_GT(t.GetPixel(lx, y).g, 0.95f);
+}
+
+TEST_F(ImageTest, TransparentMaterialBlendsWithWhatIsBehind) {
+    AddCamera({0, 0, -4}, {0, 0, 0}, {0, 0, 1, 1});
+    Material& glass = AddMaterial({1, 0, 0, 0.5f}, "Unlit");
+    glass.blend = BlendMode::Alpha;
+    glass.renderQueue = 3000;
+    AddMesh(BoxMesh({2, 2, 0.1f}), glass, {0, 0, 0});
+    const Color c = Render().GetPixel(Size / 2, Size / 2);
+    EXPECT_NEAR(c.r, 0.5f, 0.05f);
+    EXPECT_NEAR(c.b, 0.5f, 0.05f);
+}
+
+TEST_F(ImageTest, CombinedMeshIsOneDrawCallPerMaterial) {
+    AddCamera({0, 3, -12}, {0, 0, 0});
+    AddSun({50, 30, 0});
+    Material& red = AddMaterial({1, 0, 0, 1});
+    Material& blue = AddMaterial({0, 0, 1, 1});
+    Mesh& box = BoxMesh({0.5f, 0.5f, 0.5f});
+    std::vector<Mesh::CombineInstance> reds, blues;
+    for (int i = 0; i < 10; ++i) {
+        const Vector3 p{static_cast<float>(i) - 5, 0, 0};
+        AddMesh(box, i % 2 ? red : blue, p).Object().SetLayer(1);
+        (i % 2 ? reds : blues).push_back({&box, Matrix4x4::Translate(p + Vector3{0, 2, 0}), -1});
+    }
+    Render();
+    EXPECT_EQ(renderer.Stats().drawCalls, 10);
+    Mesh redPart, bluePart, combined;
+    redPart.CombineMeshes(reds, true);
+    bluePart.CombineMeshes(blues, true);
+    // One sub-mesh per material.
+    combined.CombineMeshes({{&redPart, Matrix4x4::Identity(), -1}, {&bluePart, Matrix4x4::Identity(), -1}}, false);
+    ASSERT_EQ(combined.subMeshes.size(), 2u);
+    MeshRenderer& block = AddMesh(combined, red, {0, 0, 0}, 2);
+    block.sharedMaterials = {&red, &blue};
+    Camera::All()[0]->cullingMask = 1u << 2;
+    Render();
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    EXPECT_EQ(renderer.Stats().triangles, 10 * 12);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
