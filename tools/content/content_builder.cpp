@@ -2,12 +2,14 @@
 
 #include "tools/content/model_source.h"
 #include "tools/content/output_folder.h"
+#include "tools/content/sprite_source.h"
 
 namespace Tolvar::Tools {
 
 size_t BuildContent(const BuildOptions& options) {
     OutputFolder out(options.outputDir, options.quiet);
     BuildModels(options.contentDir, out);
+    BuildSprites(options.contentDir, out);
     return out.Written().size();
 }
 

@@ -29,6 +29,8 @@ void SourceFields::Fail(const std::string& key, const std::string& problem) cons
 
 bool SourceFields::Has(const std::string& key) const { return static_cast<bool>(node[key]); }
 
+bool SourceFields::IsList(const std::string& key) const { return Has(key) && node[key].IsSequence(); }
+
 YAML::Node SourceFields::Required(const std::string& key) {
     used.insert(key);
     YAML::Node n = node[key];

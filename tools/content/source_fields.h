@@ -20,6 +20,7 @@ public:
     static SourceFields Load(const std::string& filePath, const std::string& displayName);
 
     bool Has(const std::string& key) const;
+    bool IsList(const std::string& key) const;
     float Float(const std::string& key);
     float Float(const std::string& key, float fallback);
     int Int(const std::string& key);
