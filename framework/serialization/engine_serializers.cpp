@@ -1,3 +1,4 @@
+#include "framework/serialization/serializers/body_serializers.h"
 #include "framework/serialization/serializers/collider_serializers.h"
 #include "framework/serialization/serializers/renderer_serializers.h"
 #include "framework/serialization/serializers/transform_serializer.h"
@@ -12,6 +13,12 @@ void RegisterEngineSerializers() {
     SerializersManager::Register<SphereColliderSerializer>("SphereColliderSerializer");
     SerializersManager::Register<CapsuleColliderSerializer>("CapsuleColliderSerializer");
     SerializersManager::Register<MeshColliderSerializer>("MeshColliderSerializer");
+    SerializersManager::Register<RigidbodySerializer>("RigidbodySerializer");
+    SerializersManager::Register<WheelColliderSerializer>("WheelColliderSerializer");
+    SerializersManager::Register<FixedJointSerializer>("FixedJointSerializer");
+    SerializersManager::Register<HingeJointSerializer>("HingeJointSerializer");
+    SerializersManager::Register<CharacterJointSerializer>("CharacterJointSerializer");
+    SerializersManager::Register<ConfigurableJointSerializer>("ConfigurableJointSerializer");
     SerializersManager::Register<MeshFilterSerializer>("MeshFilterSerializer");
     SerializersManager::Register<MeshRendererSerializer>("MeshRendererSerializer");
     SerializersManager::Register<LightSerializer>("LightSerializer");
