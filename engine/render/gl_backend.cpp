@@ -715,9 +715,10 @@ void GlBackend::BuildDynamic(const Renderer& r, const Camera& camera, Vector3 ca
         ribbon(point, total, [&](int i) { return Mathf::Lerp(lr->startWidth, lr->endWidth, t(i)) * lr->widthMultiplier; },
                [&](int i) { return Color::Lerp(lr->startColor, lr->endColor, t(i)).ToRgba8(); });
     } else if (const auto* tr = dynamic_cast<const TrailRenderer*>(&r)) {
-        const int n = tr->PointCount();
-        // Newest first: the head of the trail is the wide, start-coloured end.
-        auto point = [&](int i) { return tr->PointAt(n - 1 - i).position; };
+        // Newest first: the object itself is the wide, start-coloured head of the trail.
+        const int n = tr->PointCount() + 1;
+        const Vector3 headPos = tr->GetTransform().Position();
+        auto point = [&](int i) { return i == 0 ? headPos : tr->PointAt(n - 1 - i).position; };
         auto t = [&](int i) { return n > 1 ? static_cast<float>(i) / (n - 1) : 0.0f; };
         ribbon(point, n, [&](int i) { return Mathf::Lerp(tr->startWidth, tr->endWidth, t(i)) * tr->widthMultiplier; },
                [&](int i) { return Color::Lerp(tr->startColor, tr->endColor, t(i)).ToRgba8(); });
@@ -746,7 +747,7 @@ void GlBackend::BuildDynamic(const Renderer& r, const Camera& camera, Vector3 ca
     }
 }
 
-void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot) {
+void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces) {
     const PropertySet* layers[3] = {&m, r && r->HasPropertyBlock() ? &r->PropertyBlock() : nullptr,
                                     r ? r->SlotPropertyBlock(static_cast<size_t>(slot)) : nullptr};
     Color base = Color::White(), final{1, 1, 1, 0};
@@ -777,7 +778,7 @@ void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    if (m.doubleSided || IsUnlit(m)) glDisable(GL_CULL_FACE);
+    if (m.doubleSided || !cullFaces) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
 }
 
@@ -845,7 +846,8 @@ void GlBackend::DrawItem(const Item& item, RenderStats& stats) {
         for (size_t s = 0; s < item.mesh->firstIndex.size(); ++s)
             if (item.mesh->firstIndex[s] == item.first) slot = static_cast<int>(s);
     }
-    ApplyMaterial(*item.material, item.renderer, slot);
+    // Ribbons and billboards are seen from both sides.
+    ApplyMaterial(*item.material, item.renderer, slot, item.mesh != nullptr);
     glUniformMatrix4fv(lit.model, 1, GL_FALSE, item.model->m.data());
     UploadNormalMatrix(lit.normalMatrix, *item.model);
     glBindVertexArray(item.mesh ? item.mesh->vao : dynamicVao);

@@ -80,7 +80,7 @@ private:
     void RenderShadowMap(Scene& scene, const Camera& main, RenderStats& stats);
     void RenderCamera(Scene& scene, const Camera& camera, int targetW, int targetH, uint32_t fbo, RenderStats& stats);
     void SetCommonUniforms(const Camera& camera, const Matrix4x4& viewProj, Vector3 cameraPos);
-    void ApplyMaterial(const Material& m, const Renderer* r, int slot);
+    void ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces);
     void DrawItem(const Item& item, RenderStats& stats);
     void DrawOverlay(const DrawList2D& list, int width, int height, RenderStats& stats);
 

@@ -160,15 +160,11 @@ void TrailRenderer::Sample(Vector3 position, double now) {
         --count;
     }
     if (!emitting) return;
+    // A new point once the object is far enough from the newest one; the object itself is the
+    // trail's moving head when drawn.
     if (count > 0) {
-        Point& last = ring[(head + count - 1) % Capacity];
-        const bool far = (position - last.position).SqrMagnitude() >= minVertexDistance * minVertexDistance;
-        // The newest point follows the object until it is far enough to stand on its own.
-        if (!far && count > 1) {
-            last.position = position;
-            last.birth = now;
-            return;
-        }
+        const Point& last = ring[(head + count - 1) % Capacity];
+        if ((position - last.position).SqrMagnitude() < minVertexDistance * minVertexDistance) return;
     }
     if (count == Capacity) {
         head = (head + 1) % Capacity;

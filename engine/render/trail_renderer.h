@@ -32,7 +32,7 @@ public:
         Vector3 position;
         double birth;
     };
-    // Points oldest first.
+    // Fixed points, oldest first (the object is the moving head in front of the newest).
     int PointCount() const { return count; }
     const Point& PointAt(int i) const { return ring[(head + i) % Capacity]; }
     void Clear() { count = 0; }

@@ -36,7 +36,7 @@ TEST_F(ImageTest, FogTintsFarGeometryTowardTheFogColour) {
     AddMesh(BoxMesh({14, 14, 1}), white, {8, 0, 56});      // ~56 m away: nearly all fog
     const Texture t = Render();
     const Color nearPixel = t.GetPixel(Size / 2 - 20, Size / 2);
-    const Color farPixel = t.GetPixel(Size - 12, Size / 2);
+    const Color farPixel = t.GetPixel(60, Size / 2);
     EXPECT_GT(nearPixel.r, 0.8f);
     EXPECT_LT(Distance(farPixel, RenderSettings::fogColor), 0.25f);
     EXPECT_GT(Distance(nearPixel, RenderSettings::fogColor), 0.8f);
