@@ -63,9 +63,23 @@ std::string PrefsDatabase::AsideName(const std::string& path) {
     return name;
 }
 
+bool PrefsDatabase::FileIsBad() const {
+    switch (failure) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+            return false;  // another process holds it, or a passing fault: the file may be fine
+        default:
+            return true;
+    }
+}
+
 bool PrefsDatabase::Exec(const char* sql, std::string& error) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return true;
+    failure = rc & 0xff;
     error = message ? message : sqlite3_errmsg(db);
     sqlite3_free(message);
     return false;
@@ -73,8 +87,11 @@ bool PrefsDatabase::Exec(const char* sql, std::string& error) {
 
 bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows, std::string& error) {
     rows.clear();
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    failure = SQLITE_CORRUPT;  // steps that fail without a code of their own count as a bad file
+    if (const int rc = sqlite3_open_v2(file.c_str(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        rc != SQLITE_OK) {
+        failure = rc & 0xff;
         error = db ? sqlite3_errmsg(db) : "out of memory";
         return false;
     }
@@ -84,10 +101,12 @@ bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows,
     {
         Statement check(db, "PRAGMA quick_check");
         if (!check.Ok()) {
+            failure = sqlite3_errcode(db) & 0xff;
             error = sqlite3_errmsg(db);
             return false;
         }
-        if (sqlite3_step(check.Get()) != SQLITE_ROW) {
+        if (const int rc = sqlite3_step(check.Get()); rc != SQLITE_ROW) {
+            failure = rc & 0xff;
             error = sqlite3_errmsg(db);
             return false;
         }
@@ -102,6 +121,7 @@ bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows,
         return false;
     Statement select(db, "SELECT key, type, value FROM prefs");
     if (!select.Ok()) {
+        failure = sqlite3_errcode(db) & 0xff;
         error = sqlite3_errmsg(db);
         return false;
     }
@@ -134,6 +154,7 @@ bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows,
         rows.push_back(std::move(row));
     }
     if (step != SQLITE_DONE) {
+        failure = step & 0xff;
         error = sqlite3_errmsg(db);
         return false;
     }
@@ -153,6 +174,10 @@ bool PrefsDatabase::Open(const std::string& file, std::vector<PrefRow>& rows) {
     rows.clear();
     if (!fs::exists(file, ec)) {
         Log::Error("Preference file ", file, " cannot be created: ", error);
+        return false;
+    }
+    if (!FileIsBad()) {
+        Log::Error("Preference file ", file, " is in use (", error, "); keeping it and working in memory");
         return false;
     }
     std::string aside;

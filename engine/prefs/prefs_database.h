@@ -40,10 +40,13 @@ public:
 
 private:
     bool TryOpen(const std::string& path, std::vector<PrefRow>& rows, std::string& error);
+    // True when the last failure means the file itself is bad (not merely busy or locked).
+    bool FileIsBad() const;
     bool Exec(const char* sql, std::string& error);
 
     sqlite3* db = nullptr;
     std::string path;
+    int failure = 0;  // primary SQLite result code of the last failed open step
 };
 
 }  // namespace Engine

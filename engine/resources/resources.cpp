@@ -35,6 +35,17 @@ struct Entry {
 };
 
 using Key = std::pair<std::string, std::type_index>;
+using KeyView = std::pair<std::string_view, std::type_index>;
+
+// Lets a cached Load find its entry from a string_view without building a string.
+struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        const std::string_view as = a.first, bs = b.first;
+        return as != bs ? as < bs : a.second < b.second;
+    }
+};
 
 struct State {
     std::string root;
@@ -45,8 +56,8 @@ struct State {
     std::vector<std::type_index> typeOrder;
     // Per type: (extension, loader) in registration order.
     std::map<std::type_index, std::vector<std::pair<std::string, std::shared_ptr<const Loader>>>> loaders;
-    std::map<Key, Entry> cache;
-    std::set<Key> loading;
+    std::map<Key, Entry, KeyLess> cache;
+    std::set<Key, KeyLess> loading;
 };
 
 State& S() {
@@ -161,8 +172,8 @@ Entry* LoadEntry(std::string_view stem, std::type_index type) {
     EnsureBuiltins();
     EnsureScanned();
     State& s = S();
+    if (auto it = s.cache.find(KeyView{stem, type}); it != s.cache.end()) return &it->second;
     Key key{std::string(stem), type};
-    if (auto it = s.cache.find(key); it != s.cache.end()) return &it->second;
 
     std::string relative;
     std::shared_ptr<const Loader> loader;

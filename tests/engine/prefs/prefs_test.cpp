@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -225,4 +226,23 @@ TEST_F(PrefsFile, PausingOrQuittingTheApplicationSaves) {
     EXPECT_EQ(Prefs::GetInt("beforePause"), 1);
     EXPECT_EQ(Prefs::GetInt("beforeQuit"), 2);
     EXPECT_FALSE(Prefs::HasKey("never"));
+}
+
+TEST_F(PrefsFile, FileLockedByAnotherProcessIsKeptNotMovedAside) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                                  "INSERT INTO prefs VALUES ('currency', 0, 9);"
+                                  "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Prefs::Open(path);
+    EXPECT_TRUE(Prefs::InMemoryOnly());
+    EXPECT_NE(Log::Captured().find("in use"), std::string::npos) << Log::Captured();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) << entry.path();
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("currency"), 9);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/texture.h"
 #include "engine/resources/image_codec.h"
 #include "engine/resources/text_asset.h"
+#include "engine/testing/alloc_counter.h"
 #include "resource_fixture.h"
 
 using namespace Engine;
@@ -194,4 +195,16 @@ TEST_F(ResourceFolder, LoaderThatNeedsItselfFailsInsteadOfRecursing) {
 TEST_F(ResourceFolder, DefaultTypeNameIsTheShortClassName) {
     EXPECT_EQ(Resources::DefaultTypeName(typeid(Mesh)), "Mesh");
     EXPECT_EQ(Resources::DefaultTypeName(typeid(Deck)), "Deck");
+}
+
+TEST_F(ResourceFolder, CachedLoadsAllocateNothing) {
+    Write("Models/blocks.txt", "x");
+    Write("Models/other.txt", "y");
+    Resources::Load<TextAsset>("Models/blocks");
+    Engine::Testing::AllocScope scope;
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_NE(Resources::Load<TextAsset>("Models/blocks"), nullptr);
+        ASSERT_TRUE(Resources::Exists("Models/other"));
+    }
+    EXPECT_EQ(scope.Allocations(), 0u);
 }
