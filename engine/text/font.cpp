@@ -150,6 +150,7 @@ void Font::Grow() {
     std::memcpy(atlas.pixels.data(), old.data(), oldSize);
     for (size_t i = oldSize; i < atlas.pixels.size(); i += 4) std::memset(&atlas.pixels[i], 255, 3);
     ++atlasGeneration;
+    ++anyAtlasResizes;
 }
 
 }  // namespace Engine

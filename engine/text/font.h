@@ -51,6 +51,9 @@ public:
     // Changes when the atlas was resized, i.e. when UVs computed earlier became wrong.
     // (Adding glyphs without resizing keeps earlier UVs valid.)
     uint32_t AtlasGeneration() const { return atlasGeneration; }
+    // Counts atlas resizes of every font in the process: a draw list built while it moved may
+    // hold stale UVs and is worth building again.
+    static uint32_t AnyAtlasResizes() { return anyAtlasResizes; }
     // The atlas UV rectangle of a glyph, valid for the current generation.
     Rect GlyphUv(const Glyph& glyph) const;
 
@@ -75,6 +78,7 @@ private:
     Glyph ascii[128];
     bool asciiReady[128] = {};
     std::unordered_map<char32_t, Glyph> others;
+    static inline uint32_t anyAtlasResizes = 0;
 };
 
 }  // namespace Engine
