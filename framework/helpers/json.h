@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "engine/core/color.h"
+#include "engine/core/matrix.h"
 #include "engine/core/vector.h"
 #include "framework/helpers/data_error.h"
 #include "framework/helpers/fields.h"
@@ -151,6 +152,20 @@ bool Read(const json& j, V& out, JsonContext& context) {
     } else if constexpr (std::is_same_v<V, Engine::Color>) {
         static const char* const names[] = {"r", "g", "b", "a"};
         return ReadFloats(j, &out.r, names, 4, context, "a colour of 4 numbers");
+    } else if constexpr (std::is_same_v<V, Engine::Quaternion>) {
+        static const char* const names[] = {"x", "y", "z", "w"};
+        Engine::Vector4 q{out.x, out.y, out.z, out.w};
+        if (!ReadFloats(j, &q.x, names, 4, context, "a quaternion of 4 numbers")) return false;
+        out = Engine::Quaternion{q.x, q.y, q.z, q.w}.Normalized();
+    } else if constexpr (std::is_same_v<V, Engine::Matrix4x4>) {
+        // Sixteen numbers, column-major.
+        if (!j.is_array() || j.size() != 16) return context.Problem("expects a list of 16 numbers");
+        Engine::Matrix4x4 m;
+        for (size_t i = 0; i < 16; ++i) {
+            if (!j[i].is_number()) return context.Problem("expects a list of 16 numbers");
+            m.m[i] = j[i].get<float>();
+        }
+        out = m;
     } else if constexpr (IsVector<V>::value) {
         if (!j.is_array()) return context.Problem("expects a list");
         V items(j.size());
@@ -193,6 +208,12 @@ json Write(const V& value) {
         return json{{"x", value.x}, {"y", value.y}, {"z", value.z}, {"w", value.w}};
     } else if constexpr (std::is_same_v<V, Engine::Color>) {
         return json{{"r", value.r}, {"g", value.g}, {"b", value.b}, {"a", value.a}};
+    } else if constexpr (std::is_same_v<V, Engine::Quaternion>) {
+        return json{{"x", value.x}, {"y", value.y}, {"z", value.z}, {"w", value.w}};
+    } else if constexpr (std::is_same_v<V, Engine::Matrix4x4>) {
+        json out = json::array();
+        for (float v : value.m) out.push_back(v);
+        return out;
     } else if constexpr (IsVector<V>::value || IsArray<V>::value) {
         json out = json::array();
         for (const auto& item : value) out.push_back(Write(item));
