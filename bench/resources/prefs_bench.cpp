@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 void OpenFresh() {
-    const fs::path file = fs::temp_directory_path() / ("tolvar_bench_prefs_" + std::to_string(getpid()) + ".sqlite");
+    const fs::path file =
+        fs::temp_directory_path() / ("tolvar_bench_prefs_" + std::to_string(getpid()) + ".sqlite");
     Prefs::Reset();
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
     Prefs::Open(file.string());

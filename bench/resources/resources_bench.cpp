@@ -23,7 +23,8 @@ struct Tree {
         fs::remove_all(root);
         for (int f = 0; f < 20; ++f)
             for (int i = 0; i < 20; ++i) {
-                const fs::path file = root / "Data" / ("folder" + std::to_string(f)) / ("item" + std::to_string(i) + ".json");
+                const fs::path file =
+                    root / "Data" / ("folder" + std::to_string(f)) / ("item" + std::to_string(i) + ".json");
                 fs::create_directories(file.parent_path());
                 std::ofstream(file) << "{\"value\": " << i << "}";
             }

@@ -24,7 +24,8 @@ struct Value {
 class SaveOnPause : public ApplicationListener {
 public:
     void OnApplicationPause(bool paused) override {
-        if (paused) Prefs::Save();
+        if (paused)
+            Prefs::Save();
     }
     void OnApplicationQuit() override { Prefs::Save(); }
 };
@@ -55,14 +56,16 @@ void Load(State& s, const std::string& path) {
     Application::AddListener(s.listener);
     std::vector<PrefRow> rows;
     s.inMemoryOnly = !s.database.Open(path, rows);
-    if (s.inMemoryOnly) Log::Error("Preferences kept in memory only: ", path, " cannot be used");
+    if (s.inMemoryOnly)
+        Log::Error("Preferences kept in memory only: ", path, " cannot be used");
     for (PrefRow& row : rows)
         s.values[row.key] = Value{row.type, row.intValue, row.floatValue, std::move(row.stringValue)};
 }
 
 State& Opened() {
     State& s = S();
-    if (!s.opened) Load(s, Prefs::DefaultPath());
+    if (!s.opened)
+        Load(s, Prefs::DefaultPath());
     return s;
 }
 
@@ -75,8 +78,10 @@ const Value* Find(std::string_view key, PrefType type) {
 Value& Slot(std::string_view key) {
     State& s = Opened();
     auto it = s.values.find(key);
-    if (it == s.values.end()) it = s.values.emplace(std::string(key), Value{}).first;
-    if (!s.dirty.contains(key)) s.dirty.emplace(key);
+    if (it == s.values.end())
+        it = s.values.emplace(std::string(key), Value{}).first;
+    if (!s.dirty.contains(key))
+        s.dirty.emplace(key);
     return it->second;
 }
 
@@ -84,17 +89,23 @@ Value& Slot(std::string_view key) {
 
 void Prefs::Open(const std::string& path) {
     State& s = S();
-    if (s.opened) Close();
+    if (s.opened)
+        Close();
     Load(s, path);
 }
 
 std::string Prefs::DefaultPath() {
-    if (const char* env = std::getenv("TOLVAR_PREFS_PATH"); env && *env) return env;
+    if (const char* env = std::getenv("TOLVAR_PREFS_PATH"); env && *env)
+        return env;
     return Application::PersistentDataPath() + "/prefs.sqlite";
 }
 
-const std::string& Prefs::FilePath() { return S().path; }
-bool Prefs::InMemoryOnly() { return Opened().inMemoryOnly; }
+const std::string& Prefs::FilePath() {
+    return S().path;
+}
+bool Prefs::InMemoryOnly() {
+    return Opened().inMemoryOnly;
+}
 
 int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
     const Value* v = Find(key, PrefType::Int);
@@ -139,9 +150,11 @@ bool Prefs::HasKey(std::string_view key) {
 void Prefs::DeleteKey(std::string_view key) {
     State& s = Opened();
     const auto it = s.values.find(key);
-    if (it == s.values.end()) return;
+    if (it == s.values.end())
+        return;
     s.values.erase(it);
-    if (!s.dirty.contains(key)) s.dirty.emplace(key);
+    if (!s.dirty.contains(key))
+        s.dirty.emplace(key);
 }
 
 void Prefs::DeleteAll() {
@@ -153,8 +166,10 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     State& s = Opened();
-    if (!s.clearAll && s.dirty.empty()) return true;
-    if (s.inMemoryOnly) return false;
+    if (!s.clearAll && s.dirty.empty())
+        return true;
+    if (s.inMemoryOnly)
+        return false;
     std::vector<PrefRow> rows;
     rows.reserve(s.dirty.size());
     for (const std::string& key : s.dirty) {
@@ -170,7 +185,8 @@ bool Prefs::Save() {
         }
         rows.push_back(std::move(row));
     }
-    if (!s.database.Write(s.clearAll, rows)) return false;
+    if (!s.database.Write(s.clearAll, rows))
+        return false;
     s.dirty.clear();
     s.clearAll = false;
     return true;
@@ -178,7 +194,8 @@ bool Prefs::Save() {
 
 void Prefs::Close() {
     State& s = S();
-    if (!s.opened) return;
+    if (!s.opened)
+        return;
     Save();
     s.database.Close();
     s.values.clear();

@@ -16,7 +16,9 @@ namespace {
 // Owns one prepared statement.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK; }
+    Statement(sqlite3* db, const char* sql) {
+        ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
+    }
     ~Statement() { sqlite3_finalize(stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -48,7 +50,8 @@ bool MoveAside(const std::string& path, std::string& aside) {
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code ignored;
-        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
+        if (fs::exists(path + suffix, ignored))
+            fs::rename(path + suffix, aside + suffix, ignored);
     }
     return true;
 }
@@ -78,7 +81,8 @@ bool PrefsDatabase::FileIsBad() const {
 bool PrefsDatabase::Exec(const char* sql, std::string& error) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK)
+        return true;
     failure = rc & 0xff;
     error = message ? message : sqlite3_errmsg(db);
     sqlite3_free(message);
@@ -88,8 +92,8 @@ bool PrefsDatabase::Exec(const char* sql, std::string& error) {
 bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows, std::string& error) {
     rows.clear();
     failure = SQLITE_CORRUPT;  // steps that fail without a code of their own count as a bad file
-    if (const int rc = sqlite3_open_v2(file.c_str(), &db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (const int rc = sqlite3_open_v2(
+            file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         rc != SQLITE_OK) {
         failure = rc & 0xff;
         error = db ? sqlite3_errmsg(db) : "out of memory";
@@ -97,7 +101,8 @@ bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows,
     }
     sqlite3_busy_timeout(db, 2000);
     // WAL with FULL sync: a commit is on disk when it returns, and survives a killed process.
-    if (!Exec("PRAGMA journal_mode=WAL", error) || !Exec("PRAGMA synchronous=FULL", error)) return false;
+    if (!Exec("PRAGMA journal_mode=WAL", error) || !Exec("PRAGMA synchronous=FULL", error))
+        return false;
     {
         Statement check(db, "PRAGMA quick_check");
         if (!check.Ok()) {
@@ -116,8 +121,9 @@ bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows,
             return false;
         }
     }
-    if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-              error))
+    if (!Exec(
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+            error))
         return false;
     Statement select(db, "SELECT key, type, value FROM prefs");
     if (!select.Ok()) {
@@ -129,7 +135,8 @@ bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows,
     while ((step = sqlite3_step(select.Get())) == SQLITE_ROW) {
         PrefRow row;
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 0));
-        if (!key) continue;
+        if (!key)
+            continue;
         row.key.assign(key, static_cast<size_t>(sqlite3_column_bytes(select.Get(), 0)));
         const int type = sqlite3_column_int(select.Get(), 1);
         switch (type) {
@@ -144,11 +151,13 @@ bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows,
             case static_cast<int>(PrefType::String): {
                 row.type = PrefType::String;
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 2));
-                row.stringValue.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select.Get(), 2)));
+                row.stringValue.assign(text ? text : "",
+                                       static_cast<size_t>(sqlite3_column_bytes(select.Get(), 2)));
                 break;
             }
             default:
-                Log::Warning("Preference file ", file, ": key '", row.key, "' has unknown type ", type, "; ignored");
+                Log::Warning("Preference file ", file, ": key '", row.key, "' has unknown type ", type,
+                             "; ignored");
                 continue;
         }
         rows.push_back(std::move(row));
@@ -166,10 +175,12 @@ bool PrefsDatabase::Open(const std::string& file, std::vector<PrefRow>& rows) {
     path = file;
     std::error_code ec;
     const fs::path parent = fs::path(file).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (!parent.empty())
+        fs::create_directories(parent, ec);
 
     std::string error;
-    if (TryOpen(file, rows, error)) return true;
+    if (TryOpen(file, rows, error))
+        return true;
     Close();
     rows.clear();
     if (!fs::exists(file, ec)) {
@@ -181,24 +192,28 @@ bool PrefsDatabase::Open(const std::string& file, std::vector<PrefRow>& rows) {
         return false;
     }
     std::string aside;
-    if (!MoveAside(file, aside)) return false;
+    if (!MoveAside(file, aside))
+        return false;
     Log::Error("Preference file ", file, " is unreadable (", error, "); moved to ", aside,
                " and starting from defaults");
-    if (TryOpen(file, rows, error)) return true;
+    if (TryOpen(file, rows, error))
+        return true;
     Close();
     Log::Error("Preference file ", file, " cannot be created: ", error);
     return false;
 }
 
 bool PrefsDatabase::Write(bool clearAll, const std::vector<PrefRow>& rows) {
-    if (!db) return false;
+    if (!db)
+        return false;
     std::string error;
     if (!Exec("BEGIN IMMEDIATE", error)) {
         Log::Error("Preference file ", path, ": cannot begin a write: ", error);
         return false;
     }
     bool ok = true;
-    if (clearAll) ok = Exec("DELETE FROM prefs", error);
+    if (clearAll)
+        ok = Exec("DELETE FROM prefs", error);
     if (ok) {
         Statement upsert(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
         Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
@@ -212,19 +227,25 @@ bool PrefsDatabase::Write(bool clearAll, const std::vector<PrefRow>& rows) {
             if (!row.deleted) {
                 sqlite3_bind_int(s, 2, static_cast<int>(row.type));
                 switch (row.type) {
-                    case PrefType::Int: sqlite3_bind_int(s, 3, row.intValue); break;
-                    case PrefType::Float: sqlite3_bind_double(s, 3, row.floatValue); break;
+                    case PrefType::Int:
+                        sqlite3_bind_int(s, 3, row.intValue);
+                        break;
+                    case PrefType::Float:
+                        sqlite3_bind_double(s, 3, row.floatValue);
+                        break;
                     case PrefType::String:
-                        sqlite3_bind_text(s, 3, row.stringValue.data(), static_cast<int>(row.stringValue.size()),
-                                          SQLITE_STATIC);
+                        sqlite3_bind_text(s, 3, row.stringValue.data(),
+                                          static_cast<int>(row.stringValue.size()), SQLITE_STATIC);
                         break;
                 }
             }
             ok = sqlite3_step(s) == SQLITE_DONE;
         }
-        if (!ok && error.empty()) error = sqlite3_errmsg(db);
+        if (!ok && error.empty())
+            error = sqlite3_errmsg(db);
     }
-    if (ok && Exec("COMMIT", error)) return true;
+    if (ok && Exec("COMMIT", error))
+        return true;
     Log::Error("Preference file ", path, ": write failed: ", error);
     std::string ignored;
     Exec("ROLLBACK", ignored);
@@ -232,7 +253,8 @@ bool PrefsDatabase::Write(bool clearAll, const std::vector<PrefRow>& rows) {
 }
 
 void PrefsDatabase::Close() {
-    if (db) sqlite3_close_v2(db);
+    if (db)
+        sqlite3_close_v2(db);
     db = nullptr;
 }
 

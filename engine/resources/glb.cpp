@@ -18,17 +18,21 @@ class AccessorReader {
 public:
     AccessorReader(const tinygltf::Model& model, int index, const std::string& file, const std::string& what)
         : file(file), what(what) {
-        if (index < 0 || index >= static_cast<int>(model.accessors.size())) Fail("accessor index out of range");
+        if (index < 0 || index >= static_cast<int>(model.accessors.size()))
+            Fail("accessor index out of range");
         accessor = &model.accessors[index];
-        if (accessor->sparse.isSparse) Fail("sparse accessors are not supported");
+        if (accessor->sparse.isSparse)
+            Fail("sparse accessors are not supported");
         if (accessor->bufferView < 0 || accessor->bufferView >= static_cast<int>(model.bufferViews.size()))
             Fail("accessor has no valid buffer view");
         const tinygltf::BufferView& view = model.bufferViews[accessor->bufferView];
-        if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) Fail("buffer view has no buffer");
+        if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size()))
+            Fail("buffer view has no buffer");
         const std::vector<unsigned char>& buffer = model.buffers[view.buffer].data;
         componentSize = tinygltf::GetComponentSizeInBytes(accessor->componentType);
         componentCount = tinygltf::GetNumComponentsInType(accessor->type);
-        if (componentSize <= 0 || componentCount <= 0) Fail("unknown component type");
+        if (componentSize <= 0 || componentCount <= 0)
+            Fail("unknown component type");
         const size_t elementSize = static_cast<size_t>(componentSize) * componentCount;
         stride = view.byteStride ? view.byteStride : elementSize;
         const size_t start = view.byteOffset + accessor->byteOffset;
@@ -51,20 +55,24 @@ public:
                 std::memcpy(&v, p, 4);
                 return v;
             }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p / 255.0f;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return *p / 255.0f;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 uint16_t v;
                 std::memcpy(&v, p, 2);
                 return v / 65535.0f;
             }
-            default: Fail("component type cannot be read as a number"); return 0;
+            default:
+                Fail("component type cannot be read as a number");
+                return 0;
         }
     }
 
     uint32_t Index(size_t element) const {
         const unsigned char* p = data + element * stride;
         switch (accessor->componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return *p;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 uint16_t v;
                 std::memcpy(&v, p, 2);
@@ -75,11 +83,15 @@ public:
                 std::memcpy(&v, p, 4);
                 return v;
             }
-            default: Fail("indices must be unsigned integers"); return 0;
+            default:
+                Fail("indices must be unsigned integers");
+                return 0;
         }
     }
 
-    [[noreturn]] void Fail(const std::string& problem) const { throw ResourceError(file, what + ": " + problem); }
+    [[noreturn]] void Fail(const std::string& problem) const {
+        throw ResourceError(file, what + ": " + problem);
+    }
 
 private:
     const tinygltf::Accessor* accessor = nullptr;
@@ -112,7 +124,8 @@ std::unique_ptr<Mesh> ConvertMesh(const tinygltf::Model& model, size_t meshIndex
             continue;
         }
         const int positionIndex = Attribute(primitive, "POSITION");
-        if (positionIndex < 0) throw ResourceError(file, where + " has no POSITION attribute");
+        if (positionIndex < 0)
+            throw ResourceError(file, where + " has no POSITION attribute");
 
         uint32_t base;
         size_t vertexCount;
@@ -127,13 +140,16 @@ std::unique_ptr<Mesh> ConvertMesh(const tinygltf::Model& model, size_t meshIndex
                 positions.Fail("must be float VEC3");
             vertexCount = positions.Count();
             for (size_t i = 0; i < vertexCount; ++i)
-                mesh->vertices.push_back({-positions.Float(i, 0), positions.Float(i, 1), positions.Float(i, 2)});
+                mesh->vertices.push_back(
+                    {-positions.Float(i, 0), positions.Float(i, 1), positions.Float(i, 2)});
 
             auto optional = [&](const char* name, int wantComponents, auto&& read, bool& any) {
                 const int index = Attribute(primitive, name);
-                if (index < 0) return false;
+                if (index < 0)
+                    return false;
                 const AccessorReader reader(model, index, file, where + " " + name);
-                if (reader.Count() != vertexCount) reader.Fail("count differs from POSITION");
+                if (reader.Count() != vertexCount)
+                    reader.Fail("count differs from POSITION");
                 if (wantComponents && reader.Components() != wantComponents)
                     reader.Fail("has " + std::to_string(reader.Components()) + " components");
                 for (size_t i = 0; i < vertexCount; ++i) read(reader, i);
@@ -144,42 +160,58 @@ std::unique_ptr<Mesh> ConvertMesh(const tinygltf::Model& model, size_t meshIndex
             mesh->normals.resize(base);
             mesh->uv.resize(base);
             mesh->colors.resize(base, Color::White());
-            if (!optional("NORMAL", 3, [&](const AccessorReader& r, size_t i) {
-                    mesh->normals.push_back({-r.Float(i, 0), r.Float(i, 1), r.Float(i, 2)});
-                }, anyNormals))
+            if (!optional(
+                    "NORMAL", 3,
+                    [&](const AccessorReader& r, size_t i) {
+                        mesh->normals.push_back({-r.Float(i, 0), r.Float(i, 1), r.Float(i, 2)});
+                    },
+                    anyNormals))
                 mesh->normals.resize(end);
-            if (!optional("TEXCOORD_0", 2, [&](const AccessorReader& r, size_t i) {
-                    mesh->uv.push_back({r.Float(i, 0), 1.0f - r.Float(i, 1)});
-                }, anyUv))
+            if (!optional(
+                    "TEXCOORD_0", 2,
+                    [&](const AccessorReader& r, size_t i) {
+                        mesh->uv.push_back({r.Float(i, 0), 1.0f - r.Float(i, 1)});
+                    },
+                    anyUv))
                 mesh->uv.resize(end);
-            if (!optional("COLOR_0", 0, [&](const AccessorReader& r, size_t i) {
-                    if (r.Components() != 3 && r.Components() != 4) r.Fail("must be VEC3 or VEC4");
-                    mesh->colors.push_back({r.Float(i, 0), r.Float(i, 1), r.Float(i, 2),
-                                            r.Components() == 4 ? r.Float(i, 3) : 1.0f});
-                }, anyColors))
+            if (!optional(
+                    "COLOR_0", 0,
+                    [&](const AccessorReader& r, size_t i) {
+                        if (r.Components() != 3 && r.Components() != 4)
+                            r.Fail("must be VEC3 or VEC4");
+                        mesh->colors.push_back({r.Float(i, 0), r.Float(i, 1), r.Float(i, 2),
+                                                r.Components() == 4 ? r.Float(i, 3) : 1.0f});
+                    },
+                    anyColors))
                 mesh->colors.resize(end, Color::White());
         }
 
         std::vector<uint32_t>& indices = mesh->subMeshes.emplace_back();
         if (primitive.indices >= 0) {
             const AccessorReader reader(model, primitive.indices, file, where + " indices");
-            if (reader.Count() % 3 != 0) reader.Fail("count is not a multiple of 3");
+            if (reader.Count() % 3 != 0)
+                reader.Fail("count is not a multiple of 3");
             indices.reserve(reader.Count());
             for (size_t i = 0; i < reader.Count(); ++i) {
                 const uint32_t index = reader.Index(i);
-                if (index >= vertexCount) reader.Fail("index " + std::to_string(index) + " is out of range");
+                if (index >= vertexCount)
+                    reader.Fail("index " + std::to_string(index) + " is out of range");
                 indices.push_back(base + index);
             }
         } else {
-            if (vertexCount % 3 != 0) throw ResourceError(file, where + ": vertex count is not a multiple of 3");
+            if (vertexCount % 3 != 0)
+                throw ResourceError(file, where + ": vertex count is not a multiple of 3");
             for (size_t i = 0; i < vertexCount; ++i) indices.push_back(base + static_cast<uint32_t>(i));
         }
         // Mirroring x turns front faces into back faces unless the winding is reversed too.
         for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
     }
-    if (!anyUv) mesh->uv.clear();
-    if (!anyColors) mesh->colors.clear();
-    if (!anyNormals) mesh->RecalculateNormals();
+    if (!anyUv)
+        mesh->uv.clear();
+    if (!anyColors)
+        mesh->colors.clear();
+    if (!anyNormals)
+        mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     mesh->MarkChanged();
     return mesh;
@@ -217,15 +249,16 @@ std::vector<std::unique_ptr<Mesh>> LoadGlbMeshes(std::span<const uint8_t> bytes,
     tinygltf::Model model;
     std::string error, warning;
     // Images are not needed for meshes; skip decoding them.
-    gltf.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*,
-                           int, void*) { return true; },
+    gltf.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int,
+                           const unsigned char*, int, void*) { return true; },
                         nullptr);
-    if (!gltf.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), static_cast<unsigned int>(bytes.size()),
-                                   ""))
+    if (!gltf.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
+                                   static_cast<unsigned int>(bytes.size()), ""))
         throw ResourceError(file, "not a valid glTF binary (" + (error.empty() ? warning : error) + ")");
     std::vector<std::unique_ptr<Mesh>> meshes;
     for (size_t i = 0; i < model.meshes.size(); ++i) meshes.push_back(ConvertMesh(model, i, file));
-    if (meshes.empty()) throw ResourceError(file, "holds no meshes");
+    if (meshes.empty())
+        throw ResourceError(file, "holds no meshes");
     return meshes;
 }
 
@@ -236,14 +269,16 @@ std::vector<uint8_t> EncodeGlb(const std::vector<const Mesh*>& meshes) {
     model.buffers.emplace_back();
     tinygltf::Scene scene;
     for (const Mesh* mesh : meshes) {
-        if (!mesh) continue;
+        if (!mesh)
+            continue;
         const size_t n = mesh->vertices.size();
         std::vector<float> positions, normals, uv, colors;
         Vector3 lo{}, hi{};
         for (size_t i = 0; i < n; ++i) {
             const Vector3 v{-mesh->vertices[i].x, mesh->vertices[i].y, mesh->vertices[i].z};
             positions.insert(positions.end(), {v.x, v.y, v.z});
-            if (i == 0) lo = hi = v;
+            if (i == 0)
+                lo = hi = v;
             lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
             hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
         }
@@ -280,7 +315,8 @@ std::vector<uint8_t> EncodeGlb(const std::vector<const Mesh*>& meshes) {
             for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
             tinygltf::Primitive primitive = base;
             primitive.indices = AddAccessor(
-                model, AddView(model, indices.data(), indices.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                model,
+                AddView(model, indices.data(), indices.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
                 TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, indices.size());
             out.primitives.push_back(primitive);
         }

@@ -11,14 +11,17 @@
 namespace Engine {
 
 void DecodeImage(std::span<const uint8_t> bytes, const std::string& fileName, Texture& out) {
-    if (bytes.empty()) throw ResourceError(fileName, "image file is empty");
+    if (bytes.empty())
+        throw ResourceError(fileName, "image file is empty");
     int w = 0, h = 0, channels = 0;
     // Decode top row first, then copy rows in reverse: stb's global flip flag is not thread-local.
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!data) throw ResourceError(fileName, std::string("not a readable image (") + stbi_failure_reason() + ")");
+    if (!data)
+        throw ResourceError(fileName, std::string("not a readable image (") + stbi_failure_reason() + ")");
     out.Resize(w, h);
     const size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&out.pixels[static_cast<size_t>(h - 1 - y) * row], data + y * row, row);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out.pixels[static_cast<size_t>(h - 1 - y) * row], data + y * row, row);
     stbi_image_free(data);
     out.MarkChanged();
 }
@@ -45,7 +48,8 @@ std::vector<uint8_t> EncodePng(const Texture& texture) {
 
 bool WritePng(const Texture& texture, const std::string& filePath) {
     const std::vector<uint8_t> bytes = EncodePng(texture);
-    if (bytes.empty()) return false;
+    if (bytes.empty())
+        return false;
     std::ofstream file(filePath, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);

@@ -1,9 +1,9 @@
 #include "engine/resources/resources.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,7 +28,7 @@ struct Loader {
 
 // One (resource path, type) pair once loaded.
 struct Entry {
-    std::unique_ptr<Asset> owned;                    // the main asset when it is not a part
+    std::unique_ptr<Asset> owned;  // the main asset when it is not a part
     Asset* main = nullptr;
     std::vector<std::unique_ptr<Asset>> parts;
     std::map<std::string, Asset*, std::less<>> partsByName;
@@ -67,7 +67,8 @@ State& S() {
 
 void EnsureBuiltins() {
     State& s = S();
-    if (s.builtinsRegistered) return;
+    if (s.builtinsRegistered)
+        return;
     s.builtinsRegistered = true;
     RegisterBuiltinResourceLoaders();
 }
@@ -101,12 +102,24 @@ void SplitFile(const std::string& relative, std::string& stem, std::string& exte
     extension = Lower(relative.substr(dot));
 }
 
+// Without SetRoot, $TOLVAR_RESOURCE_ROOT names the folder.
+void EnsureRoot() {
+    State& s = S();
+    if (!s.root.empty())
+        return;
+    if (const char* env = std::getenv("TOLVAR_RESOURCE_ROOT"); env && *env)
+        s.root = env;
+}
+
 void EnsureScanned() {
     State& s = S();
-    if (s.scanned) return;
+    if (s.scanned)
+        return;
     s.scanned = true;
     s.index.clear();
-    if (s.root.empty()) return;
+    EnsureRoot();
+    if (s.root.empty())
+        return;
     std::error_code ec;
     if (!fs::is_directory(s.root, ec)) {
         Log::Warning("Resource root ", s.root, " is not a folder");
@@ -116,12 +129,15 @@ void EnsureScanned() {
          !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!name.empty() && name[0] == '.') {
-            if (it->is_directory()) it.disable_recursion_pending();
+            if (it->is_directory())
+                it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_regular_file()) continue;
+        if (!it->is_regular_file())
+            continue;
         const std::string relative = it->path().lexically_relative(s.root).generic_string();
-        if (EndsWith(relative, kSidecarSuffix)) continue;
+        if (EndsWith(relative, kSidecarSuffix))
+            continue;
         std::string stem, extension;
         SplitFile(relative, stem, extension);
         s.index[stem].push_back(relative);
@@ -131,7 +147,8 @@ void EnsureScanned() {
 
 std::vector<uint8_t> ReadFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ResourceError(file, "cannot be opened for reading");
+    if (!in)
+        throw ResourceError(file, "cannot be opened for reading");
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
@@ -146,9 +163,11 @@ bool FindFile(std::string_view stem, std::type_index type, std::string& relative
               std::shared_ptr<const Loader>& loader) {
     State& s = S();
     const auto files = s.index.find(stem);
-    if (files == s.index.end()) return false;
+    if (files == s.index.end())
+        return false;
     const auto byType = s.loaders.find(type);
-    if (byType == s.loaders.end()) return false;
+    if (byType == s.loaders.end())
+        return false;
     for (const auto& [extension, candidate] : byType->second)
         for (const std::string& file : files->second) {
             std::string fileStem, fileExtension;
@@ -172,12 +191,14 @@ Entry* LoadEntry(std::string_view stem, std::type_index type) {
     EnsureBuiltins();
     EnsureScanned();
     State& s = S();
-    if (auto it = s.cache.find(KeyView{stem, type}); it != s.cache.end()) return &it->second;
+    if (auto it = s.cache.find(KeyView{stem, type}); it != s.cache.end())
+        return &it->second;
     Key key{std::string(stem), type};
 
     std::string relative;
     std::shared_ptr<const Loader> loader;
-    if (!FindFile(stem, type, relative, loader)) return nullptr;
+    if (!FindFile(stem, type, relative, loader))
+        return nullptr;
 
     ResourceFile file;
     file.resourcePath = key.first;
@@ -185,7 +206,8 @@ Entry* LoadEntry(std::string_view stem, std::type_index type) {
     std::string ignored;
     SplitFile(relative, ignored, file.extension);
 
-    if (s.loading.contains(key)) throw ResourceError(file.filePath, "depends on itself while loading");
+    if (s.loading.contains(key))
+        throw ResourceError(file.filePath, "depends on itself while loading");
     s.loading.insert(key);
     struct Guard {
         Key key;
@@ -197,8 +219,10 @@ Entry* LoadEntry(std::string_view stem, std::type_index type) {
 
     Entry entry;
     try {
-        if (loader->parts) entry.parts = loader->parts(file);
-        if (loader->load) entry.owned = loader->load(file);
+        if (loader->parts)
+            entry.parts = loader->parts(file);
+        if (loader->load)
+            entry.owned = loader->load(file);
     } catch (const ResourceError&) {
         throw;
     } catch (const std::exception& e) {
@@ -206,14 +230,18 @@ Entry* LoadEntry(std::string_view stem, std::type_index type) {
     }
     for (size_t i = 0; i < entry.parts.size(); ++i) {
         Asset* part = entry.parts[i].get();
-        if (!part) throw ResourceError(file.filePath, "loader returned an empty part");
-        if (part->Name().empty()) part->SetName("part" + std::to_string(i));
+        if (!part)
+            throw ResourceError(file.filePath, "loader returned an empty part");
+        if (part->Name().empty())
+            part->SetName("part" + std::to_string(i));
         part->SetPath(key.first + "%" + part->Name());
         if (!entry.partsByName.emplace(part->Name(), part).second)
-            throw ResourceError(file.filePath, "holds two " + loader->typeName + " parts named '" + part->Name() + "'");
+            throw ResourceError(file.filePath,
+                                "holds two " + loader->typeName + " parts named '" + part->Name() + "'");
     }
     if (entry.owned) {
-        if (entry.owned->Name().empty()) entry.owned->SetName(LastComponent(key.first));
+        if (entry.owned->Name().empty())
+            entry.owned->SetName(LastComponent(key.first));
         entry.owned->SetPath(key.first);
         entry.main = entry.owned.get();
     } else if (!entry.parts.empty()) {
@@ -225,7 +253,8 @@ Entry* LoadEntry(std::string_view stem, std::type_index type) {
 }  // namespace
 
 std::string ResourceFile::SiblingPath(std::string_view suffix) const {
-    const std::string candidate = (fs::path(Resources::Root()) / (resourcePath + std::string(suffix))).string();
+    const std::string candidate =
+        (fs::path(Resources::Root()) / (resourcePath + std::string(suffix))).string();
     std::error_code ec;
     return fs::is_regular_file(candidate, ec) ? candidate : std::string();
 }
@@ -236,38 +265,54 @@ void Resources::SetRoot(const std::string& folder) {
     S().scanned = false;
 }
 
-const std::string& Resources::Root() { return S().root; }
+const std::string& Resources::Root() {
+    EnsureRoot();
+    return S().root;
+}
 
-void Resources::Rescan() { S().scanned = false; }
+void Resources::Rescan() {
+    S().scanned = false;
+}
 
-void Resources::RegisterLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions,
-                               ResourceLoadFn load, ResourcePartsFn loadParts) {
+void Resources::RegisterLoader(std::type_index type, std::string typeName,
+                               std::vector<std::string> extensions, ResourceLoadFn load,
+                               ResourcePartsFn loadParts) {
     State& s = S();
     // Built-ins first, so a module's registration for the same (type, extension) replaces them.
-    if (!s.builtinsRegistered) EnsureBuiltins();
-    auto shared = std::make_shared<const Loader>(Loader{type, std::move(typeName), std::move(load), std::move(loadParts)});
-    if (std::find(s.typeOrder.begin(), s.typeOrder.end(), type) == s.typeOrder.end()) s.typeOrder.push_back(type);
+    if (!s.builtinsRegistered)
+        EnsureBuiltins();
+    auto shared = std::make_shared<const Loader>(
+        Loader{type, std::move(typeName), std::move(load), std::move(loadParts)});
+    if (std::find(s.typeOrder.begin(), s.typeOrder.end(), type) == s.typeOrder.end())
+        s.typeOrder.push_back(type);
     auto& list = s.loaders[type];
     for (std::string extension : extensions) {
         extension = Lower(extension);
-        if (!extension.empty() && extension[0] != '.') extension.insert(extension.begin(), '.');
-        auto same = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.first == extension; });
-        if (same != list.end()) same->second = shared;
-        else list.emplace_back(extension, shared);
+        if (!extension.empty() && extension[0] != '.')
+            extension.insert(extension.begin(), '.');
+        auto same =
+            std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.first == extension; });
+        if (same != list.end())
+            same->second = shared;
+        else
+            list.emplace_back(extension, shared);
     }
 }
 
 bool Resources::HasLoader(std::type_index type, std::string_view extension) {
     EnsureBuiltins();
     const auto it = S().loaders.find(type);
-    if (it == S().loaders.end()) return false;
+    if (it == S().loaders.end())
+        return false;
     const std::string wanted = Lower(extension);
-    return std::any_of(it->second.begin(), it->second.end(), [&](const auto& p) { return p.first == wanted; });
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [&](const auto& p) { return p.first == wanted; });
 }
 
 Asset* Resources::Load(std::string_view path, std::type_index type) {
     path = TrimSlashes(path);
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     const size_t separator = path.rfind('%');
     const std::string_view stem = separator == std::string_view::npos ? path : path.substr(0, separator);
     Entry* entry = LoadEntry(stem, type);
@@ -275,7 +320,8 @@ Asset* Resources::Load(std::string_view path, std::type_index type) {
         Log::Debug("Resource ", path, " not found");
         return nullptr;
     }
-    if (separator == std::string_view::npos) return entry->main;
+    if (separator == std::string_view::npos)
+        return entry->main;
     const auto part = entry->partsByName.find(path.substr(separator + 1));
     if (part == entry->partsByName.end()) {
         Log::Debug("Resource ", stem, " holds no part ", path.substr(separator + 1));
@@ -288,9 +334,11 @@ std::vector<Asset*> Resources::LoadAll(std::string_view folder, std::type_index 
     std::vector<Asset*> out;
     for (const std::string& path : ListFolder(folder)) {
         const Entry* entry = LoadEntry(path, type);
-        if (!entry) continue;
+        if (!entry)
+            continue;
         if (entry->parts.empty()) {
-            if (entry->main) out.push_back(entry->main);
+            if (entry->main)
+                out.push_back(entry->main);
         } else {
             for (const auto& part : entry->parts) out.push_back(part.get());
         }
@@ -305,9 +353,11 @@ std::vector<ResourcePart> Resources::LoadParts(std::string_view containerPath) {
     const std::vector<std::type_index> types = S().typeOrder;
     for (const std::type_index type : types) {
         Entry* entry = LoadEntry(containerPath, type);
-        if (!entry) continue;
+        if (!entry)
+            continue;
         const std::string typeName = S().loaders[type].front().second->typeName;
-        if (entry->parts.empty() && entry->main) out.push_back({entry->main, type, typeName});
+        if (entry->parts.empty() && entry->main)
+            out.push_back({entry->main, type, typeName});
         for (const auto& part : entry->parts) out.push_back({part.get(), type, typeName});
     }
     return out;
@@ -332,7 +382,8 @@ bool Resources::Exists(std::string_view path) {
     EnsureScanned();
     path = TrimSlashes(path);
     const size_t separator = path.rfind('%');
-    if (separator != std::string_view::npos) path = path.substr(0, separator);
+    if (separator != std::string_view::npos)
+        path = path.substr(0, separator);
     return !path.empty() && S().index.find(path) != S().index.end();
 }
 
@@ -360,7 +411,8 @@ std::string Resources::DefaultTypeName(std::type_index type) {
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
-    if (const size_t colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+    if (const size_t colon = name.rfind("::"); colon != std::string::npos)
+        name.erase(0, colon + 2);
     return name;
 }
 

@@ -55,7 +55,8 @@ struct ResourcePart {
 
 class Resources {
 public:
-    // The folder holding the resource tree. Changing it unloads everything.
+    // The folder holding the resource tree. Changing it unloads everything. Until it is set,
+    // the environment variable TOLVAR_RESOURCE_ROOT gives it.
     static void SetRoot(const std::string& folder);
     static const std::string& Root();
     // Re-reads the folder tree (after files were added or removed at run time).
@@ -69,8 +70,9 @@ public:
                        std::vector<std::string>(extensions.begin(), extensions.end()), std::move(load),
                        std::move(loadParts));
     }
-    static void RegisterLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions,
-                               ResourceLoadFn load, ResourcePartsFn loadParts = {});
+    static void RegisterLoader(std::type_index type, std::string typeName,
+                               std::vector<std::string> extensions, ResourceLoadFn load,
+                               ResourcePartsFn loadParts = {});
     static bool HasLoader(std::type_index type, std::string_view extension);
 
     // The asset at `path` ("a/b" or "a/b%part") as type T; nullptr when there is no such file,
@@ -88,7 +90,8 @@ public:
     static std::vector<T*> LoadAll(std::string_view folder) {
         std::vector<T*> out;
         for (Asset* a : LoadAll(folder, typeid(T)))
-            if (T* t = dynamic_cast<T*>(a)) out.push_back(t);
+            if (T* t = dynamic_cast<T*>(a))
+                out.push_back(t);
         return out;
     }
     static std::vector<Asset*> LoadAll(std::string_view folder, std::type_index type);

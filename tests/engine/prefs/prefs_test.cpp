@@ -23,7 +23,8 @@ class PrefsFile : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("tolvar_prefs_" + std::to_string(getpid()) + "_" + info->name());
+        folder =
+            fs::temp_directory_path() / ("tolvar_prefs_" + std::to_string(getpid()) + "_" + info->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         path = (folder / "prefs.sqlite").string();
@@ -126,8 +127,8 @@ TEST_F(PrefsFile, OnlySavedChangesReachTheFile) {
 
 TEST_F(PrefsFile, KeysAndValuesAreDataNeverSql) {
     Prefs::Open(path);
-    const std::vector<std::string> keys{"'; DROP TABLE prefs; --", "a\"b", "\xc3\xa9t\xc3\xa9", "with\nnewline",
-                                        std::string("nul\0inside", 10)};
+    const std::vector<std::string> keys{"'; DROP TABLE prefs; --", "a\"b", "\xc3\xa9t\xc3\xa9",
+                                        "with\nnewline", std::string("nul\0inside", 10)};
     for (size_t i = 0; i < keys.size(); ++i) Prefs::SetString(keys[i], keys[i] + "!");
     ASSERT_TRUE(Prefs::Save());
     Reopen();
@@ -142,7 +143,8 @@ TEST_F(PrefsFile, SavedKeysSurviveAProcessKilledRightAfterSave) {
         Prefs::Open(path);
         for (int i = 0; i < 200; ++i) Prefs::SetInt("key" + std::to_string(i), i * 3);
         Prefs::SetString("name", "saved");
-        if (!Prefs::Save()) _exit(3);
+        if (!Prefs::Save())
+            _exit(3);
         Prefs::SetInt("unsaved", 1);
         raise(SIGKILL);
         _exit(4);
@@ -170,7 +172,8 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideAndTheStoreStartsFresh) {
 
     std::vector<fs::path> aside;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) aside.push_back(entry.path());
+        if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-"))
+            aside.push_back(entry.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadAll(aside[0]), garbage);  // the old file is kept byte for byte
 
@@ -206,7 +209,8 @@ TEST_F(PrefsFile, ReadingNumbersAndUpdatingKnownKeysAllocateNothing) {
     Engine::Testing::AllocScope scope;
     int64_t sum = 0;
     for (int i = 0; i < 100; ++i) {
-        sum += Prefs::GetInt("currency") + static_cast<int64_t>(Prefs::GetFloat("volume")) + Prefs::GetInt("absent", 1);
+        sum += Prefs::GetInt("currency") + static_cast<int64_t>(Prefs::GetFloat("volume")) +
+               Prefs::GetInt("absent", 1);
         Prefs::SetInt("currency", i);
         Prefs::SetFloat("volume", 2.0f);
     }
@@ -231,9 +235,10 @@ TEST_F(PrefsFile, PausingOrQuittingTheApplicationSaves) {
 TEST_F(PrefsFile, FileLockedByAnotherProcessIsKeptNotMovedAside) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-                                  "INSERT INTO prefs VALUES ('currency', 0, 9);"
-                                  "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;",
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                           "INSERT INTO prefs VALUES ('currency', 0, 9);"
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     Prefs::Open(path);

@@ -25,7 +25,8 @@ public:
     }
 
     template <class T>
-    int Accessor(const std::vector<T>& values, int componentType, int type, size_t count, bool normalized = false) {
+    int Accessor(const std::vector<T>& values, int componentType, int type, size_t count,
+                 bool normalized = false) {
         auto& data = model.buffers[0].data;
         while (data.size() % 4) data.push_back(0);
         tinygltf::BufferView view;
@@ -58,8 +59,10 @@ public:
             model.nodes.push_back(node);
             scene.nodes.push_back(static_cast<int>(i));
         }
-        if (!scene.nodes.empty()) model.scenes.push_back(scene);
-        if (model.buffers[0].data.empty()) model.buffers.clear();  // a GLB may not carry an empty BIN chunk
+        if (!scene.nodes.empty())
+            model.scenes.push_back(scene);
+        if (model.buffers[0].data.empty())
+            model.buffers.clear();  // a GLB may not carry an empty BIN chunk
         std::ostringstream out;
         tinygltf::TinyGLTF gltf;
         gltf.WriteGltfSceneToStream(&model, out, false, true);
@@ -78,8 +81,9 @@ std::vector<uint8_t> RoadGlb() {
                                    TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 4);
     const int uvs = b.Accessor(std::vector<float>{0, 0, 1, 0, 0, 1, 1, 0.25f}, TINYGLTF_COMPONENT_TYPE_FLOAT,
                                TINYGLTF_TYPE_VEC2, 4);
-    const int colors = b.Accessor(std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0},
-                                  TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4, 4, true);
+    const int colors =
+        b.Accessor(std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0},
+                   TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4, 4, true);
     const int first = b.Accessor(std::vector<uint16_t>{0, 1, 2}, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
                                  TINYGLTF_TYPE_SCALAR, 3);
     const int second = b.Accessor(std::vector<uint16_t>{1, 3, 2}, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
@@ -89,7 +93,8 @@ std::vector<uint8_t> RoadGlb() {
     for (int indices : {first, second}) {
         tinygltf::Primitive p;
         p.mode = TINYGLTF_MODE_TRIANGLES;
-        p.attributes = {{"POSITION", positions}, {"NORMAL", normals}, {"TEXCOORD_0", uvs}, {"COLOR_0", colors}};
+        p.attributes = {
+            {"POSITION", positions}, {"NORMAL", normals}, {"TEXCOORD_0", uvs}, {"COLOR_0", colors}};
         p.indices = indices;
         straight.primitives.push_back(p);
     }
@@ -145,7 +150,8 @@ TEST_F(ResourceFolder, GlbMeshesAreSubAssetsByName) {
     EXPECT_EQ(turn->TriangleCount(), 1u);
 
     std::vector<std::string> parts;
-    for (const ResourcePart& part : Resources::LoadParts("Models/road")) parts.push_back(part.asset->Name() + "_" + part.typeName);
+    for (const ResourcePart& part : Resources::LoadParts("Models/road"))
+        parts.push_back(part.asset->Name() + "_" + part.typeName);
     EXPECT_EQ(parts, (std::vector<std::string>{"Straight_Mesh", "Turn_Mesh"}));
 }
 
@@ -198,8 +204,9 @@ TEST(Glb, BrokenContentThrowsNamingTheFileAndProblem) {
     tinygltf::Mesh empty;
     empty.name = "Empty";
     tinygltf::Primitive normalsOnly;
-    normalsOnly.attributes = {{"NORMAL", noPositions.Accessor(std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1},
-                                                              TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 3)}};
+    normalsOnly.attributes = {
+        {"NORMAL", noPositions.Accessor(std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1},
+                                        TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 3)}};
     empty.primitives.push_back(normalsOnly);
     noPositions.model.meshes.push_back(empty);
 

@@ -17,7 +17,8 @@ std::vector<uint8_t> TopRedBottomBluePng() {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
             const bool top = y == 0;
-            rgba.insert(rgba.end(), {uint8_t(top ? 255 : 0), 0, uint8_t(top ? 0 : 255), uint8_t(x == 2 ? 128 : 255)});
+            rgba.insert(rgba.end(),
+                        {uint8_t(top ? 255 : 0), 0, uint8_t(top ? 0 : 255), uint8_t(x == 2 ? 128 : 255)});
         }
     std::vector<uint8_t> png;
     stbi_write_png_to_func(
@@ -38,7 +39,7 @@ TEST_F(ResourceFolder, PngLoadsWithRowsBottomToTop) {
     EXPECT_EQ(texture->width, 3);
     EXPECT_EQ(texture->height, 2);
     EXPECT_EQ(texture->Name(), "flag");
-    EXPECT_EQ(texture->GetPixel(0, 1), Color::Red());   // y = height - 1 is the top row
+    EXPECT_EQ(texture->GetPixel(0, 1), Color::Red());  // y = height - 1 is the top row
     EXPECT_EQ(texture->GetPixel(1, 0), Color::Blue());
     EXPECT_NEAR(texture->GetPixel(2, 0).a, 128 / 255.0f, 1e-6f);
 }
@@ -47,7 +48,8 @@ TEST(ImageCodec, PngRoundTripKeepsEveryPixel) {
     Texture source;
     source.Resize(4, 3);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) source.SetPixel(x, y, Color::FromRgba8(uint8_t(x * 60), uint8_t(y * 100), 7, 200));
+        for (int x = 0; x < 4; ++x)
+            source.SetPixel(x, y, Color::FromRgba8(uint8_t(x * 60), uint8_t(y * 100), 7, 200));
     Texture back;
     DecodeImage(EncodePng(source), "memory", back);
     ASSERT_EQ(back.width, 4);

@@ -33,7 +33,8 @@ protected:
     std::string Write(const std::string& relative, std::string_view content) {
         const auto path = root / relative;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(content.data(), static_cast<std::streamsize>(content.size()));
         Resources::Rescan();
         return path.string();
     }

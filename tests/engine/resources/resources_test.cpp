@@ -34,7 +34,8 @@ std::vector<std::unique_ptr<Asset>> ReadDeck(const ResourceFile& file) {
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
-        if (line == "boom") throw std::runtime_error("bad card");
+        if (line == "boom")
+            throw std::runtime_error("bad card");
         auto deck = std::make_unique<Deck>();
         deck->SetName(std::string(line));
         deck->value = static_cast<int>(line.size());
@@ -183,11 +184,10 @@ TEST_F(ResourceFolder, RegisteredLoaderServesPartsAndReportsErrors) {
 }
 
 TEST_F(ResourceFolder, LoaderThatNeedsItselfFailsInsteadOfRecursing) {
-    Resources::RegisterLoader<Deck>(
-        {".deck"}, [](const ResourceFile& file) -> std::unique_ptr<Asset> {
-            Resources::Load<Deck>(file.resourcePath);
-            return std::make_unique<Deck>();
-        });
+    Resources::RegisterLoader<Deck>({".deck"}, [](const ResourceFile& file) -> std::unique_ptr<Asset> {
+        Resources::Load<Deck>(file.resourcePath);
+        return std::make_unique<Deck>();
+    });
     Write("Cards/loop.deck", "x");
     EXPECT_THROW(Resources::Load<Deck>("Cards/loop"), ResourceError);
 }
@@ -207,4 +207,15 @@ TEST_F(ResourceFolder, CachedLoadsAllocateNothing) {
         ASSERT_TRUE(Resources::Exists("Models/other"));
     }
     EXPECT_EQ(scope.Allocations(), 0u);
+}
+
+TEST_F(ResourceFolder, EnvironmentGivesTheRootUntilOneIsSet) {
+    Write("Settings/build.yaml", "id: 1");
+    Resources::Reset();
+    EXPECT_EQ(Resources::Load<TextAsset>("Settings/build"), nullptr);
+    setenv("TOLVAR_RESOURCE_ROOT", root.c_str(), 1);
+    Resources::Reset();
+    EXPECT_EQ(Resources::Root(), root.string());
+    EXPECT_NE(Resources::Load<TextAsset>("Settings/build"), nullptr);
+    unsetenv("TOLVAR_RESOURCE_ROOT");
 }
