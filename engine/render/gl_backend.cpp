@@ -233,6 +233,16 @@ bool GlBackend::Initialize(std::string& error) {
     defaultParticleMaterial->SetName("Default-Particle");
     defaultParticleMaterial->blend = BlendMode::Alpha;
     defaultParticleMaterial->renderQueue = 3000;
+    // A soft round puff, so untextured particles are not squares.
+    particleTexture = std::make_unique<Texture>();
+    particleTexture->Resize(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float dx = (x + 0.5f) / 16.0f - 1.0f, dy = (y + 0.5f) / 16.0f - 1.0f;
+            const float a = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+            particleTexture->SetPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
+        }
+    defaultParticleMaterial->SetTexture("_BaseMap", particleTexture.get());
 
     // Dynamic geometry grows to its high-water mark once, then stays.
     items.reserve(1024);

@@ -2,6 +2,7 @@
 // The GL side of the renderer: GPU caches for meshes and textures, the frame targets, the shadow
 // map and the passes. Internal to engine/render; everything else talks to RenderSystem.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +114,7 @@ private:
     int frameWidth = 0, frameHeight = 0;
     Material* defaultMaterial = nullptr;
     Material* defaultParticleMaterial = nullptr;
+    std::unique_ptr<Texture> particleTexture;
 };
 
 }  // namespace Engine

@@ -1,0 +1,156 @@
+#include "apps/game/game_loop.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "apps/game/demo_scene.h"
+#include "engine/core/application.h"
+#include "engine/core/draw_list_2d.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+
+namespace Tolvar {
+
+namespace {
+void PrintUsage() {
+    std::printf(
+        "usage: tolvar_game [options]\n"
+        "  --headless              no window and no GL\n"
+        "  --frames N              run N frames and exit\n"
+        "  --seed N                fixed random seed\n"
+        "  --deterministic         fixed frame time (1/60 s) and seed 1 unless --seed is given\n"
+        "  --screenshot FILE       PNG of the last frame (offscreen when there is no display)\n"
+        "  --screenshot-dir DIR    with --screenshot-every N: a PNG every N frames\n"
+        "  --screenshot-every N\n"
+        "  --size WxH              window size in points (default 540x960)\n"
+        "  --log FILE              also write the log to FILE\n");
+}
+
+bool ParseNumber(const char* text, long& out) {
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return end && *end == '\0' && end != text;
+}
+}  // namespace
+
+bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
+    exitNow = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", a.c_str());
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        auto number = [&](long& out) {
+            const char* v = value();
+            if (!v) return false;
+            if (!ParseNumber(v, out) || out < 0) {
+                std::fprintf(stderr, "%s needs a non-negative whole number, got '%s'\n", a.c_str(), v);
+                return false;
+            }
+            return true;
+        };
+        long n = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--deterministic") o.deterministic = true;
+        else if (a == "--frames") {
+            if (!number(o.frames)) return false;
+        } else if (a == "--seed") {
+            if (!number(n)) return false;
+            o.seed = static_cast<uint64_t>(n);
+            o.seedGiven = true;
+        } else if (a == "--screenshot-every") {
+            if (!number(o.screenshotEvery)) return false;
+        } else if (a == "--screenshot" || a == "--screenshot-dir" || a == "--log") {
+            const char* v = value();
+            if (!v) return false;
+            (a == "--screenshot" ? o.screenshot : a == "--log" ? o.logFile : o.screenshotDir) = v;
+        } else if (a == "--size") {
+            const char* v = value();
+            if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0) {
+                std::fprintf(stderr, "--size needs WxH, e.g. 540x960\n");
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            PrintUsage();
+            exitNow = true;
+            return true;
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            PrintUsage();
+            return false;
+        }
+    }
+    return true;
+}
+
+int RunGame(const GameOptions& options) {
+    using namespace Engine;
+    if (!options.logFile.empty()) Log::SetFile(options.logFile);
+    Random::InitState(options.seedGiven ? options.seed : (options.deterministic ? 1 : 12345));
+    const bool wantPictures = !options.screenshot.empty() || (!options.screenshotDir.empty() && options.screenshotEvery > 0);
+    if (options.headless && wantPictures) Log::Warning("tolvar: --headless draws nothing, so no screenshots are written");
+
+    PlatformOptions po;
+    po.width = options.width;
+    po.height = options.height;
+    po.headless = options.headless;
+    po.deterministic = options.deterministic;
+    Platform platform;
+    const PlatformMode mode = Platform::ChooseMode(po, wantPictures);
+    if (!platform.Create(po, mode)) {
+        Log::Error("tolvar: ", platform.Error());
+        return 1;
+    }
+    RegisterRenderKinds();
+    QualityLevels::SetDefaults();
+    QualityLevels::SetCurrent(mode == PlatformMode::Window ? 0 : 1);
+    RenderSystem renderer;
+    if (!renderer.Initialize(platform.HasGL())) {
+        Log::Error("tolvar: ", renderer.Error());
+        return 1;
+    }
+    if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
+
+    Scene scene;
+    DemoScene demo;
+    demo.Build(scene);
+    DrawList2D overlay;
+    Log::Info("tolvar: running ", options.frames < 0 ? std::string("until quit") : std::to_string(options.frames) + " frames",
+              mode == PlatformMode::Headless ? " headless" : (mode == PlatformMode::Offscreen ? " offscreen" : ""));
+
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        const float dt = platform.BeginFrame();
+        if (platform.QuitRequested()) break;
+        scene.RunFrame(dt);
+        renderer.RenderFrame(scene, &overlay, platform.DrawableWidth(), platform.DrawableHeight());
+        if (options.screenshotEvery > 0 && !options.screenshotDir.empty() && (frame + 1) % options.screenshotEvery == 0) {
+            char name[64];
+            std::snprintf(name, sizeof name, "frame_%06ld.png", frame + 1);
+            renderer.SaveScreenshot((std::filesystem::path(options.screenshotDir) / name).string());
+        }
+        if (mode == PlatformMode::Window) {
+            renderer.Present(platform.DrawableWidth(), platform.DrawableHeight());
+            platform.SwapBuffers();
+        }
+        if (platform.QuitRequested()) break;
+    }
+    int code = 0;
+    if (!options.screenshot.empty() && renderer.HasGL()) {
+        if (renderer.SaveScreenshot(options.screenshot)) Log::Info("tolvar: wrote ", options.screenshot);
+        else code = 1;
+    }
+    Application::RaiseQuit();
+    return code;
+}
+
+}  // namespace Tolvar
