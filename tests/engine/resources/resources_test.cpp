@@ -195,6 +195,8 @@ TEST_F(ResourceFolder, LoaderThatNeedsItselfFailsInsteadOfRecursing) {
 TEST_F(ResourceFolder, DefaultTypeNameIsTheShortClassName) {
     EXPECT_EQ(Resources::DefaultTypeName(typeid(Mesh)), "Mesh");
     EXPECT_EQ(Resources::DefaultTypeName(typeid(Deck)), "Deck");
+    EXPECT_EQ(Resources::DefaultTypeName(typeid(std::vector<Engine::Mesh>)),
+              "vector<Engine::Mesh, std::allocator<Engine::Mesh> >");
 }
 
 TEST_F(ResourceFolder, CachedLoadsAllocateNothing) {
