@@ -1,7 +1,9 @@
 // Small offscreen pictures checked pixel by pixel.
 #include "engine/core/draw_list_2d.h"
 #include "engine/core/layers.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_texture.h"
+#include "engine/testing/alloc_counter.h"
 #include "tests/engine/render/gl_fixture.h"
 
 namespace Engine::Testing {
@@ -191,6 +193,38 @@ TEST_F(ImageTest, CombinedMeshIsOneDrawCallPerMaterial) {
     Render();
     EXPECT_EQ(renderer.Stats().drawCalls, 2);
     EXPECT_EQ(renderer.Stats().triangles, 10 * 12);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+TEST_F(ImageTest, WarmFrameAllocatesNothing) {
+    AddCamera({0, 5, -10}, {0, 0, 0});
+    AddSun({50, 30, 0}).shadows = LightShadows::Soft;
+    Material& m = AddMaterial({0.8f, 0.8f, 0.8f, 1});
+    Mesh& box = BoxMesh();
+    for (int i = 0; i < 50; ++i) AddMesh(box, m, {static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10)});
+    SceneObject& fx = scene.CreateObject("Fx");
+    fx.AddComponent<ParticleSystem>().rateOverTime = 50;
+    fx.AddComponent<ParticleSystemRenderer>();
+    DrawList2D overlay;
+    const Vector2 corners[4] = {{10, 10}, {40, 10}, {40, 30}, {10, 30}};
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    overlay.AddQuad(corners, uvs, 0xFFFFFFFFu, nullptr);
+    for (int i = 0; i < 120; ++i) {  // particles reach their steady count
+        scene.RunFrame(1.0f / 30);
+        renderer.RenderFrame(scene, &overlay, Size, Size);
+    }
+    AllocScope scope;
+    for (int i = 0; i < 10; ++i) {
+        scene.RunFrame(1.0f / 30);
+        renderer.RenderFrame(scene, &overlay, Size, Size);
+    }
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_GT(renderer.Stats().drawCalls, 50);
 }
 
 }  // namespace
