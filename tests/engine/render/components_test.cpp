@@ -243,3 +243,36 @@ TEST(QualityLevels, SwitchClampsAndCounts) {
 
 }  // namespace
 }  // namespace Engine
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/material_loader.h"
+#include "engine/resources/resources.h"
+
+namespace Engine {
+namespace {
+
+TEST(MaterialResources, LoadFromTheStoreAndJoinTheLibrary) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tolvar_material_test";
+    std::filesystem::create_directories(root / "Materials");
+    std::ofstream(root / "Materials" / "Road.json") << R"({"colors": {"_BaseColor": "#336699"}})";
+    std::ofstream(root / "Materials" / "Bad.json") << R"({"colors": {"_BaseColor": 5}})";
+    Resources::SetRoot(root.string());
+    RegisterMaterialResourceLoader();
+    Material* road = Resources::Load<Material>("Materials/Road");
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(MaterialLibrary::Find("Road"), road);
+    EXPECT_NEAR(road->MainColor().b, 0x99 / 255.0f, 1e-4f);
+    try {
+        Resources::Load<Material>("Materials/Bad");
+        ADD_FAILURE() << "bad material accepted";
+    } catch (const ResourceError& e) {
+        EXPECT_NE(std::string(e.what()).find("Bad.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("colors._BaseColor"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace Engine
