@@ -661,6 +661,7 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Matrix4x4
         if (count == 0) continue;
         const bool particles = dynamic_cast<const ParticleSystemRenderer*>(r) != nullptr;
         const Material* m = r->SharedMaterial();
+        if (!m) m = TextMeshDefaultMaterial(*r);
         if (!m) m = particles ? defaultParticleMaterial : defaultMaterial;
         const float dist = (r->GetTransform().Position() - cameraPos).SqrMagnitude();
         items.push_back({r, m, nullptr, first, count, &identity, dist, static_cast<uint64_t>(m->renderQueue) << 48});

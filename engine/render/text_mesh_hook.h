@@ -11,5 +11,7 @@ namespace Engine {
 bool AppendTextMeshGeometry(const Renderer& renderer, std::vector<GlBackend::Vertex>& vertices,
                             std::vector<uint32_t>& indices);
 void RegisterTextMeshKind();
+// The material a text renderer without shared materials draws with; nullptr for other kinds.
+const Material* TextMeshDefaultMaterial(const Renderer& renderer);
 
 }  // namespace Engine

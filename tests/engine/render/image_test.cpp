@@ -229,3 +229,34 @@ TEST_F(ImageTest, WarmFrameAllocatesNothing) {
 
 }  // namespace
 }  // namespace Engine::Testing
+
+#include "engine/render/text_mesh.h"
+
+namespace Engine::Testing {
+namespace {
+
+TEST_F(ImageTest, TextMeshDrawsGlyphsFromTheFontAtlas) {
+    auto font = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 32);
+    ASSERT_NE(font, nullptr);
+    AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
+    SceneObject& o = scene.CreateObject("Label");
+    TextMesh& text = o.AddComponent<TextMesh>();
+    text.font = font.get();
+    text.text = "HH";
+    text.anchor = TextAnchor::MiddleCenter;
+    text.characterSize = 2.0f;
+    text.color = {1, 1, 0, 1};
+    const Texture t = Render();
+    int lit = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            const Color c = t.GetPixel(x, y);
+            if (c.r > 0.5f && c.g > 0.5f && c.b < 0.2f) ++lit;
+        }
+    EXPECT_GT(lit, 100);
+    EXPECT_LT(lit, Size * Size / 2);
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
