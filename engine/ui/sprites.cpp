@@ -1,5 +1,7 @@
 #include "engine/ui/sprites.h"
 
+#include "engine/resources/resources.h"
+
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -12,7 +14,8 @@ namespace Engine {
 namespace {
 
 struct Registry {
-    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
+    std::map<std::string, Sprite*, std::less<>> sprites;
+    std::vector<std::unique_ptr<Sprite>> owned;
     std::vector<std::unique_ptr<Texture>> textures;
 };
 Registry& State() {
@@ -34,7 +37,7 @@ std::vector<float> Numbers(const nlohmann::json& j, const std::string& file, con
     return out;
 }
 
-// One sprite description; rect is converted from top-left image rows to texture rows.
+// One sprite description.
 void AddFromJson(const nlohmann::json& j, const std::string& file, const std::string& where, Texture& texture,
                  const std::string& name, bool needRect) {
     auto sprite = std::make_unique<Sprite>();
@@ -47,7 +50,7 @@ void AddFromJson(const nlohmann::json& j, const std::string& file, const std::st
             r[1] + r[3] > texture.height)
             Fail(file, where + "rect", "lies outside the " + std::to_string(texture.width) + "x" +
                                            std::to_string(texture.height) + " image");
-        sprite->rect = {r[0], texture.height - r[1] - r[3], r[2], r[3]};
+        sprite->rect = {r[0], r[1], r[2], r[3]};
     } else if (needRect) {
         Fail(file, where + "rect", "is missing");
     }
@@ -75,9 +78,24 @@ void AddFromJson(const nlohmann::json& j, const std::string& file, const std::st
 
 Sprite& Sprites::Add(std::unique_ptr<Sprite> sprite) {
     if (!sprite) throw std::invalid_argument("Sprites::Add: no sprite given");
-    auto& slot = State().sprites[sprite->Name()];
-    slot = std::move(sprite);
-    return *slot;
+    Sprite& s = *sprite;
+    State().owned.push_back(std::move(sprite));
+    State().sprites[s.Name()] = &s;
+    return s;
+}
+
+Sprite& Sprites::Register(const std::string& name, Sprite& sprite) {
+    State().sprites[name] = &sprite;
+    return sprite;
+}
+
+size_t Sprites::RegisterFolder(std::string_view folder) {
+    size_t n = 0;
+    for (Sprite* s : Resources::LoadAll<Sprite>(folder)) {
+        Register(*s);
+        ++n;
+    }
+    return n;
 }
 
 Sprite& Sprites::Add(const std::string& name, Texture& texture, Rect rect, Vector2 pivot, Vector4 border) {
@@ -134,7 +152,7 @@ void Sprites::ParseSidecar(std::string_view json, const std::string& file, Textu
 Sprite* Sprites::Find(std::string_view name) {
     auto& s = State().sprites;
     auto it = s.find(name);
-    return it == s.end() ? nullptr : it->second.get();
+    return it == s.end() ? nullptr : it->second;
 }
 
 Sprite& Sprites::Get(std::string_view name) {
@@ -154,6 +172,7 @@ Sprite& Sprites::White() {
 
 void Sprites::Clear() {
     State().sprites.clear();
+    State().owned.clear();
     State().textures.clear();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// Sprites by name. The registry owns the sprites (and any textures handed to it); everything
-// else holds plain pointers. Sprites are cut from already-loaded textures: the whole texture,
-// a rectangle, or the entries of a sidecar JSON file describing pivot and borders:
+// Sprites by name. Sprites loaded by the resource store (PNG + ".sprite.json" sidecar) are
+// registered by name with RegisterFolder; others are cut here from already-loaded textures:
+// the whole texture, a rectangle, or the entries of a sidecar JSON of the same format:
 //   { "pivot": [0.5, 0.5], "border": [l, b, r, t], "pixelsPerUnit": 100 }            one sprite
 //   { "sprites": [ { "name": "icon", "rect": [x, y, w, h], "pivot": [...], "border": [...] } ] }
-// Rectangles are in image pixels measured from the image's top-left corner, as drawn in an
-// image editor; borders are left, bottom, right, top in pixels. Every field is optional except
-// name and rect in a list.
+// Rectangles are in texture pixels with the origin at the bottom-left (as Texture stores rows);
+// borders are left, bottom, right, top in pixels. Every field is optional except name and rect
+// in a list. Sprites made here (and textures handed over) are owned by the registry and live
+// until Clear(); a replaced name keeps its old sprite alive, so pointers never dangle.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ public:
                        Vector4 border = {});
     // The whole texture as one sprite.
     static Sprite& Add(const std::string& name, Texture& texture);
+    // Registers a sprite owned elsewhere (the resource store) under a name / its Name().
+    static Sprite& Register(const std::string& name, Sprite& sprite);
+    static Sprite& Register(Sprite& sprite) { return Register(sprite.Name(), sprite); }
+    // Every sprite the resource store has under a folder (and its subfolders), by Name().
+    // Returns how many were registered.
+    static size_t RegisterFolder(std::string_view folder);
     // Keeps a texture alive for the registry's sprites.
     static Texture& AdoptTexture(std::unique_ptr<Texture> texture);
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/resources/image_codec.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/sprites.h"
 
 using namespace Engine;
 
-TEST(Sprites, SidecarDescribesOneSpriteOrAListFromTopLeftRects) {
+TEST(Sprites, SidecarDescribesOneSpriteOrAList) {
     Texture texture;
     texture.Resize(64, 32);
     Sprites::ParseSidecar(R"({"pivot": [0.5, 0], "border": [4, 5, 6, 7], "pixelsPerUnit": 50})", "button.json",
@@ -18,10 +23,16 @@ TEST(Sprites, SidecarDescribesOneSpriteOrAListFromTopLeftRects) {
 
     Sprites::ParseSidecar(R"({"sprites": [{"name": "a", "rect": [0, 0, 16, 8]}, {"name": "b", "rect": [16, 8, 16, 24]}]})",
                           "icons.json", texture, "icons");
-    EXPECT_EQ(Sprites::Get("a").rect, (Rect{0, 24, 16, 8}));  // top rows of the image
-    EXPECT_EQ(Sprites::Get("b").rect, (Rect{16, 0, 16, 24}));
+    EXPECT_EQ(Sprites::Get("a").rect, (Rect{0, 0, 16, 8}));  // texture pixels, origin bottom-left
+    EXPECT_EQ(Sprites::Get("b").rect, (Rect{16, 8, 16, 24}));
     EXPECT_EQ(Sprites::Find("icons"), nullptr);
-    EXPECT_NEAR(Sprites::Get("a").UvRect().y, 0.75f, 1e-6f);
+    EXPECT_NEAR(Sprites::Get("b").UvRect().y, 0.25f, 1e-6f);
+
+    // A name given again points at the new sprite; the old one stays valid.
+    const Sprite* old = &Sprites::Get("a");
+    Sprites::ParseSidecar(R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8]}]})", "more.json", texture, "more");
+    EXPECT_EQ(Sprites::Get("a").rect.width, 8);
+    EXPECT_EQ(old->rect.width, 16);
 }
 
 TEST(Sprites, BadSidecarsNameTheFileAndField) {
@@ -64,4 +75,20 @@ TEST(Sprites, LookupFailsWithTheNameAndWhiteIsShared) {
     EXPECT_EQ(w.texture->GetPixel(1, 1), Color::White());
     Sprites::Clear();
     EXPECT_EQ(Sprites::Find("white"), nullptr);
+}
+
+TEST(Sprites, RegistersWhatTheResourceStoreLoadsByName) {
+    const std::string root = std::string(TOLVAR_BINARY_DIR) + "/ui_sprites_fixture";
+    std::filesystem::create_directories(root + "/UI");
+    Texture t;
+    t.Resize(8, 8);
+    ASSERT_TRUE(WritePng(t, root + "/UI/panel.png"));
+    std::ofstream(root + "/UI/panel.sprite.json") << R"({"border": [2, 2, 2, 2]})";
+    Resources::SetRoot(root);
+    EXPECT_EQ(Sprites::RegisterFolder("UI"), 1u);
+    const Sprite& panel = Sprites::Get("panel");
+    EXPECT_EQ(panel.border, Vector4(2, 2, 2, 2));
+    EXPECT_EQ(panel.texture->width, 8);
+    Sprites::Clear();
+    Resources::Reset();
 }
