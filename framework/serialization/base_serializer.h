@@ -1,11 +1,16 @@
 #pragma once
 // A serializer holds the stored values of one component kind and writes them into a live
 // component. One object per stored component, parsed from the block description's JSON text
-// and shared by every live copy of the block.
+// and shared by every live copy of the block. Each serializer lists its stored fields once
+// (`static constexpr auto Fields()`, see framework/helpers/fields.h); members naming no field are
+// ignored and a member of the wrong type is logged and leaves its field as it was.
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "framework/serialization/json_fields.h"
+#include <nlohmann/json.hpp>
+
+#include "framework/helpers/json.h"
 
 namespace Engine {
 class Component;
@@ -19,6 +24,7 @@ public:
     // A reference to another object of the block by index path.
     struct Path {
         std::vector<int32_t> path;
+        static constexpr auto Fields() { return std::tuple{MakeField("path", &Path::path)}; }
     };
 
     virtual ~BaseSerializer() = default;
@@ -31,12 +37,17 @@ public:
     virtual void Load() {}
     virtual void Unload() {}
 
-    // Reads the stored fields from the JSON object (members naming no field are ignored).
-    virtual void Read(JsonFields& fields) {}
+    // Fills the stored fields from the parsed values; `source` names the file in log lines.
+    virtual void ReadJson(const nlohmann::json& values, const std::string& source) {}
+};
 
-protected:
-    static void ReadPath(JsonFields& f, const char* name, Path& out);
-    static void ReadPaths(JsonFields& f, const char* name, std::vector<Path>& out);
+// Implements ReadJson from Derived::Fields().
+template <class Derived, class Base = BaseSerializer>
+class SerializerOf : public Base {
+public:
+    void ReadJson(const nlohmann::json& values, const std::string& source) override {
+        Json::Apply(values, static_cast<Derived&>(*this), source, JsonMode::Lenient);
+    }
 };
 
 }  // namespace Tolvar

@@ -4,23 +4,18 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
-#include "framework/serialization/json_fields.h"
+#include "framework/helpers/json.h"
 
 namespace Tolvar {
 
 std::unique_ptr<SerializationRuntimeConfig> SerializationRuntimeConfig::FromJson(std::string_view text,
                                                                                  const std::string& file) {
-    const nlohmann::json j = JsonFields::Parse(text, file);
-    if (!j.is_object()) throw std::runtime_error(file + ": the serialization configuration must be a JSON object");
+    const nlohmann::json j = Json::Parse(text, file);
+    if (!j.is_object()) throw DataError(file, "", "the serialization configuration must be a JSON object");
+    if (!j.contains("serializationTypes")) throw DataError(file, "serializationTypes", "is missing");
     auto c = std::make_unique<SerializationRuntimeConfig>();
-    JsonFields f(j, file);
-    f.Field("enableCombine", c->enableCombine);
-    if (!f.Has("serializationTypes")) throw std::runtime_error(file + ": field 'serializationTypes' is missing");
-    f.Field("serializationTypes", c->serializationTypes);
-    f.Array<ComponentMaskData>("componentMasksData", c->componentMasksData, [](JsonFields& mf, ComponentMaskData& m) {
-        mf.Field("mask", m.mask);
-        mf.Field("startElementsCount", m.startElementsCount);
-    });
+    // Strict: a misspelt key here would silently drop a kind or a pool.
+    Json::Apply(j, *c, file, JsonMode::Strict);
     return c;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/kind.h"
+#include "framework/helpers/fields.h"
 
 namespace Tolvar {
 
@@ -17,11 +18,21 @@ public:
     struct ComponentMaskData {
         std::string mask;
         int32_t startElementsCount = 0;
+        static constexpr auto Fields() {
+            return std::tuple{MakeField("mask", &ComponentMaskData::mask),
+                              MakeField("startElementsCount", &ComponentMaskData::startElementsCount)};
+        }
     };
 
     bool enableCombine = false;
     std::vector<std::string> serializationTypes;
     std::vector<ComponentMaskData> componentMasksData;
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("enableCombine", &SerializationRuntimeConfig::enableCombine),
+                          MakeField("serializationTypes", &SerializationRuntimeConfig::serializationTypes),
+                          MakeField("componentMasksData", &SerializationRuntimeConfig::componentMasksData)};
+    }
 
     static std::unique_ptr<SerializationRuntimeConfig> FromJson(std::string_view text, const std::string& file);
     static void RegisterLoader();

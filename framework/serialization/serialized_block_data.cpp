@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/text_asset.h"
+#include "framework/helpers/data_error.h"
 #include "framework/serialization/serializers_manager.h"
 
 namespace Tolvar {
@@ -19,14 +20,17 @@ void ComponentData::Initialize(const std::string& context) {
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string(e.what()) + " (" + context + ")");
     }
-    const nlohmann::json values = JsonFields::Parse(serializedJson, context + " " + componentName);
+    nlohmann::json values;
+    try {
+        values = Json::Parse(serializedJson, context);
+    } catch (const DataError&) {
+    }
     if (!values.is_object()) {
         serializer.reset();
-        throw std::runtime_error("Stored values of " + componentName + " are not a JSON object (" + context + ")");
+        throw DataError(context, componentName + ".serializedJson", "the stored values are not a JSON object");
     }
     serializer = factory();
-    JsonFields fields(values, context + " " + componentName);
-    serializer->Read(fields);
+    serializer->ReadJson(values, context + " (" + componentName + ")");
     serializer->Load();
 }
 
@@ -79,57 +83,55 @@ void SerializedBlockData::InitializeElementsList() {
 
 namespace {
 
-void ReadComponentData(JsonFields& f, ComponentData& c) {
-    f.Field("componentName", c.componentName);
-    f.Field("fullComponentName", c.fullComponentName);
-    f.Field("serializedJson", c.serializedJson);
-    if (c.fullComponentName.empty()) throw std::runtime_error(f.Context() + ": field 'fullComponentName' is missing");
-}
+// The stored lists, read in one go; the description keeps its elements behind pointers.
+struct StoredBlock {
+    Engine::Vector4 size;
+    std::vector<MaskElementData> maskElementsData;
+    std::vector<PoolableElementData> poolableElementsData;
+    std::string combinedStaticsMaterialPath;
+    std::vector<SerializedBlockData::CombineInstanceSerialized> meshesToCombine;
 
-void ReadMaskElement(JsonFields& f, MaskElementData& m) {
-    f.Field("pathToRootTransform", m.pathToRootTransform);
-    f.Field("componentsMaskStr", m.componentsMaskStr);
-    f.Array<ComponentData>("componentsInfo", m.componentsInfo, ReadComponentData);
-}
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("size", &StoredBlock::size),
+                          MakeField("maskElementsData", &StoredBlock::maskElementsData),
+                          MakeField("poolableElementsData", &StoredBlock::poolableElementsData),
+                          MakeField("combinedStaticsMaterialPath", &StoredBlock::combinedStaticsMaterialPath),
+                          MakeField("meshesToCombine", &StoredBlock::meshesToCombine)};
+    }
+};
 
-void ReadTransformData(JsonFields& f, TransformData& t) {
-    f.Field("localPosition", t.localPosition);
-    f.Field("localRotation", t.localRotation);
-    f.Field("localScale", t.localScale);
-    f.Field("tag", t.tag);
-    f.Field("name", t.name);
-    f.Field("isEnabled", t.isEnabled);
-    f.Field("layer", t.layer);
+void RequireFullNames(const std::vector<MaskElementData>& elements, const std::string& file, const std::string& list) {
+    for (size_t i = 0; i < elements.size(); ++i)
+        for (size_t c = 0; c < elements[i].componentsInfo.size(); ++c)
+            if (elements[i].componentsInfo[c].fullComponentName.empty())
+                throw DataError(file, list + "[" + std::to_string(i) + "].componentsInfo[" + std::to_string(c) +
+                                          "].fullComponentName",
+                                "is missing");
 }
 
 }  // namespace
 
 std::unique_ptr<SerializedBlockData> SerializedBlockData::FromJson(std::string_view text, const std::string& file) {
-    const nlohmann::json j = JsonFields::Parse(text, file);
-    if (!j.is_object()) throw std::runtime_error(file + ": a block description must be a JSON object");
+    const nlohmann::json j = Json::Parse(text, file);
+    if (!j.is_object()) throw DataError(file, "", "a block description must be a JSON object");
+    if (!j.contains("maskElementsData")) throw DataError(file, "maskElementsData", "is missing");
+    StoredBlock stored;
+    Json::Apply(j, stored, file, JsonMode::Lenient);
+    RequireFullNames(stored.maskElementsData, file, "maskElementsData");
+    for (size_t i = 0; i < stored.poolableElementsData.size(); ++i) {
+        if (stored.poolableElementsData[i].typeName.empty())
+            throw DataError(file, "poolableElementsData[" + std::to_string(i) + "].typeName", "is missing");
+        RequireFullNames(stored.poolableElementsData[i].mainElementsValues, file,
+                         "poolableElementsData[" + std::to_string(i) + "].mainElementsValues");
+    }
+
     auto data = std::make_unique<SerializedBlockData>();
-    JsonFields f(j, file);
-    f.Field("size", data->size);
-    if (!f.Has("maskElementsData")) throw std::runtime_error(file + ": field 'maskElementsData' is missing");
-    std::vector<MaskElementData> masks;
-    f.Array<MaskElementData>("maskElementsData", masks, ReadMaskElement);
-    for (auto& m : masks) data->maskElementsData.push_back(std::make_shared<MaskElementData>(std::move(m)));
-    std::vector<PoolableElementData> poolables;
-    f.Array<PoolableElementData>("poolableElementsData", poolables, [](JsonFields& pf, PoolableElementData& p) {
-        pf.Field("pathToRootTransform", p.pathToRootTransform);
-        pf.Object("transformData", [&](JsonFields& tf) { ReadTransformData(tf, p.transformData); });
-        pf.Field("typeName", p.typeName);
-        pf.Field("isValuesSaved", p.isValuesSaved);
-        pf.Array<MaskElementData>("mainElementsValues", p.mainElementsValues, ReadMaskElement);
-        if (p.typeName.empty()) throw std::runtime_error(pf.Context() + ": field 'typeName' is missing");
-    });
-    for (auto& p : poolables) data->poolableElementsData.push_back(std::make_shared<PoolableElementData>(std::move(p)));
-    f.Field("combinedStaticsMaterialPath", data->combinedStaticsMaterialPath);
-    f.Array<CombineInstanceSerialized>("meshesToCombine", data->meshesToCombine,
-                                       [](JsonFields& cf, CombineInstanceSerialized& c) {
-                                           cf.Field("meshPath", c.meshPath);
-                                           cf.Field("matrix", c.matrix);
-                                       });
+    data->size = stored.size;
+    for (auto& m : stored.maskElementsData) data->maskElementsData.push_back(std::make_shared<MaskElementData>(std::move(m)));
+    for (auto& p : stored.poolableElementsData)
+        data->poolableElementsData.push_back(std::make_shared<PoolableElementData>(std::move(p)));
+    data->combinedStaticsMaterialPath = stored.combinedStaticsMaterialPath;
+    data->meshesToCombine = std::move(stored.meshesToCombine);
     // Asset references resolve now; a missing mesh or material leaves the entry empty.
     for (auto& c : data->meshesToCombine) {
         c.mesh = c.meshPath.empty() ? nullptr : Engine::Resources::Load<Engine::Mesh>(c.meshPath);

@@ -9,6 +9,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/mesh.h"
+#include "framework/helpers/fields.h"
 #include "framework/serialization/base_serializer.h"
 
 namespace Engine {
@@ -25,6 +26,12 @@ struct ComponentData {
     std::string fullComponentName;  // the kind's full name
     std::string serializedJson;     // the values as JSON text
     std::shared_ptr<BaseSerializer> serializer;  // built by Initialize, shared by every copy
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("componentName", &ComponentData::componentName),
+                          MakeField("fullComponentName", &ComponentData::fullComponentName),
+                          MakeField("serializedJson", &ComponentData::serializedJson)};
+    }
 
     // Resolves the kind, parses the JSON into its serializer and loads its assets.
     void Initialize(const std::string& context);
@@ -43,6 +50,12 @@ struct MaskElementData : ElementDataBase {
     std::vector<ComponentData> componentsInfo;
     void Initialize(const std::string& context) override;
     bool IsPoolable() const override { return false; }
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("pathToRootTransform", &MaskElementData::pathToRootTransform),
+                          MakeField("componentsMaskStr", &MaskElementData::componentsMaskStr),
+                          MakeField("componentsInfo", &MaskElementData::componentsInfo)};
+    }
 };
 
 // The inline transform record of a pooled-entity element.
@@ -54,6 +67,14 @@ struct TransformData {
     std::string name;
     bool isEnabled = true;
     int32_t layer = 0;
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("localPosition", &TransformData::localPosition),
+                          MakeField("localRotation", &TransformData::localRotation),
+                          MakeField("localScale", &TransformData::localScale), MakeField("tag", &TransformData::tag),
+                          MakeField("name", &TransformData::name), MakeField("isEnabled", &TransformData::isEnabled),
+                          MakeField("layer", &TransformData::layer)};
+    }
 };
 
 struct PoolableElementData : ElementDataBase {
@@ -63,6 +84,14 @@ struct PoolableElementData : ElementDataBase {
     std::vector<MaskElementData> mainElementsValues;
     void Initialize(const std::string& context) override;
     bool IsPoolable() const override { return true; }
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("pathToRootTransform", &PoolableElementData::pathToRootTransform),
+                          MakeField("transformData", &PoolableElementData::transformData),
+                          MakeField("typeName", &PoolableElementData::typeName),
+                          MakeField("isValuesSaved", &PoolableElementData::isValuesSaved),
+                          MakeField("mainElementsValues", &PoolableElementData::mainElementsValues)};
+    }
 };
 
 class SerializedBlockData : public Engine::Asset {
@@ -71,6 +100,11 @@ public:
         std::string meshPath;
         const Engine::Mesh* mesh = nullptr;
         Engine::Matrix4x4 matrix;
+
+        static constexpr auto Fields() {
+            return std::tuple{MakeField("meshPath", &CombineInstanceSerialized::meshPath),
+                              MakeField("matrix", &CombineInstanceSerialized::matrix)};
+        }
     };
 
     Engine::Vector4 size;

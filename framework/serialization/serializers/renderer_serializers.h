@@ -1,5 +1,6 @@
 #pragma once
-// Serializers of the mesh holder, the renderers and the light.
+// Serializers of the mesh holder, the mesh renderer and the light.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ class Mesh;
 namespace Tolvar {
 
 // The renderer set shared by every renderer kind.
-struct RendererFields {
+class RendererSerializerBase : public BaseSerializer {
+public:
     bool enabled = true;
     int32_t shadowCastingMode = 1;
     bool receiveShadows = true;
@@ -27,8 +29,8 @@ struct RendererFields {
     int32_t sortingLayerID = 0;
     int32_t sortingOrder = 0;
     bool allowOcclusionWhenDynamic = true;
-    std::string lightProbeProxyVolumeOverridePath;  // a template; kept for round trips
-    BaseSerializer::Path probeAnchor;
+    std::string lightProbeProxyVolumeOverridePath;  // kept for round trips; nothing uses it
+    Path probeAnchor;
     int32_t lightmapIndex = -1;
     int32_t realtimeLightmapIndex = -1;
     Engine::Vector4 lightmapScaleOffset{1, 1, 0, 0};
@@ -38,37 +40,70 @@ struct RendererFields {
     std::string tag;
     std::string name;
 
-    void Read(JsonFields& f);
-    void Load();
-    void Unload() { sharedMaterial = nullptr; }
-    void Apply(Engine::Renderer& r, bool applyName) const;
+    using B = RendererSerializerBase;
+    // Every field of the set but `name`.
+    static constexpr auto RendererFieldSet() {
+        return std::tuple{MakeField("enabled", &B::enabled),
+                          MakeField("shadowCastingMode", &B::shadowCastingMode),
+                          MakeField("receiveShadows", &B::receiveShadows),
+                          MakeField("motionVectorGenerationMode", &B::motionVectorGenerationMode),
+                          MakeField("lightProbeUsage", &B::lightProbeUsage),
+                          MakeField("reflectionProbeUsage", &B::reflectionProbeUsage),
+                          MakeField("renderingLayerMask", &B::renderingLayerMask),
+                          MakeField("rendererPriority", &B::rendererPriority),
+                          MakeField("sortingLayerName", &B::sortingLayerName),
+                          MakeField("sortingLayerID", &B::sortingLayerID),
+                          MakeField("sortingOrder", &B::sortingOrder),
+                          MakeField("allowOcclusionWhenDynamic", &B::allowOcclusionWhenDynamic),
+                          MakeField("lightProbeProxyVolumeOverridePath", &B::lightProbeProxyVolumeOverridePath),
+                          MakeField("probeAnchor", &B::probeAnchor),
+                          MakeField("lightmapIndex", &B::lightmapIndex),
+                          MakeField("realtimeLightmapIndex", &B::realtimeLightmapIndex),
+                          MakeField("lightmapScaleOffset", &B::lightmapScaleOffset),
+                          MakeField("realtimeLightmapScaleOffset", &B::realtimeLightmapScaleOffset),
+                          MakeField("sharedMaterialPath", &B::sharedMaterialPath),
+                          MakeField("tag", &B::tag)};
+    }
+    static constexpr auto NameField() { return std::tuple{MakeField("name", &B::name)}; }
+
+    void Load() override;
+    void Unload() override { sharedMaterial = nullptr; }
+
+protected:
+    void ApplyRenderer(Engine::Renderer& r) const;
 };
 
-class MeshFilterSerializer : public BaseSerializer {
+class MeshFilterSerializer : public SerializerOf<MeshFilterSerializer> {
 public:
     std::string sharedMeshPath;
     Engine::Mesh* sharedMesh = nullptr;
     std::string tag;
     std::string name;
-    void Read(JsonFields& f) override;
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("sharedMeshPath", &MeshFilterSerializer::sharedMeshPath),
+                          MakeField("tag", &MeshFilterSerializer::tag), MakeField("name", &MeshFilterSerializer::name)};
+    }
     void Load() override;
     void Unload() override { sharedMesh = nullptr; }
     void Deserialize(Engine::Component& component) override;
 };
 
-class MeshRendererSerializer : public BaseSerializer {
+class MeshRendererSerializer : public SerializerOf<MeshRendererSerializer, RendererSerializerBase> {
 public:
     std::string additionalVertexStreamsPath;
     Engine::Mesh* additionalVertexStreams = nullptr;
-    RendererFields renderer;
-    void Read(JsonFields& f) override;
+    static constexpr auto Fields() {
+        return std::tuple_cat(
+            std::tuple{MakeField("additionalVertexStreamsPath", &MeshRendererSerializer::additionalVertexStreamsPath)},
+            RendererFieldSet());
+    }
     void Load() override;
     void Unload() override;
     // Writes the values, then clears the renderer's and every material slot's overrides.
     void Deserialize(Engine::Component& component) override;
 };
 
-class LightSerializer : public BaseSerializer {
+class LightSerializer : public SerializerOf<LightSerializer> {
 public:
     int32_t type = 1;
     float spotAngle = 30.0f;
@@ -100,7 +135,30 @@ public:
     bool enabled = true;
     std::string tag;
     std::string name;
-    void Read(JsonFields& f) override;
+
+    using L = LightSerializer;
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("type", &L::type), MakeField("spotAngle", &L::spotAngle),
+                          MakeField("innerSpotAngle", &L::innerSpotAngle), MakeField("color", &L::color),
+                          MakeField("colorTemperature", &L::colorTemperature), MakeField("intensity", &L::intensity),
+                          MakeField("bounceIntensity", &L::bounceIntensity),
+                          MakeField("useBoundingSphereOverride", &L::useBoundingSphereOverride),
+                          MakeField("boundingSphereOverride", &L::boundingSphereOverride),
+                          MakeField("shadowCustomResolution", &L::shadowCustomResolution),
+                          MakeField("shadowBias", &L::shadowBias), MakeField("shadowNormalBias", &L::shadowNormalBias),
+                          MakeField("shadowNearPlane", &L::shadowNearPlane),
+                          MakeField("useShadowMatrixOverride", &L::useShadowMatrixOverride),
+                          MakeField("shadowMatrixOverride", &L::shadowMatrixOverride), MakeField("range", &L::range),
+                          MakeField("flarePath", &L::flarePath), MakeField("cullingMask", &L::cullingMask),
+                          MakeField("renderingLayerMask", &L::renderingLayerMask),
+                          MakeField("lightShadowCasterMode", &L::lightShadowCasterMode),
+                          MakeField("shadows", &L::shadows), MakeField("shadowStrength", &L::shadowStrength),
+                          MakeField("shadowResolution", &L::shadowResolution),
+                          MakeField("layerShadowCullDistances", &L::layerShadowCullDistances),
+                          MakeField("cookieSize", &L::cookieSize), MakeField("cookiePath", &L::cookiePath),
+                          MakeField("renderMode", &L::renderMode), MakeField("enabled", &L::enabled),
+                          MakeField("tag", &L::tag), MakeField("name", &L::name)};
+    }
     void Deserialize(Engine::Component& component) override;
 };
 

@@ -13,16 +13,6 @@ TransformSerializer::TransformSerializer(const TransformData& d)
       isEnabled(d.isEnabled),
       layer(d.layer) {}
 
-void TransformSerializer::Read(JsonFields& f) {
-    f.Field("localPosition", localPosition);
-    f.Field("localRotation", localRotation);
-    f.Field("localScale", localScale);
-    f.Field("tag", tag);
-    f.Field("name", name);
-    f.Field("isEnabled", isEnabled);
-    f.Field("layer", layer);
-}
-
 void TransformSerializer::Serialize(Engine::Component& component) {
     auto& t = static_cast<Engine::Transform&>(component);
     localPosition = t.LocalPosition();

@@ -8,7 +8,7 @@
 namespace Tolvar {
 
 // Local pose, tag, name, own active flag and layer of a scene object.
-class TransformSerializer : public BaseSerializer {
+class TransformSerializer : public SerializerOf<TransformSerializer> {
 public:
     Engine::Vector3 localPosition;
     Engine::Quaternion localRotation;
@@ -18,10 +18,19 @@ public:
     bool isEnabled = true;
     int32_t layer = 0;
 
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("localPosition", &TransformSerializer::localPosition),
+                          MakeField("localRotation", &TransformSerializer::localRotation),
+                          MakeField("localScale", &TransformSerializer::localScale),
+                          MakeField("tag", &TransformSerializer::tag),
+                          MakeField("name", &TransformSerializer::name),
+                          MakeField("isEnabled", &TransformSerializer::isEnabled),
+                          MakeField("layer", &TransformSerializer::layer)};
+    }
+
     TransformSerializer() = default;
     explicit TransformSerializer(const TransformData& data);
 
-    void Read(JsonFields& f) override;
     void Serialize(Engine::Component& component) override;
     void Deserialize(Engine::Component& component) override;
     // The same write for a transform record stored inline (pooled-entity elements).

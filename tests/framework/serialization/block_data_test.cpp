@@ -110,10 +110,11 @@ TEST(SerializedBlockData, BadDescriptionsNameTheFile) {
         const char* needle;
     };
     const Case cases[] = {
-        {"not json", "a block description must be a JSON object"},
-        {"{}", "field 'maskElementsData' is missing"},
+        {"not json", "JSON"},
+        {"[1, 2]", "a block description must be a JSON object"},
+        {"{}", "field 'maskElementsData': is missing"},
         {R"({"maskElementsData":[{"pathToRootTransform":[-1],"componentsInfo":[{"componentName":"X"}]}]})",
-         "field 'fullComponentName' is missing"},
+         "maskElementsData[0].componentsInfo[0].fullComponentName"},
     };
     for (const Case& c : cases) {
         try {
