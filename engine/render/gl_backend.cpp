@@ -123,8 +123,9 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ibo);
     }
-    for (auto& [tex, g] : textures) glDeleteTextures(1, &g.id);
-    for (Target* t : {&sceneTarget, &finalTarget}) {
+    for (auto& [tex, g] : textures)
+        if (!g.external) glDeleteTextures(1, &g.id);
+    for (Target* t : {&sceneTarget, &finalTarget, &resolveTarget}) {
         glDeleteFramebuffers(1, &t->fbo);
         glDeleteTextures(1, &t->color);
         glDeleteRenderbuffers(1, &t->color);
@@ -257,7 +258,12 @@ bool GlBackend::Initialize(std::string& error) {
 
 GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
     GpuMesh& g = meshes[&mesh];
-    if (g.vao && g.version == mesh.Version() && g.vertexCount == mesh.vertices.size()) return g;
+    g.lastFrame = frameIndex;
+    // A mesh freed and another allocated at the same address must not reuse the old buffers:
+    // the vertex storage address is checked along with the version.
+    if (g.vao && g.version == mesh.Version() && g.vertexCount == mesh.vertices.size() &&
+        g.vertexData == mesh.vertices.data() && g.subMeshCount == mesh.subMeshes.size())
+        return g;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -289,6 +295,8 @@ GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
     glBindVertexArray(0);
     g.version = mesh.Version();
     g.vertexCount = mesh.vertices.size();
+    g.vertexData = mesh.vertices.data();
+    g.subMeshCount = mesh.subMeshes.size();
     return g;
 }
 
@@ -297,7 +305,8 @@ uint32_t GlBackend::TextureId(const Texture* texture) {
         texture->pixels.size() < static_cast<size_t>(texture->width) * texture->height * 4)
         return whiteTexture;
     GpuTexture& g = textures[texture];
-    if (g.id && g.version == texture->Version()) return g.id;
+    g.lastFrame = frameIndex;
+    if (g.id && (g.external || (g.version == texture->Version() && g.pixelData == texture->pixels.data()))) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -313,6 +322,7 @@ uint32_t GlBackend::TextureId(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     g.version = texture->Version();
+    g.pixelData = texture->pixels.data();
     return g.id;
 }
 
@@ -372,7 +382,7 @@ void GlBackend::EnsureRenderTexture(RenderTexture& rt) {
     // Sampling the render texture from a material goes through the GL texture directly.
     GpuTexture& g = textures[&rt.colorTexture];
     g.id = rt.colorTarget;
-    g.version = rt.colorTexture.Version();
+    g.external = true;
     rt.colorTexture.width = rt.width;
     rt.colorTexture.height = rt.height;
     rt.colorTexture.pixels.assign(static_cast<size_t>(rt.width) * rt.height * 4, 0);
@@ -420,7 +430,31 @@ void GlBackend::EnsureShadowMap(int size) {
     shadowSize = size;
 }
 
+void GlBackend::SweepCaches() {
+    // Meshes and textures not drawn for a while are most likely gone: free their GPU copies.
+    constexpr uint32_t idleFrames = 600;
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (frameIndex - it->second.lastFrame > idleFrames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (!it->second.external && frameIndex - it->second.lastFrame > idleFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, int height, RenderStats& stats) {
+    if (++frameIndex % 300 == 0) SweepCaches();
     const QualitySettings& q = QualityLevels::Current();
     frameWidth = width;
     frameHeight = height;
@@ -473,11 +507,10 @@ void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, 
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalTarget.fbo);
         // A multisampled source must be resolved at its own size before it can be scaled.
         if (samples > 0 && (sw != width || sh != height)) {
-            static Target resolve;
-            EnsureTarget(resolve, sw, sh, 0, true);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve.fbo);
+            EnsureTarget(resolveTarget, sw, sh, 0, true);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.fbo);
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve.fbo);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveTarget.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalTarget.fbo);
         }
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,

@@ -42,12 +42,17 @@ private:
     struct GpuMesh {
         uint32_t vao = 0, vbo = 0, ibo = 0;
         uint32_t version = 0;
-        size_t vertexCount = 0;
+        uint32_t lastFrame = 0;
+        size_t vertexCount = 0, subMeshCount = 0;
+        const void* vertexData = nullptr;
         std::vector<uint32_t> firstIndex, indexCount;
     };
     struct GpuTexture {
         uint32_t id = 0;
         uint32_t version = 0;
+        uint32_t lastFrame = 0;
+        const void* pixelData = nullptr;
+        bool external = false;  // a render texture's target, owned by the RenderTexture
     };
     struct LitProgram {
         uint32_t id = 0;
@@ -75,6 +80,7 @@ private:
     uint32_t TextureId(const Texture* texture);
     void EnsureTarget(Target& t, int w, int h, int samples, bool colorTexture);
     void EnsureShadowMap(int size);
+    void SweepCaches();
     void EnsureRenderTexture(RenderTexture& rt);
     void CollectItems(Scene& scene, const Camera& camera, const Matrix4x4& viewProj, Vector3 cameraPos);
     void BuildDynamic(const Renderer& r, const Camera& camera, Vector3 cameraPos);
@@ -103,7 +109,8 @@ private:
     std::vector<const Camera*> cameras;
     std::vector<Matrix4x4> dynamicModels;
 
-    Target sceneTarget, finalTarget;
+    Target sceneTarget, finalTarget, resolveTarget;
+    uint32_t frameIndex = 0;
     uint32_t shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
     bool shadowActive = false;

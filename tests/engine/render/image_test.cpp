@@ -260,3 +260,62 @@ TEST_F(ImageTest, TextMeshDrawsGlyphsFromTheFontAtlas) {
 
 }  // namespace
 }  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+TEST_F(ImageTest, QualityLevelsSwitchWhileRunning) {
+    AddCamera({0, 0, -4}, {0, 0, 0});
+    AddSun({0, 0, 0});
+    AddMesh(BoxMesh(), AddMaterial({0.9f, 0.1f, 0.1f, 1}), {0, 0, 0});
+    QualitySettings sharp, cheap;
+    sharp.msaaSamples = 4;
+    cheap.renderScale = 0.5f;
+    cheap.shadows = false;
+    QualityLevels::Set({sharp, cheap});
+    for (int level : {0, 1, 0}) {
+        QualityLevels::SetCurrent(level);
+        const Texture t = Render();
+        ASSERT_EQ(t.width, Size) << "level " << level;  // the picture keeps the screen size
+        EXPECT_GT(t.GetPixel(Size / 2, Size / 2).r, 0.7f) << "level " << level;
+        EXPECT_LT(Distance(t.GetPixel(2, 2), {0.2f, 0.3f, 0.4f, 1}), 0.03f) << "level " << level;
+    }
+}
+
+TEST_F(ImageTest, PointAndSpotLightsLightOnlyWhatTheyReach) {
+    AddCamera({0, 10, -0.01f}, {0, 0, 0}, Color::Black());
+    RenderSettings::ambientSkyColor = RenderSettings::ambientEquatorColor = RenderSettings::ambientGroundColor = Color::Black();
+    Mesh plane;
+    Primitives::Plane(plane, 12, 12, 6, 6);
+    AddMesh(plane, AddMaterial(Color::White()), {0, 0, 0});
+    SceneObject& bulb = scene.CreateObject("Bulb");
+    bulb.GetTransform().SetPosition({-2.5f, 1, 0});
+    Light& point = bulb.AddComponent<Light>();
+    point.type = LightType::Point;
+    point.color = {1, 0, 0, 1};
+    point.intensity = 2;
+    point.range = 2.5f;
+    SceneObject& lamp = scene.CreateObject("Lamp");
+    lamp.GetTransform().SetPosition({2.5f, 3, 0});
+    lamp.GetTransform().SetEulerAngles({90, 0, 0});  // pointing down
+    Light& spot = lamp.AddComponent<Light>();
+    spot.type = LightType::Spot;
+    spot.color = {0, 0, 1, 1};
+    spot.intensity = 2;
+    spot.range = 10;
+    spot.spotAngle = 30;
+    const Texture t = Render();
+    Camera& cam = *Camera::All()[0];
+    auto at = [&](Vector3 w) {
+        const Vector3 s = cam.WorldToScreenPoint(w);
+        return t.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    EXPECT_GT(at({-2.5f, 0, 0}).r, 0.5f);   // under the bulb
+    EXPECT_LT(at({-2.5f, 0, 0}).b, 0.05f);
+    EXPECT_GT(at({2.5f, 0, 0}).b, 0.5f);    // inside the cone
+    EXPECT_LT(Distance(at({2.5f, 0, 2.5f}), Color::Black()), 0.05f);  // outside the cone and the bulb's range
+    EXPECT_LT(Distance(at({-2.5f, 0, 3.5f}), Color::Black()), 0.05f);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
