@@ -2,6 +2,7 @@
 
 #include "tools/content/model_source.h"
 #include "tools/content/output_folder.h"
+#include "tools/content/sound_source.h"
 #include "tools/content/sprite_source.h"
 
 namespace Tolvar::Tools {
@@ -10,6 +11,7 @@ size_t BuildContent(const BuildOptions& options) {
     OutputFolder out(options.outputDir, options.quiet);
     BuildModels(options.contentDir, out);
     BuildSprites(options.contentDir, out);
+    BuildSounds(options.contentDir, out);
     return out.Written().size();
 }
 

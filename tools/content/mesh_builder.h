@@ -30,10 +30,4 @@ private:
 // Lighter or darker, alpha kept.
 inline Engine::Color Shade(Engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-// A named mesh of one model file ("Models/road%Straight10" addresses the piece "Straight10").
-struct NamedMesh {
-    std::string name;
-    Engine::Mesh mesh;
-};
-
 }  // namespace Tolvar::Tools

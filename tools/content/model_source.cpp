@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "tools/content/glb_writer.h"
+#include "engine/resources/glb.h"
 #include "tools/content/piece_recipes.h"
 #include "tools/content/road_meshes.h"
 #include "tools/content/source_files.h"
@@ -109,9 +109,10 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             BuildBoard(b, piece);
         }
         piece.Finish();
-        NamedMesh nm{name, std::move(b.Mesh())};
-        nm.mesh.RecalculateBounds();
-        model.meshes.push_back(std::move(nm));
+        auto mesh = std::make_unique<Engine::Mesh>(std::move(b.Mesh()));
+        mesh->SetName(name);
+        mesh->RecalculateBounds();
+        model.meshes.push_back(std::move(mesh));
     }
     root.Finish();
     if (!exits.empty()) model.piecesJson = exits.dump(2) + "\n";
@@ -121,7 +122,10 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
 void BuildModels(const std::filesystem::path& contentDir, OutputFolder& out) {
     for (const SourceFile& src : ListSources(contentDir, "models")) {
         const ModelFile model = ReadModel(src.path, src.displayName);
-        out.Write("Models/" + src.stem + ".glb", WriteGlb(model.meshes));
+        std::vector<const Engine::Mesh*> meshes;
+        for (const auto& m : model.meshes) meshes.push_back(m.get());
+        // The engine's encoder writes glTF's right-handed space, the inverse of what its loader does.
+        out.Write("Models/" + src.stem + ".glb", Engine::EncodeGlb(meshes));
         if (!model.piecesJson.empty()) out.Write("Models/" + src.stem + ".pieces.json", model.piecesJson);
     }
 }

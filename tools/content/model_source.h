@@ -2,6 +2,7 @@
 // content/models/<name>.yaml -> Models/<name>.glb (one mesh per piece) and, when the file has road
 // pieces, Models/<name>.pieces.json with each road piece's centre-line length and exit pose.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "tools/content/mesh_builder.h"
@@ -10,7 +11,7 @@
 namespace Tolvar::Tools {
 
 struct ModelFile {
-    std::vector<NamedMesh> meshes;
+    std::vector<std::unique_ptr<Engine::Mesh>> meshes;  // named after their pieces
     std::string piecesJson;  // empty when the file has no road pieces
 };
 

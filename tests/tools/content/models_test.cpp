@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/vector.h"
+#include "engine/resources/glb.h"
 #include "test_support.h"
 
 namespace {
@@ -84,31 +87,50 @@ TEST(ContentModels, EachPieceClosesItsOwnSurface) {
     }
 }
 
-TEST(ContentModels, RoadPiecesMeetTheirStatedExits) {
-    const auto text = ContentTest::ReadBytes(ContentTest::BuiltResources() / "Models/road.pieces.json");
-    const std::string json(text.begin(), text.end());
-    // Right turn of radius 12 exits at (12, 0, 12) heading +x; left at (-12, 0, 12) heading -x.
-    for (const char* expect : {"\"TurnRight90\"", "\"TurnLeft90\"", "\"Straight30\""})
-        EXPECT_NE(json.find(expect), std::string::npos) << expect;
-    const tinygltf::Model model = LoadGlb(ContentTest::BuiltResources() / "Models/road.glb");
-    for (const tinygltf::Mesh& mesh : model.meshes) {
-        const auto& acc = model.accessors[mesh.primitives[0].attributes.at("POSITION")];
-        if (mesh.name == "TurnRight90") {
-            EXPECT_NEAR(acc.maxValues[0], 12, 0.05);        // the exit section lies on x = 12
-            EXPECT_NEAR(acc.maxValues[2], 12 + 3.8, 0.05);  // outer barrier at the exit
-            EXPECT_NEAR(acc.minValues[0], -3.8, 0.05);
+TEST(ContentModels, RoadPiecesLoadInEngineSpaceWhereTheirExitsSay) {
+    // Through the engine's own loader (glTF is mirrored in x on disk): a right turn of radius 12
+    // ends on x = +12, a left turn on x = -12, and the full width is 2 x 3.8 m.
+    const auto bytes = ContentTest::ReadBytes(ContentTest::BuiltResources() / "Models/road.glb");
+    const auto meshes = Engine::LoadGlbMeshes(bytes, "road.glb");
+    const auto pieces = nlohmann::json::parse(
+        ContentTest::ReadText(ContentTest::BuiltResources() / "Models/road.pieces.json"));
+    struct Case {
+        const char* name;
+        Vector3 min, max, exit;
+        float yaw;
+    };
+    const Case cases[] = {
+        {"Straight20", {-3.8f, -0.5f, 0}, {3.8f, 0.6f, 20}, {0, 0, 20}, 0},
+        {"TurnRight90", {-3.8f, -0.5f, 0}, {12, 0.6f, 15.8f}, {12, 0, 12}, 90},
+        {"TurnLeft90", {-12, -0.5f, 0}, {3.8f, 0.6f, 15.8f}, {-12, 0, 12}, -90},
+        {"Ramp", {-3.8f, -0.5f, 0}, {3.8f, 2.2f, 8}, {0, 1.6f, 8}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto it = std::find_if(meshes.begin(), meshes.end(), [&](const auto& m) { return m->Name() == c.name; });
+        ASSERT_NE(it, meshes.end());
+        const Engine::Bounds b = (*it)->bounds;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(b.Min()[k], c.min[k], 0.05f) << "axis " << k;
+            EXPECT_NEAR(b.Max()[k], c.max[k], 0.05f) << "axis " << k;
         }
-        if (mesh.name == "TurnLeft90") {
-            EXPECT_NEAR(acc.minValues[0], -12, 0.05);
-            EXPECT_NEAR(acc.maxValues[0], 3.8, 0.05);
+        const auto& exit = pieces.at(c.name).at("exit");
+        EXPECT_NEAR(exit.at("position").at("x").get<float>(), c.exit.x, 1e-3f);
+        EXPECT_NEAR(exit.at("position").at("y").get<float>(), c.exit.y, 1e-3f);
+        EXPECT_NEAR(exit.at("position").at("z").get<float>(), c.exit.z, 1e-3f);
+        EXPECT_NEAR(exit.at("yaw").get<float>(), c.yaw, 1e-3f);
+        // Faces point out of the solid in engine space too (the loader reverses the winding).
+        const auto& m = **it;
+        double volume = 0;
+        for (size_t i = 0; i < m.subMeshes[0].size(); i += 3) {
+            const Vector3 a = m.vertices[m.subMeshes[0][i]], p = m.vertices[m.subMeshes[0][i + 1]],
+                          q = m.vertices[m.subMeshes[0][i + 2]];
+            volume += Vector3::Dot(a, Vector3::Cross(p, q));
         }
-        if (mesh.name == "Straight20") {
-            EXPECT_NEAR(acc.minValues[2], 0, 1e-4);
-            EXPECT_NEAR(acc.maxValues[2], 20, 1e-4);
-            EXPECT_NEAR(acc.maxValues[1], 0.6, 1e-4);   // barrier top
-            EXPECT_NEAR(acc.minValues[1], -0.5, 1e-4);  // slab bottom
-        }
+        EXPECT_GT(volume, 0);
     }
+    const float quarter = 12 * Engine::Mathf::PI / 2;
+    EXPECT_NEAR(pieces.at("TurnRight90").at("length").get<float>(), quarter, 1e-3f);
 }
 
 }  // namespace

@@ -35,6 +35,11 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+inline std::string ReadText(const std::filesystem::path& p) {
+    const auto bytes = ReadBytes(p);
+    return {bytes.begin(), bytes.end()};
+}
+
 inline std::vector<std::filesystem::path> FilesWithSuffix(const std::filesystem::path& root, const std::string& suffix) {
     std::vector<std::filesystem::path> out;
     for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
