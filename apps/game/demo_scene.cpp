@@ -18,6 +18,16 @@ using namespace Engine;
 
 namespace {
 
+// Moves its object forward at a steady speed (the truck and the camera roll down the road).
+class DemoDrive : public Component {
+public:
+    float speed = 5.0f;
+    void Update() override {
+        Transform& t = GetTransform();
+        t.SetPosition(t.Position() + Vector3{0, 0, speed * Time::DeltaTime()});
+    }
+};
+
 // Bobs and spins a shape in place.
 class DemoSpin : public Component {
 public:
@@ -72,8 +82,9 @@ void DemoScene::Build(Scene& scene) {
 
     SceneObject& camObject = scene.CreateObject("Main Camera");
     camObject.SetTag("MainCamera");
-    camObject.GetTransform().SetPosition({0, 7.5f, -9});
-    camObject.GetTransform().SetEulerAngles({24, 0, 0});
+    camObject.GetTransform().SetPosition({0, 8.0f, -8.5f});
+    camObject.GetTransform().SetEulerAngles({30, 0, 0});
+    camObject.AddComponent<DemoDrive>();
     Camera& camera = camObject.AddComponent<Camera>();
     camera.fieldOfView = 55;
     camera.backgroundColor = sky;
@@ -96,6 +107,10 @@ void DemoScene::Build(Scene& scene) {
     Place(scene, "Ground", ground, grass, {0, -0.05f, 150});
     Mesh& roadMesh = NewMesh();
     Primitives::Box(roadMesh, {6, 0.3f, 4});
+    Mesh& kerbMesh = NewMesh();
+    Primitives::Box(kerbMesh, {0.5f, 0.4f, 2.0f});
+    Material& kerbRed = Paint("KerbRed", {0.92f, 0.30f, 0.28f, 1});
+    Material& kerbWhite = Paint("KerbWhite", {0.96f, 0.95f, 0.92f, 1});
     Mesh& stripeMesh = NewMesh();
     Primitives::Box(stripeMesh, {0.35f, 0.32f, 1.6f});
     for (int i = 0; i < 60; ++i) {
@@ -103,6 +118,12 @@ void DemoScene::Build(Scene& scene) {
         const float x = 0.0f;
         Place(scene, "Road", roadMesh, road, {x, 0.1f, z}).receiveShadows = true;
         if (i % 2 == 0) Place(scene, "Stripe", stripeMesh, stripe, {x, 0.12f, z});
+        for (int k = 0; k < 2; ++k) {
+            const float kz = z - 1.0f + k * 2.0f;
+            Material& paint = (i * 2 + k) % 2 ? kerbRed : kerbWhite;
+            Place(scene, "Kerb", kerbMesh, paint, {x - 3.2f, 0.12f, kz});
+            Place(scene, "Kerb", kerbMesh, paint, {x + 3.2f, 0.12f, kz});
+        }
     }
 
     Mesh& trunkMesh = NewMesh();
@@ -127,8 +148,21 @@ void DemoScene::Build(Scene& scene) {
         Place(scene, "Tree", crownMesh, leaves, {x, 1.1f * s, z}, {0, Random::Range(0.0f, 60.0f), 0}, {s, s, s});
     }
 
-    // A little truck with its cargo, waiting at the start.
+    // Bushes close to the road.
+    Mesh& bushMesh = NewMesh();
+    Primitives::Sphere(bushMesh, 0.8f, 7, 4);
+    Material& bush = Paint("Bush", {0.36f, 0.70f, 0.36f, 1});
+    for (int i = 0; i < 50; ++i) {
+        const float side = i % 2 ? 1.0f : -1.0f;
+        const float z = -6 + i * 4.6f + Random::Range(-1.5f, 1.5f);
+        const float s = Random::Range(0.6f, 1.2f);
+        Place(scene, "Bush", bushMesh, bush, {side * Random::Range(4.3f, 6.0f), 0.2f * s, z},
+              {0, Random::Range(0.0f, 360.0f), 0}, {s * 1.2f, s * 0.8f, s});
+    }
+
+    // A little truck with its cargo, rolling down the road.
     SceneObject& truck = scene.CreateObject("Car");
+    truck.AddComponent<DemoDrive>();
     truck.GetTransform().SetPosition({0.0f, 0.25f, 1.5f});
     auto part = [&](const char* name, Vector3 size, Material& m, Vector3 local) {
         Mesh& mesh = NewMesh();
