@@ -2,6 +2,7 @@
 
 #include "engine/core/mathf.h"
 #include "engine/core/transform.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Tolvar::Entities {
 
@@ -9,10 +10,23 @@ using Engine::Mathf::Lerp;
 using Engine::Mathf::LerpAngle;
 using Engine::Vector3;
 
-bool Base::IsInterfaceElement() const { return false; }
+bool Base::IsInterfaceElement() const { return GetComponent<Engine::RectTransform>() != nullptr; }
 
-Vector3 Base::GetPosition() const { return GetTransform().Position(); }
-void Base::SetPosition(Vector3 p) { GetTransform().SetPosition(p); }
+Vector3 Base::GetPosition() const {
+    if (auto* rect = GetComponent<Engine::RectTransform>()) {
+        const Engine::Vector2 a = rect->AnchoredPosition();
+        return Vector3(a.x, a.y, 0.0f);
+    }
+    return GetTransform().Position();
+}
+
+void Base::SetPosition(Vector3 p) {
+    if (auto* rect = GetComponent<Engine::RectTransform>()) {
+        rect->SetAnchoredPosition(Engine::Vector2(p.x, p.y));
+        return;
+    }
+    GetTransform().SetPosition(p);
+}
 void Base::SetPositionX(float x) {
     Vector3 p = GetPosition();
     p.x = x;

@@ -1,15 +1,61 @@
 #pragma once
 // The scene-component base of every framework entity: helpers over the carrier's placement,
-// rotation and scale. Colour, transparency, progress and flip helpers live in base_look.h.
+// rotation and scale, colour, transparency, fill progress and sprite flip.
+#include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/vector.h"
 
+namespace Engine {
+class Camera;
+class CanvasGroup;
+class Image;
+class MeshRenderer;
+class SpriteRenderer;
+class Text;
+}  // namespace Engine
+
 namespace Tolvar::Entities {
 
 class Base : public Engine::Component {
 public:
+    // Colour: SetColor tints every one present of sprite renderer, image, mesh renderer
+    // ("_BaseColor"), interface text and camera background; GetColor reads the first present.
+    Engine::Color GetColor() const;
+    void SetColor(float r, float g, float b, float a) { SetColor(Engine::Color(r, g, b, a)); }
+    void SetColor(Engine::Color color);
+    void SetColor(Engine::Camera& camera, Engine::Color color);
+    void SetColor(Engine::SpriteRenderer& renderer, Engine::Color color);
+    void SetColor(Engine::Image& image, Engine::Color color);
+    void SetColor(Engine::MeshRenderer& renderer, Engine::Color color);
+    void SetColor(Engine::Text& text, Engine::Color color);
+
+    // Transparency (alpha 0..1) of canvas group, sprite renderer, image, mesh renderer, text:
+    // GetFade reads the first present, SetFade writes every one present.
+    float GetFade() const;
+    float GetFade(const Engine::CanvasGroup& group) const;
+    float GetFade(const Engine::SpriteRenderer& renderer) const;
+    float GetFade(const Engine::Image& image) const;
+    float GetFade(const Engine::MeshRenderer& renderer) const;
+    float GetFade(const Engine::Text& text) const;
+    void SetFade(float fade);
+    void SetFade(Engine::CanvasGroup& group, float fade);
+    void SetFade(Engine::SpriteRenderer& renderer, float fade);
+    void SetFade(Engine::Image& image, float fade);
+    void SetFade(Engine::MeshRenderer& renderer, float fade);
+    void SetFade(Engine::Text& text, float fade);
+
+    // The image's fill amount (0 without an image).
+    float GetProgress() const;
+    void SetProgress(float value);
+
+    // The sprite renderer's flip; fails without one.
+    bool GetFlipX() const;
+    bool GetFlipY() const;
+    void SetFlipX(bool value);
+    void SetFlipY(bool value);
+
     // Position: the anchored position (z = 0) for a user-interface element, else the world one.
     Engine::Vector3 GetPosition() const;
     float GetPositionX() const { return GetPosition().x; }
