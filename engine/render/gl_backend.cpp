@@ -145,6 +145,7 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &dynamicIbo);
     delete defaultMaterial;
     delete defaultParticleMaterial;
+    delete defaultSpriteMaterial;
 }
 
 bool GlBackend::Initialize(std::string& error) {
@@ -234,6 +235,10 @@ bool GlBackend::Initialize(std::string& error) {
     defaultParticleMaterial->SetName("Default-Particle");
     defaultParticleMaterial->blend = BlendMode::Alpha;
     defaultParticleMaterial->renderQueue = 3000;
+    defaultSpriteMaterial = new Material("Sprite");
+    defaultSpriteMaterial->SetName("Default-Sprite");
+    defaultSpriteMaterial->blend = BlendMode::Alpha;
+    defaultSpriteMaterial->renderQueue = 3000;
     // A soft round puff, so untextured particles are not squares.
     particleTexture = std::make_unique<Texture>();
     particleTexture->Resize(32, 32);
@@ -684,7 +689,7 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Matrix4x4
                 const uint64_t key = (static_cast<uint64_t>(m->renderQueue) << 48) ^
                                      (reinterpret_cast<uintptr_t>(m) & 0xFFFFFFFFFFFFull);
                 items.push_back({r, m, &g, g.firstIndex[s], g.indexCount[s], &mr->GetTransform().LocalToWorldMatrix(),
-                                 dist, key});
+                                 dist, key, nullptr});
             }
             continue;
         }
@@ -693,11 +698,13 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Matrix4x4
         const uint32_t count = static_cast<uint32_t>(dynamicIndices.size()) - first;
         if (count == 0) continue;
         const bool particles = dynamic_cast<const ParticleSystemRenderer*>(r) != nullptr;
+        const auto* sprite = dynamic_cast<const SpriteRenderer*>(r);
         const Material* m = r->SharedMaterial();
         if (!m) m = TextMeshDefaultMaterial(*r);
-        if (!m) m = particles ? defaultParticleMaterial : defaultMaterial;
+        if (!m) m = particles ? defaultParticleMaterial : defaultSpriteMaterial;
         const float dist = (r->GetTransform().Position() - cameraPos).SqrMagnitude();
-        items.push_back({r, m, nullptr, first, count, &identity, dist, static_cast<uint64_t>(m->renderQueue) << 48});
+        items.push_back({r, m, nullptr, first, count, &identity, dist, static_cast<uint64_t>(m->renderQueue) << 48,
+                         sprite && sprite->sprite ? sprite->sprite->texture : nullptr});
     }
     // Opaque front to back by material (fewer state changes), transparent back to front.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -791,7 +798,7 @@ void GlBackend::BuildDynamic(const Renderer& r, const Camera& camera, Vector3 ca
     }
 }
 
-void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces) {
+void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces, const Texture* mainTexture) {
     const PropertySet* layers[3] = {&m, r && r->HasPropertyBlock() ? &r->PropertyBlock() : nullptr,
                                     r ? r->SlotPropertyBlock(static_cast<size_t>(slot)) : nullptr};
     Color base = Color::White(), final{1, 1, 1, 0};
@@ -806,6 +813,7 @@ void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot, bo
         else if (const MaterialProperty* x2 = p->Find("_MainTex")) baseMap = x2->texture;
         if (const MaterialProperty* x = p->Find("_BaseMap_ST")) st = x->value;
     }
+    if (mainTexture) baseMap = mainTexture;  // a sprite's own texture
     glUniform4f(lit.baseColor, base.r, base.g, base.b, base.a);
     glUniform4f(lit.finalColor, final.r, final.g, final.b, final.a);
     glUniform4f(lit.baseMapST, st.x, st.y, st.z, st.w);
@@ -891,7 +899,7 @@ void GlBackend::DrawItem(const Item& item, RenderStats& stats) {
             if (item.mesh->firstIndex[s] == item.first) slot = static_cast<int>(s);
     }
     // Ribbons and billboards are seen from both sides.
-    ApplyMaterial(*item.material, item.renderer, slot, item.mesh != nullptr);
+    ApplyMaterial(*item.material, item.renderer, slot, item.mesh != nullptr, item.texture);
     glUniformMatrix4fv(lit.model, 1, GL_FALSE, item.model->m.data());
     UploadNormalMatrix(lit.normalMatrix, *item.model);
     glBindVertexArray(item.mesh ? item.mesh->vao : dynamicVao);

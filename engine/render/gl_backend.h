@@ -70,6 +70,7 @@ private:
         const Matrix4x4* model;
         float distance;
         uint64_t key;
+        const Texture* texture;  // replaces the material's _BaseMap (sprites)
     };
     struct Target {
         uint32_t fbo = 0, color = 0, depth = 0;
@@ -87,7 +88,7 @@ private:
     void RenderShadowMap(Scene& scene, const Camera& main, RenderStats& stats);
     void RenderCamera(Scene& scene, const Camera& camera, int targetW, int targetH, uint32_t fbo, RenderStats& stats);
     void SetCommonUniforms(const Camera& camera, const Matrix4x4& viewProj, Vector3 cameraPos);
-    void ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces);
+    void ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces, const Texture* mainTexture);
     void DrawItem(const Item& item, RenderStats& stats);
     void DrawOverlay(const DrawList2D& list, int width, int height, RenderStats& stats);
 
@@ -121,6 +122,7 @@ private:
     int frameWidth = 0, frameHeight = 0;
     Material* defaultMaterial = nullptr;
     Material* defaultParticleMaterial = nullptr;
+    Material* defaultSpriteMaterial = nullptr;
     std::unique_ptr<Texture> particleTexture;
 };
 

@@ -1,17 +1,22 @@
 // Renderer components as plain data: they must work with no GL at all.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
+#include "engine/render/material_loader.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/testing/alloc_counter.h"
 
 namespace Engine {
@@ -243,12 +248,6 @@ TEST(QualityLevels, SwitchClampsAndCounts) {
 
 }  // namespace
 }  // namespace Engine
-
-#include <filesystem>
-#include <fstream>
-
-#include "engine/render/material_loader.h"
-#include "engine/resources/resources.h"
 
 namespace Engine {
 namespace {

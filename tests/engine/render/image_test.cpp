@@ -1,8 +1,11 @@
 // Small offscreen pictures checked pixel by pixel.
 #include "engine/core/draw_list_2d.h"
 #include "engine/core/layers.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/testing/alloc_counter.h"
 #include "tests/engine/render/gl_fixture.h"
 
@@ -195,12 +198,6 @@ TEST_F(ImageTest, CombinedMeshIsOneDrawCallPerMaterial) {
     EXPECT_EQ(renderer.Stats().triangles, 10 * 12);
 }
 
-}  // namespace
-}  // namespace Engine::Testing
-
-namespace Engine::Testing {
-namespace {
-
 TEST_F(ImageTest, WarmFrameAllocatesNothing) {
     AddCamera({0, 5, -10}, {0, 0, 0});
     AddSun({50, 30, 0}).shadows = LightShadows::Soft;
@@ -227,14 +224,6 @@ TEST_F(ImageTest, WarmFrameAllocatesNothing) {
     EXPECT_GT(renderer.Stats().drawCalls, 50);
 }
 
-}  // namespace
-}  // namespace Engine::Testing
-
-#include "engine/render/text_mesh.h"
-
-namespace Engine::Testing {
-namespace {
-
 TEST_F(ImageTest, TextMeshDrawsGlyphsFromTheFontAtlas) {
     auto font = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 32);
     ASSERT_NE(font, nullptr);
@@ -257,12 +246,6 @@ TEST_F(ImageTest, TextMeshDrawsGlyphsFromTheFontAtlas) {
     EXPECT_LT(lit, Size * Size / 2);
     EXPECT_EQ(renderer.Stats().drawCalls, 1);
 }
-
-}  // namespace
-}  // namespace Engine::Testing
-
-namespace Engine::Testing {
-namespace {
 
 TEST_F(ImageTest, QualityLevelsSwitchWhileRunning) {
     AddCamera({0, 0, -4}, {0, 0, 0});
@@ -315,6 +298,40 @@ TEST_F(ImageTest, PointAndSpotLightsLightOnlyWhatTheyReach) {
     EXPECT_GT(at({2.5f, 0, 0}).b, 0.5f);    // inside the cone
     EXPECT_LT(Distance(at({2.5f, 0, 2.5f}), Color::Black()), 0.05f);  // outside the cone and the bulb's range
     EXPECT_LT(Distance(at({-2.5f, 0, 3.5f}), Color::Black()), 0.05f);
+}
+
+TEST_F(ImageTest, SpriteShowsItsTextureFlippedOnRequest) {
+    AddCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    Texture texture;
+    texture.Resize(2, 1);
+    texture.filter = FilterMode::Point;
+    texture.SetPixel(0, 0, {1, 0, 0, 1});  // left red, right blue
+    texture.SetPixel(1, 0, {0, 0, 1, 1});
+    Sprite sprite;
+    sprite.texture = &texture;
+    sprite.rect = {0, 0, 2, 1};
+    sprite.pixelsPerUnit = 1;  // 2 m x 1 m
+    SpriteRenderer& sr = scene.CreateObject("Sprite").AddComponent<SpriteRenderer>();
+    sr.sprite = &sprite;
+    const int y = Size / 2, left = Size / 2 - 8, right = Size / 2 + 8;
+    Texture t = Render();
+    EXPECT_GT(t.GetPixel(left, y).r, 0.9f);
+    EXPECT_GT(t.GetPixel(right, y).b, 0.9f);
+    sr.flipX = true;
+    t = Render();
+    EXPECT_GT(t.GetPixel(left, y).b, 0.9f);
+    EXPECT_GT(t.GetPixel(right, y).r, 0.9f);
+}
+
+TEST_F(ImageTest, LineRendererDrawsAColouredRibbon) {
+    AddCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    LineRenderer& line = scene.CreateObject("Line").AddComponent<LineRenderer>();
+    line.positions = {{-2, 0, 0}, {2, 0, 0}};
+    line.startWidth = line.endWidth = 0.3f;
+    line.startColor = line.endColor = {0, 1, 0, 1};
+    const Texture t = Render();
+    EXPECT_GT(t.GetPixel(Size / 2, Size / 2).g, 0.9f);
+    EXPECT_LT(Distance(t.GetPixel(Size / 2, Size / 2 + 20), Color::Black()), 0.02f);
 }
 
 }  // namespace
