@@ -20,6 +20,9 @@ class MaterialPropertyBlock;
 class Renderer;
 class RenderTexture;
 
+// Binds the Vertex layout to attribute slots 0..3 of the bound vertex array.
+void GlSetupVertexLayout();
+
 class GlBackend {
 public:
     GlBackend();

@@ -1,0 +1,243 @@
+// GPU copies of meshes and textures, frame and shadow targets, read-back.
+#include "engine/render/gl_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/render/render_texture.h"
+
+namespace Engine {
+
+void GlSetupVertexLayout() {
+    using V = GlBackend::Vertex;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
+}
+
+GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
+    GpuMesh& g = meshes[&mesh];
+    g.lastFrame = frameIndex;
+    // A mesh freed and another allocated at the same address must not reuse the old buffers:
+    // the vertex storage address is checked along with the version.
+    if (g.vao && g.version == mesh.Version() && g.vertexCount == mesh.vertices.size() &&
+        g.vertexData == mesh.vertices.data() && g.subMeshCount == mesh.subMeshes.size())
+        return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        GlSetupVertexLayout();
+    }
+    std::vector<Vertex> vertices(mesh.vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].position = mesh.vertices[i];
+        vertices[i].normal = i < mesh.normals.size() ? mesh.normals[i] : Vector3::Up();
+        vertices[i].uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
+        vertices[i].color = i < mesh.colors.size() ? mesh.colors[i].ToRgba8() : 0xFFFFFFFFu;
+    }
+    std::vector<uint32_t> indices;
+    g.firstIndex.clear();
+    g.indexCount.clear();
+    for (const auto& sub : mesh.subMeshes) {
+        g.firstIndex.push_back(static_cast<uint32_t>(indices.size()));
+        g.indexCount.push_back(static_cast<uint32_t>(sub.size()));
+        indices.insert(indices.end(), sub.begin(), sub.end());
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g.version = mesh.Version();
+    g.vertexCount = mesh.vertices.size();
+    g.vertexData = mesh.vertices.data();
+    g.subMeshCount = mesh.subMeshes.size();
+    return g;
+}
+
+uint32_t GlBackend::TextureId(const Texture* texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->pixels.size() < static_cast<size_t>(texture->width) * texture->height * 4)
+        return whiteTexture;
+    GpuTexture& g = textures[texture];
+    g.lastFrame = frameIndex;
+    if (g.id && (g.external || (g.version == texture->Version() && g.pixelData == texture->pixels.data()))) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels.data());
+    const bool linear = texture->filter == FilterMode::Bilinear;
+    if (texture->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    texture->mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                     : (linear ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = texture->wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = texture->Version();
+    g.pixelData = texture->pixels.data();
+    return g.id;
+}
+
+void GlBackend::EnsureTarget(Target& t, int w, int h, int samples, bool colorTexture) {
+    if (t.fbo && t.width == w && t.height == h && t.samples == samples) return;
+    if (t.fbo) {
+        glDeleteFramebuffers(1, &t.fbo);
+        if (colorTexture) glDeleteTextures(1, &t.color);
+        else glDeleteRenderbuffers(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (colorTexture) {
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    } else {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    }
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, colorTexture ? 0 : samples, GL_DEPTH24_STENCIL8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("render: frame target ", w, "x", h, " is incomplete");
+    t.width = w;
+    t.height = h;
+    t.samples = samples;
+}
+
+void GlBackend::EnsureRenderTexture(RenderTexture& rt) {
+    if (rt.framebuffer && rt.allocatedWidth == rt.width && rt.allocatedHeight == rt.height) return;
+    Release(rt);
+    glGenFramebuffers(1, &rt.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer);
+    glGenTextures(1, &rt.colorTarget);
+    glBindTexture(GL_TEXTURE_2D, rt.colorTarget);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.width, rt.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.colorTarget, 0);
+    if (rt.depthBits > 0) {
+        glGenRenderbuffers(1, &rt.depthTarget);
+        glBindRenderbuffer(GL_RENDERBUFFER, rt.depthTarget);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, rt.width, rt.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rt.depthTarget);
+    }
+    rt.allocatedWidth = rt.width;
+    rt.allocatedHeight = rt.height;
+    // Sampling the render texture from a material goes through the GL texture directly.
+    GpuTexture& g = textures[&rt.colorTexture];
+    g.id = rt.colorTarget;
+    g.external = true;
+    rt.colorTexture.width = rt.width;
+    rt.colorTexture.height = rt.height;
+    rt.colorTexture.pixels.assign(static_cast<size_t>(rt.width) * rt.height * 4, 0);
+}
+
+void GlBackend::Release(RenderTexture& rt) {
+    if (rt.framebuffer) glDeleteFramebuffers(1, &rt.framebuffer);
+    if (rt.colorTarget) glDeleteTextures(1, &rt.colorTarget);
+    if (rt.depthTarget) glDeleteRenderbuffers(1, &rt.depthTarget);
+    textures.erase(&rt.colorTexture);
+    rt.framebuffer = rt.colorTarget = rt.depthTarget = 0;
+    rt.allocatedWidth = rt.allocatedHeight = 0;
+}
+
+bool GlBackend::ReadRenderTexture(const RenderTexture& rt, Texture& out) {
+    if (!rt.framebuffer) return false;
+    out.Resize(rt.allocatedWidth, rt.allocatedHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, rt.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    return true;
+}
+
+void GlBackend::EnsureShadowMap(int size) {
+    if (shadowFbo && shadowSize == size) return;
+    if (shadowFbo) {
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowTexture);
+    }
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowSize = size;
+}
+
+void GlBackend::SweepCaches() {
+    // Meshes and textures not drawn for a while are most likely gone: free their GPU copies.
+    constexpr uint32_t idleFrames = 600;
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (frameIndex - it->second.lastFrame > idleFrames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (!it->second.external && frameIndex - it->second.lastFrame > idleFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlBackend::Present(int windowWidth, int windowHeight) {
+    if (!finalTarget.fbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, finalTarget.width, finalTarget.height, 0, 0, windowWidth, windowHeight,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlBackend::Capture(Texture& out) const {
+    if (!finalTarget.fbo) return false;
+    out.Resize(finalTarget.width, finalTarget.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The frame is opaque, whatever alpha the blending left behind.
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    return true;
+}
+
+}  // namespace Engine
