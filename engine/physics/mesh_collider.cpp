@@ -1,0 +1,41 @@
+#include "engine/physics/mesh_collider.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/bullet_bridge.h"
+
+namespace Engine {
+
+MeshCollider::~MeshCollider() = default;
+
+void MeshCollider::SetSharedMesh(const Mesh* mesh) {
+    sharedMesh = mesh;
+    triangles.reset();
+    MarkShapeDirty();
+}
+
+void MeshCollider::SetConvex(bool value) {
+    convex = value;
+    MarkShapeDirty();
+}
+
+btCollisionShape* MeshCollider::BuildShape(Vector3 scale, bool dynamicOwner, Vector3& offset) const {
+    offset = Vector3::Zero();
+    triangles.reset();
+    if (!sharedMesh || sharedMesh->vertices.empty()) return nullptr;
+    if (convex || dynamicOwner) {
+        auto* hull = new btConvexHullShape();
+        for (const Vector3& v : sharedMesh->vertices) hull->addPoint(ToBt(v), false);
+        hull->recalcLocalAabb();
+        hull->setLocalScaling(ToBt(scale));
+        if (sharedMesh->vertices.size() > 255)
+            Log::Warning("Convex mesh collider on '", Object().Name(), "' uses ", sharedMesh->vertices.size(),
+                         " vertices; a simpler mesh collides faster");
+        return hull;
+    }
+    if (!world) return nullptr;
+    triangles = world->Impl().TriangleMeshFor(*sharedMesh);
+    if (!triangles || !triangles->shape) return nullptr;
+    return new btScaledBvhTriangleMeshShape(triangles->shape.get(), ToBt(scale));
+}
+
+}  // namespace Engine

@@ -1,0 +1,738 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/bullet_bridge.h"
+#include "engine/physics/physics.h"
+
+namespace Engine {
+
+namespace {
+
+btEmptyShape& EmptyShape() {
+    static btEmptyShape shape;
+    return shape;
+}
+
+Collider* ShapeCollider(const btCollisionShape* s) { return s ? static_cast<Collider*>(s->getUserPointer()) : nullptr; }
+
+// Child shapes of compounds meet only when their colliders' layers collide.
+bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
+    const Collider* ca = ShapeCollider(a);
+    const Collider* cb = ShapeCollider(b);
+    return !ca || !cb || CollidersMayTouch(*ca, *cb);
+}
+
+float CombineFriction(const Collider* a, const Collider* b) {
+    const PhysicMaterial* ma = a ? a->SharedMaterial() : nullptr;
+    const PhysicMaterial* mb = b ? b->SharedMaterial() : nullptr;
+    const PhysicMaterial def;
+    if (!ma) ma = &def;
+    if (!mb) mb = &def;
+    const float fa = (ma->dynamicFriction + ma->staticFriction) * 0.5f;
+    const float fb = (mb->dynamicFriction + mb->staticFriction) * 0.5f;
+    return PhysicMaterial::Combine(fa, ma->frictionCombine, fb, mb->frictionCombine);
+}
+
+float CombineBounce(const Collider* a, const Collider* b) {
+    const PhysicMaterial* ma = a ? a->SharedMaterial() : nullptr;
+    const PhysicMaterial* mb = b ? b->SharedMaterial() : nullptr;
+    const PhysicMaterial def;
+    if (!ma) ma = &def;
+    if (!mb) mb = &def;
+    return PhysicMaterial::Combine(ma->bounciness, ma->bounceCombine, mb->bounciness, mb->bounceCombine);
+}
+
+// Tags each new contact point with our collider ids and the surfaces' combined materials.
+bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+                    int, int) {
+    Collider* c0 = LeafCollider(w0);
+    Collider* c1 = LeafCollider(w1);
+    cp.m_index0 = c0 ? c0->id : -1;
+    cp.m_index1 = c1 ? c1->id : -1;
+    cp.m_combinedFriction = CombineFriction(c0, c1);
+    cp.m_combinedRestitution = CombineBounce(c0, c1);
+    return true;
+}
+
+void InstallCallbacks() {
+    gContactAddedCallback = OnContactAdded;
+    gCompoundChildShapePairCallback = ChildPairAllowed;
+    gCompoundCompoundChildShapePairCallback = ChildPairAllowed;
+}
+
+float ShapeVolume(const btCollisionShape* s) {
+    btVector3 lo, hi;
+    s->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 d = hi - lo;
+    return std::max(d.x() * d.y() * d.z(), 1e-6f);
+}
+
+}  // namespace
+
+Collider* LeafCollider(const btCollisionObjectWrapper* w) {
+    for (; w; w = w->m_parent)
+        if (Collider* c = ShapeCollider(w->getCollisionShape())) return c;
+    return nullptr;
+}
+
+bool LayersCollide(const Collider& a, const Collider& b) {
+    const int la = a.Layer(), lb = b.Layer();
+    if (la < 0 || la >= 32 || lb < 0 || lb >= 32) return true;
+    return (Physics::GetLayerCollisionMask(la) & (1u << lb)) != 0;
+}
+
+bool CollidersMayTouch(const Collider& a, const Collider& b) {
+    if (a.owner && a.owner == b.owner) return false;
+    return LayersCollide(a, b);
+}
+
+Rigidbody* OwnerOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == ObjectBody) return static_cast<Rigidbody*>(o->getUserPointer());
+    if (o->getUserIndex() == ObjectCollider) return static_cast<Collider*>(o->getUserPointer())->owner;
+    return nullptr;
+}
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const Collider* c0 = o0->getUserIndex() == ObjectCollider ? static_cast<Collider*>(o0->getUserPointer()) : nullptr;
+    const Collider* c1 = o1->getUserIndex() == ObjectCollider ? static_cast<Collider*>(o1->getUserPointer()) : nullptr;
+    const Rigidbody* r0 = OwnerOf(o0);
+    const Rigidbody* r1 = OwnerOf(o1);
+    if (!r0 && !r1) return false;  // static against static
+    if (r0 && r0 == r1) return false;
+    if ((r0 && !r0->DetectCollisions()) || (r1 && !r1->DetectCollisions())) return false;
+    const bool dynamic0 = !c0 && r0 && !r0->IsKinematic();
+    const bool dynamic1 = !c1 && r1 && !r1->IsKinematic();
+    const bool trigger0 = c0 && c0->IsTrigger();
+    const bool trigger1 = c1 && c1->IsTrigger();
+    if (!dynamic0 && !dynamic1 && !trigger0 && !trigger1) return false;
+    if (trigger0 && trigger1 && (!r0 || !r1)) return false;  // a static trigger only hears moving things
+    if (c0 && c1) return CollidersMayTouch(*c0, *c1);
+    return true;
+}
+
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
+    InstallCallbacks();
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(ToBt(Physics::Gravity()));
+    world.getSolverInfo().m_splitImpulse = 1;
+    world.getSolverInfo().m_numIterations = 10;
+    world.setForceUpdateAllAabbs(true);
+    slots.reserve(256);
+    colliders.reserve(256);
+    bodies.reserve(64);
+    raw.reserve(1024);
+    pairs.reserve(256);
+    currentPairs.reserve(256);
+    events.reserve(128);
+    pendingExits.reserve(64);
+    scratchContacts.reserve(64);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    for (Joint* j : joints) {
+        DestroyJointConstraint(*j);
+        j->world = nullptr;
+    }
+    for (Collider* c : colliders) {
+        Detach(*c);
+        c->world = nullptr;
+        c->id = -1;
+    }
+    for (Rigidbody* rb : bodies) {
+        if (rb->inWorld) world.removeRigidBody(rb->body);
+        rb->inWorld = false;
+        rb->velocity = FromBt(rb->body->getLinearVelocity());
+        rb->angularVelocity = FromBt(rb->body->getAngularVelocity());
+        delete rb->body;
+        delete rb->compound;
+        delete rb->motion;
+        rb->body = nullptr;
+        rb->compound = nullptr;
+        rb->motion = nullptr;
+        rb->world = nullptr;
+    }
+}
+
+btTransform PhysicsWorldImpl::ObjectPose(const Transform& t) const { return ToBt(t.Position(), t.Rotation()); }
+
+btTransform PhysicsWorldImpl::BodyFrame(const Rigidbody& rb) const {
+    return ToBt(rb.builtCenterOfMass, rb.builtInertiaRotation);
+}
+
+btTransform PhysicsWorldImpl::ColliderPoseIn(const Collider& c, const btTransform& frameWorld) const {
+    const Transform& t = c.GetTransform();
+    const Quaternion rot = t.Rotation();
+    const btTransform pose = ToBt(t.Position() + rot * c.shapeOffset, rot);
+    return frameWorld.inverseTimes(pose);
+}
+
+std::shared_ptr<SharedTriangleMesh> PhysicsWorldImpl::TriangleMeshFor(const Mesh& mesh) {
+    size_t triangleCount = mesh.TriangleCount();
+    for (auto it = meshCache.begin(); it != meshCache.end();) {
+        auto entry = it->lock();
+        if (!entry) {
+            it = meshCache.erase(it);
+            continue;
+        }
+        if (entry->mesh == &mesh && entry->version == mesh.Version() && entry->vertexCount == mesh.vertices.size() &&
+            entry->indices.size() == triangleCount * 3)
+            return entry;
+        ++it;
+    }
+    if (triangleCount == 0) return nullptr;
+    auto entry = std::make_shared<SharedTriangleMesh>();
+    entry->mesh = &mesh;
+    entry->version = mesh.Version();
+    entry->vertexCount = mesh.vertices.size();
+    entry->vertices.reserve(mesh.vertices.size() * 3);
+    for (const Vector3& v : mesh.vertices) {
+        entry->vertices.push_back(v.x);
+        entry->vertices.push_back(v.y);
+        entry->vertices.push_back(v.z);
+    }
+    for (const auto& sub : mesh.subMeshes)
+        for (size_t i = 0; i + 2 < sub.size(); i += 3) {
+            if (sub[i] >= mesh.vertices.size() || sub[i + 1] >= mesh.vertices.size() || sub[i + 2] >= mesh.vertices.size()) {
+                Log::Error("Mesh '", mesh.Name(), "' has a triangle index past its vertices; triangle skipped");
+                continue;
+            }
+            entry->indices.push_back(static_cast<int>(sub[i]));
+            entry->indices.push_back(static_cast<int>(sub[i + 1]));
+            entry->indices.push_back(static_cast<int>(sub[i + 2]));
+        }
+    if (entry->indices.empty()) return nullptr;
+    entry->arrays = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(entry->indices.size() / 3), entry->indices.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(entry->vertexCount), entry->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+    entry->shape = std::make_unique<btBvhTriangleMeshShape>(entry->arrays.get(), true, true);
+    meshCache.push_back(entry);
+    return entry;
+}
+
+// ---- structure ----
+
+void PhysicsWorldImpl::ResolveStructure() {
+    structureDirty = false;
+    for (Collider* c : colliders) {
+        Rigidbody* want = nullptr;
+        for (const Transform* t = &c->GetTransform(); t && !want; t = t->Parent())
+            if (Rigidbody* rb = t->Object().GetComponent<Rigidbody>())
+                if (rb->world == &owner && rb->body && rb->IsActiveAndEnabled()) want = rb;
+        const bool wantsChild = want && !c->isTrigger;
+        const bool isChild = c->inCompound || (dynamic_cast<WheelCollider*>(c) != nullptr && c->owner);
+        if (c->shapeDirty || want != c->owner || (isChild && !wantsChild && !dynamic_cast<WheelCollider*>(c))) {
+            Detach(*c);
+            Attach(*c, want);
+        }
+    }
+    for (Rigidbody* rb : bodies)
+        if (rb->massDirty) RebuildBody(*rb);
+    for (Joint* j : joints)
+        if (j->rebuild) BuildJoint(*j);
+}
+
+void PhysicsWorldImpl::Attach(Collider& c, Rigidbody* want) {
+    c.owner = want;
+    c.shapeDirty = false;
+    c.syncedVersion = c.GetTransform().Version();
+    if (auto* wheel = dynamic_cast<WheelCollider*>(&c)) {
+        if (want) want->wheels.push_back(wheel);
+        return;
+    }
+    const Vector3 scale = c.GetTransform().LossyScale();
+    Vector3 offset;
+    btCollisionShape* s = c.BuildShape(scale, want && !want->isKinematic, offset);
+    c.builtScale = scale;
+    c.shapeOffset = offset;
+    if (!s) return;
+    s->setUserPointer(&c);
+    c.shape = s;
+    if (want && !c.isTrigger) {
+        want->children.push_back(&c);
+        c.inCompound = true;
+        want->massDirty = true;
+        return;
+    }
+    auto* o = new btCollisionObject();
+    o->setCollisionShape(s);
+    o->setUserPointer(&c);
+    o->setUserIndex(ObjectCollider);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= want ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    o->setCollisionFlags(flags);
+    o->setWorldTransform(ColliderPoseIn(c, btTransform::getIdentity()));
+    o->setFriction(CombineFriction(&c, nullptr));
+    if (want) {
+        o->setActivationState(DISABLE_DEACTIVATION);
+        want->triggers.push_back(&c);
+    } else {
+        o->setActivationState(ISLAND_SLEEPING);
+    }
+    world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    c.object = o;
+}
+
+void PhysicsWorldImpl::Detach(Collider& c) {
+    Rigidbody* rb = c.owner;
+    if (auto* wheel = dynamic_cast<WheelCollider*>(&c)) {
+        if (rb) std::erase(rb->wheels, wheel);
+        wheel->grounded = false;
+    }
+    if (c.object) {
+        world.removeCollisionObject(c.object);
+        delete c.object;
+        c.object = nullptr;
+        if (rb) std::erase(rb->triggers, &c);
+    }
+    if (c.inCompound && rb) {
+        std::erase(rb->children, &c);
+        if (rb->compound) {
+            for (int i = rb->compound->getNumChildShapes() - 1; i >= 0; --i)
+                if (rb->compound->getChildShape(i) == c.shape) rb->compound->removeChildShapeByIndex(i);
+        }
+        rb->massDirty = true;
+    }
+    c.inCompound = false;
+    delete c.shape;
+    c.shape = nullptr;
+    c.owner = nullptr;
+}
+
+void PhysicsWorldImpl::UpdateBodyFlags(Rigidbody& rb) {
+    btRigidBody* b = rb.body;
+    b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b->setGravity(rb.useGravity && !rb.isKinematic ? ToBt(Physics::Gravity()) : btVector3(0, 0, 0));
+    const uint32_t k = rb.constraints;
+    b->setLinearFactor(btVector3((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1, (k & FreezePositionZ) ? 0 : 1));
+    b->setAngularFactor(btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1, (k & FreezeRotationZ) ? 0 : 1));
+    const float v = std::sqrt(2.0f * rb.sleepThreshold);
+    b->setSleepingThresholds(v, v);
+    b->setDamping(0, 0);
+    if (rb.collisionDetectionMode != CollisionDetectionMode::Discrete && rb.compound->getNumChildShapes() > 0) {
+        btVector3 lo, hi;
+        rb.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 d = hi - lo;
+        const float smallest = std::max(std::min({d.x(), d.y(), d.z()}), 0.01f);
+        b->setCcdMotionThreshold(smallest * 0.5f);
+        b->setCcdSweptSphereRadius(smallest * 0.4f);
+    } else {
+        b->setCcdMotionThreshold(0);
+    }
+}
+
+void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
+    rb.massDirty = false;
+    for (size_t i = rb.joints.size(); i-- > 0;) {
+        Joint* j = rb.joints[i];
+        DestroyJointConstraint(*j);
+        j->rebuild = true;
+    }
+    if (rb.inWorld) {
+        world.removeRigidBody(rb.body);
+        rb.inWorld = false;
+    }
+    btCompoundShape& compound = *rb.compound;
+    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    const Transform& t = rb.GetTransform();
+    const btTransform objectWorld = ObjectPose(t);
+    for (Collider* c : rb.children) compound.addChildShape(ColliderPoseIn(*c, objectWorld), c->shape);
+    const int n = compound.getNumChildShapes();
+
+    if (rb.isKinematic) {
+        if (rb.autoCenterOfMass) rb.centerOfMass = Vector3::Zero();
+        if (rb.autoInertia) {
+            rb.inertiaTensor = Vector3::One();
+            rb.inertiaRotation = Quaternion::Identity();
+        }
+    } else if (rb.autoCenterOfMass || rb.autoInertia) {
+        if (n > 0) {
+            std::vector<btScalar> masses(static_cast<size_t>(n));
+            float total = 0;
+            for (int i = 0; i < n; ++i) total += masses[static_cast<size_t>(i)] = ShapeVolume(compound.getChildShape(i));
+            for (auto& m : masses) m *= rb.mass / total;
+            btTransform principal;
+            btVector3 inertia;
+            compound.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+            if (rb.autoCenterOfMass) rb.centerOfMass = FromBt(principal.getOrigin());
+            if (rb.autoInertia) {
+                rb.inertiaTensor = {std::max(inertia.x(), 1e-6f), std::max(inertia.y(), 1e-6f), std::max(inertia.z(), 1e-6f)};
+                rb.inertiaRotation = FromBt(principal.getRotation()).Normalized();
+            }
+        } else {
+            if (rb.autoCenterOfMass) rb.centerOfMass = Vector3::Zero();
+            if (rb.autoInertia) {
+                rb.inertiaTensor = Vector3::One() * (rb.mass / 6.0f);
+                rb.inertiaRotation = Quaternion::Identity();
+            }
+        }
+    }
+    rb.builtCenterOfMass = rb.centerOfMass;
+    rb.builtInertiaRotation = rb.inertiaRotation;
+    const btTransform frame = BodyFrame(rb);
+    const btTransform toFrame = frame.inverse();
+    for (int i = 0; i < n; ++i) compound.updateChildTransform(i, toFrame * compound.getChildTransform(i), false);
+    compound.recalculateLocalAabb();
+
+    btRigidBody& b = *rb.body;
+    b.setCollisionShape(n > 0 ? static_cast<btCollisionShape*>(&compound) : &EmptyShape());
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (rb.isKinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        b.setMassProps(0, btVector3(0, 0, 0));
+        b.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        b.setMassProps(rb.mass, ToBt(rb.inertiaTensor));
+        b.forceActivationState(ACTIVE_TAG);
+        b.activate(true);
+    }
+    b.setCollisionFlags(flags);
+    const btTransform bodyWorld = objectWorld * frame;
+    b.setCenterOfMassTransform(bodyWorld);
+    b.updateInertiaTensor();
+    rb.motion->target = bodyWorld;
+    rb.lastStepPosition = t.Position();
+    rb.lastStepRotation = t.Rotation();
+    rb.syncedVersion = t.Version();
+    for (Collider* c : rb.children) c->syncedVersion = c->GetTransform().Version();
+    UpdateBodyFlags(rb);
+    world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    rb.inWorld = true;
+}
+
+void PhysicsWorldImpl::ApplyCenterOfMass(Rigidbody& rb) {
+    if (rb.massDirty || !rb.inWorld || rb.isKinematic) return;  // picked up by the next rebuild
+    if (rb.builtCenterOfMass == rb.centerOfMass) return;
+    const btTransform oldFrame = BodyFrame(rb);
+    const btTransform newFrame = ToBt(rb.centerOfMass, rb.builtInertiaRotation);
+    btRigidBody& b = *rb.body;
+    const btTransform objectWorld = b.getWorldTransform() * oldFrame.inverse();
+    const btTransform delta = newFrame.inverse() * oldFrame;
+    btCompoundShape& compound = *rb.compound;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        compound.updateChildTransform(i, delta * compound.getChildTransform(i), false);
+    compound.recalculateLocalAabb();
+    const btVector3 oldCom = b.getCenterOfMassPosition();
+    const btTransform bodyWorld = objectWorld * newFrame;
+    const btVector3 v = b.getLinearVelocity() + b.getAngularVelocity().cross(bodyWorld.getOrigin() - oldCom);
+    const btVector3 w = b.getAngularVelocity();
+    b.setCenterOfMassTransform(bodyWorld);
+    b.setLinearVelocity(v);
+    b.setAngularVelocity(w);
+    rb.motion->target = bodyWorld;
+    rb.builtCenterOfMass = rb.centerOfMass;
+    world.updateSingleAabb(&b);
+    for (Joint* j : rb.joints) j->framesDirty = true;
+}
+
+// ---- per-step sync ----
+
+void PhysicsWorldImpl::SyncChildren(Rigidbody& rb) {
+    const btTransform bodyWorld = rb.isKinematic ? rb.motion->target : rb.body->getWorldTransform();
+    btCompoundShape& compound = *rb.compound;
+    bool changed = false;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        Collider* c = ShapeCollider(compound.getChildShape(i));
+        if (!c) continue;
+        const uint32_t v = c->GetTransform().Version();
+        if (v == c->syncedVersion) continue;
+        c->syncedVersion = v;
+        if (c->GetTransform().LossyScale() != c->builtScale) {
+            c->MarkShapeDirty();
+            continue;
+        }
+        const btTransform local = ColliderPoseIn(*c, bodyWorld);
+        const btTransform& old = compound.getChildTransform(i);
+        if ((local.getOrigin() - old.getOrigin()).length2() > 1e-10f ||
+            std::fabs(local.getRotation().dot(old.getRotation())) < 0.9999999f) {
+            compound.updateChildTransform(i, local, false);
+            changed = true;
+        }
+    }
+    if (changed) {
+        compound.recalculateLocalAabb();
+        world.updateSingleAabb(rb.body);
+    }
+    for (Collider* c : rb.triggers) {
+        if (c->GetTransform().LossyScale() != c->builtScale) c->MarkShapeDirty();
+        c->object->setWorldTransform(ColliderPoseIn(*c, btTransform::getIdentity()));
+    }
+}
+
+void PhysicsWorldImpl::SyncBodyIn(Rigidbody& rb, float dt, bool stepping) {
+    Transform& t = rb.GetTransform();
+    btRigidBody& b = *rb.body;
+    const btTransform frame = BodyFrame(rb);
+    const bool moved = t.Version() != rb.syncedVersion;
+    if (rb.isKinematic) {
+        const btTransform objectTarget = rb.hasMoveTarget ? ToBt(rb.movePosition, rb.moveRotation) : ObjectPose(t);
+        const btTransform target = objectTarget * frame;
+        rb.motion->target = target;
+        if (stepping) {
+            const btTransform previous = ToBt(rb.lastStepPosition, rb.lastStepRotation) * frame;
+            // A jump too far for one step is a placement, not a motion: nothing gets flung.
+            if ((target.getOrigin() - previous.getOrigin()).length2() > 100.0f) {
+                b.setCenterOfMassTransform(target);
+                b.setLinearVelocity(btVector3(0, 0, 0));
+                b.setAngularVelocity(btVector3(0, 0, 0));
+            } else {
+                btVector3 lin, ang;
+                btTransformUtil::calculateVelocity(b.getInterpolationWorldTransform(), target, dt, lin, ang);
+                b.setLinearVelocity(lin);
+                b.setAngularVelocity(ang);
+                b.setWorldTransform(target);
+            }
+            rb.lastStepPosition = FromBt(objectTarget.getOrigin());
+            rb.lastStepRotation = FromBt(objectTarget.getRotation());
+        } else if (moved || rb.hasMoveTarget) {
+            b.setWorldTransform(target);
+            world.updateSingleAabb(&b);
+        }
+    } else if (rb.hasMoveTarget) {
+        rb.hasMoveTarget = false;
+        b.setCenterOfMassTransform(ToBt(rb.movePosition, rb.moveRotation) * frame);
+        b.activate(true);
+        t.SetPositionAndRotation(rb.movePosition, rb.moveRotation);
+    } else if (moved) {
+        b.setCenterOfMassTransform(ObjectPose(t) * frame);
+        b.activate(true);
+        world.updateSingleAabb(&b);
+    }
+    SyncChildren(rb);
+    rb.syncedVersion = t.Version();
+}
+
+void PhysicsWorldImpl::SyncStaticCollider(Collider& c) {
+    const uint32_t v = c.GetTransform().Version();
+    if (v == c.syncedVersion) return;
+    c.syncedVersion = v;
+    if (c.GetTransform().LossyScale() != c.builtScale) {
+        c.MarkShapeDirty();
+        return;
+    }
+    c.object->setWorldTransform(ColliderPoseIn(c, btTransform::getIdentity()));
+    world.updateSingleAabb(c.object);
+}
+
+void PhysicsWorldImpl::Sync(float dt, bool stepping) {
+    if (structureDirty) ResolveStructure();
+    for (Rigidbody* rb : bodies)
+        if (rb->inWorld) SyncBodyIn(*rb, dt, stepping);
+    for (Collider* c : colliders)
+        if (c->object && !c->owner) SyncStaticCollider(*c);
+    // Scale changes found above rebuild their shapes before the step.
+    if (structureDirty) ResolveStructure();
+    for (Joint* j : joints) {
+        if (j->rebuild) BuildJoint(*j);
+        if (!j->constraint) continue;
+        if (j->framesDirty) UpdateJointFrames(*j);
+        if (j->configDirty) {
+            j->configDirty = false;
+            j->Configure(*j->constraint);
+        }
+    }
+}
+
+void PhysicsWorldImpl::WriteBack() {
+    for (Rigidbody* rb : bodies) {
+        if (!rb->inWorld) continue;
+        Transform& t = rb->GetTransform();
+        if (rb->isKinematic) {
+            if (rb->hasMoveTarget) {
+                rb->hasMoveTarget = false;
+                t.SetPositionAndRotation(rb->movePosition, rb->moveRotation);
+            }
+            continue;
+        }
+        const btTransform objectWorld = rb->body->getWorldTransform() * BodyFrame(*rb).inverse();
+        t.SetPositionAndRotation(FromBt(objectWorld.getOrigin()), FromBt(objectWorld.getRotation()));
+    }
+    // Versions after every write, so bodies carried by a parent body are not taken as moved.
+    for (Rigidbody* rb : bodies) {
+        if (!rb->inWorld) continue;
+        rb->syncedVersion = rb->GetTransform().Version();
+        for (Collider* c : rb->children) c->syncedVersion = c->GetTransform().Version();
+    }
+}
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(*Scene::Current()) {}
+
+PhysicsWorld::PhysicsWorld(Scene& s) : scene(&s), impl(std::make_unique<PhysicsWorldImpl>(*this)) {
+    // Components that went live before the world existed join now.
+    std::vector<Rigidbody*> rbs;
+    s.FindComponents<Rigidbody>(rbs);
+    for (Rigidbody* rb : rbs)
+        if (rb->IsActiveAndEnabled() && !rb->world) {
+            rb->world = this;
+            AddRigidbody(*rb);
+        }
+    std::vector<Collider*> cs;
+    s.FindComponents<Collider>(cs);
+    for (Collider* c : cs)
+        if (c->IsActiveAndEnabled() && !c->world) {
+            c->world = this;
+            AddCollider(*c);
+        }
+    std::vector<Joint*> js;
+    s.FindComponents<Joint>(js);
+    for (Joint* j : js)
+        if (j->IsActiveAndEnabled() && !j->world) {
+            j->world = this;
+            AddJoint(*j);
+        }
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* FindPhysicsWorld(const Component& c) { return c.Object().GetScene().FindSystem<PhysicsWorld>(); }
+
+Vector3 PhysicsWorld::Gravity() const { return FromBt(impl->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(Vector3 value) {
+    impl->world.setGravity(ToBt(value));
+    for (Rigidbody* rb : impl->bodies) impl->UpdateBodyFlags(*rb);
+}
+
+void PhysicsWorld::MarkStructureDirty() { impl->structureDirty = true; }
+
+void PhysicsWorld::SyncTransforms() { impl->Sync(impl->lastDt, false); }
+
+int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
+int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->colliders.size()); }
+int64_t PhysicsWorld::StepCount() const { return impl->steps; }
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    PhysicsWorldImpl& w = *impl;
+    if (c.id >= 0) return;
+    if (!w.freeIds.empty()) {
+        c.id = w.freeIds.back();
+        w.freeIds.pop_back();
+        w.slots[static_cast<size_t>(c.id)] = &c;
+    } else {
+        c.id = static_cast<int32_t>(w.slots.size());
+        w.slots.push_back(&c);
+    }
+    c.shapeDirty = true;
+    w.colliders.push_back(&c);
+    w.structureDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    PhysicsWorldImpl& w = *impl;
+    if (c.id < 0) return;
+    w.QueueExitsFor(c);
+    w.Detach(c);
+    w.slots[static_cast<size_t>(c.id)] = nullptr;
+    w.freeIds.push_back(c.id);
+    c.id = -1;
+    std::erase(w.colliders, &c);
+    w.structureDirty = true;
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
+    PhysicsWorldImpl& w = *impl;
+    if (rb.body) return;
+    rb.compound = new btCompoundShape(true, 4);
+    rb.motion = new BodyMotionState();
+    rb.body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(rb.mass, rb.motion, &EmptyShape()));
+    rb.body->setUserPointer(&rb);
+    rb.body->setUserIndex(ObjectBody);
+    rb.body->setLinearVelocity(ToBt(rb.velocity));
+    rb.body->setAngularVelocity(ToBt(rb.angularVelocity));
+    rb.massDirty = true;
+    w.bodies.push_back(&rb);
+    w.structureDirty = true;
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+    PhysicsWorldImpl& w = *impl;
+    if (!rb.body) return;
+    for (size_t i = rb.joints.size(); i-- > 0;) {
+        Joint* j = rb.joints[i];
+        w.DestroyJointConstraint(*j);
+        j->rebuild = true;
+    }
+    // Its colliders become static (or join a body above) at the next sync.
+    while (!rb.children.empty()) w.Detach(*rb.children.back());
+    while (!rb.triggers.empty()) w.Detach(*rb.triggers.back());
+    while (!rb.wheels.empty()) w.Detach(*rb.wheels.back());
+    for (Collider* c : w.colliders)
+        if (c->owner == &rb) w.Detach(*c);
+    for (Collider* c : w.colliders) c->shapeDirty = c->shapeDirty || c->shape == nullptr;
+    if (rb.inWorld) w.world.removeRigidBody(rb.body);
+    rb.inWorld = false;
+    rb.velocity = FromBt(rb.body->getLinearVelocity());
+    rb.angularVelocity = FromBt(rb.body->getAngularVelocity());
+    delete rb.body;
+    delete rb.compound;
+    delete rb.motion;
+    rb.body = nullptr;
+    rb.compound = nullptr;
+    rb.motion = nullptr;
+    std::erase(w.bodies, &rb);
+    w.structureDirty = true;
+}
+
+void PhysicsWorldImpl::ForgetBody(Rigidbody& rb) {
+    for (Joint* j : joints)
+        if (j->connectedBody == &rb) {
+            j->connectedBody = nullptr;
+            j->connectedAnchorResolved = false;
+            j->rebuild = true;
+            structureDirty = true;
+        }
+}
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    if (std::find(impl->joints.begin(), impl->joints.end(), &j) != impl->joints.end()) return;
+    impl->joints.push_back(&j);
+    j.rebuild = true;
+    impl->structureDirty = true;
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    impl->DestroyJointConstraint(j);
+    std::erase(impl->joints, &j);
+}
+
+void PhysicsWorld::OnObjectDestroyed(SceneObject&) {}
+
+void PhysicsWorld::FixedStep(float dt) {
+    PhysicsWorldImpl& w = *impl;
+    if (dt <= 0) return;
+    w.lastDt = dt;
+    if (!w.pendingExits.empty()) {
+        w.events.clear();
+        std::swap(w.events, w.pendingExits);
+        w.Deliver(w.events);
+    }
+    w.Sync(dt, true);
+    for (Rigidbody* rb : w.bodies) {
+        if (!rb->inWorld || rb->isKinematic) continue;
+        btRigidBody& b = *rb->body;
+        if (!b.isActive()) continue;
+        const float keep = std::max(0.0f, 1.0f - rb->drag * dt);
+        const float keepAngular = std::max(0.0f, 1.0f - rb->angularDrag * dt);
+        b.setLinearVelocity(b.getLinearVelocity() * keep);
+        btVector3 av = b.getAngularVelocity() * keepAngular;
+        const float m = av.length();
+        if (m > rb->maxAngularVelocity && m > 0) av *= rb->maxAngularVelocity / m;
+        b.setAngularVelocity(av);
+        w.UpdateWheels(*rb, dt);
+    }
+    w.world.stepSimulation(dt, 0, dt);
+    ++w.steps;
+    w.WriteBack();
+    w.CheckJointBreaks();
+    w.GatherContacts();
+    w.Deliver(w.events);
+}
+
+}  // namespace Engine

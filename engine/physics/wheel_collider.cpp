@@ -1,0 +1,269 @@
+#include "engine/physics/wheel_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/bullet_bridge.h"
+#include "engine/physics/physics.h"
+
+namespace Engine {
+
+namespace {
+// Cubic from (x0, y0) to (x1, y1) with zero slope at x1 (and at x0 unless it is the origin).
+float Hermite(float x, float x0, float y0, float x1, float y1, bool fromOrigin) {
+    if (x1 <= x0) return y1;
+    const float t = Mathf::Clamp01((x - x0) / (x1 - x0));
+    if (fromOrigin) {
+        // Rises like the slip at first, flattens into the extremum.
+        const float s = t * (2.0f - t);
+        return y0 + (y1 - y0) * s;
+    }
+    const float s = t * t * (3.0f - 2.0f * t);
+    return y0 + (y1 - y0) * s;
+}
+
+btVector3 GroundVelocity(const btRigidBody* ground, const btVector3& point) {
+    if (!ground) return btVector3(0, 0, 0);
+    return ground->getVelocityInLocalPoint(point - ground->getCenterOfMassPosition());
+}
+
+// Closest hit for a wheel ray: skips its own body, triggers and layers the wheel ignores.
+struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
+    WheelRay(const btVector3& from, const btVector3& to, const Rigidbody* self, const WheelCollider& wheel)
+        : ClosestRayResultCallback(from, to), self(self), wheel(wheel) {}
+    const Rigidbody* self;
+    const WheelCollider& wheel;
+    Collider* collider = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (OwnerOf(o) == self) return false;
+        if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = nullptr;
+        const btCollisionObject* o = r.m_collisionObject;
+        if (o->getUserIndex() == ObjectCollider) {
+            c = static_cast<Collider*>(o->getUserPointer());
+        } else if (o->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+            int index = (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1) ? r.m_localShapeInfo->m_triangleIndex : -1;
+            if (index < 0 || index >= compound->getNumChildShapes()) index = 0;
+            if (compound->getNumChildShapes() > 0) c = static_cast<Collider*>(compound->getChildShape(index)->getUserPointer());
+        }
+        if (!c || c->IsTrigger() || !LayersCollide(wheel, *c)) return m_closestHitFraction;
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+void ApplyAt(btRigidBody& body, btRigidBody* ground, bool groundDynamic, const btVector3& impulse, const btVector3& point) {
+    body.applyImpulse(impulse, point - body.getCenterOfMassPosition());
+    if (ground && groundDynamic) {
+        ground->applyImpulse(-impulse, point - ground->getCenterOfMassPosition());
+        ground->activate();
+    }
+}
+
+float Denominator(const btRigidBody& body, const btRigidBody* ground, bool groundDynamic, const btVector3& point,
+                  const btVector3& dir) {
+    float d = body.computeImpulseDenominator(point, dir);
+    if (ground && groundDynamic) d += ground->computeImpulseDenominator(point, dir);
+    return d > 1e-9f ? d : 1e-9f;
+}
+
+// How much a tyre holds: the extremum while it sticks, the curve past it, never above the peak.
+float Grip(const WheelFrictionCurve& curve, float slip, bool sticking) {
+    const float peak = std::fabs(curve.extremumValue * curve.stiffness);
+    if (sticking) return peak;
+    return std::min(curve.Evaluate(slip), peak);
+}
+}  // namespace
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+    const float s = std::fabs(slip);
+    float v;
+    if (s <= extremumSlip) v = Hermite(s, 0.0f, 0.0f, extremumSlip, extremumValue, true);
+    else if (s < asymptoteSlip) v = Hermite(s, extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, false);
+    else v = asymptoteValue;
+    return v * stiffness;
+}
+
+WheelCollider::WheelCollider() = default;
+
+bool WheelCollider::GetGroundHit(WheelHit& out) const {
+    if (!grounded) return false;
+    out = hit;
+    return true;
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+    const Transform& t = GetTransform();
+    const Quaternion rot = t.Rotation();
+    const Vector3 up = rot * Vector3::Up();
+    position = t.TransformPoint(center) - up * (suspensionDistance - compression);
+    rotation = rot * Quaternion::Euler(0, steerAngle, 0) * Quaternion::Euler(spinAngle, 0, 0);
+}
+
+void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
+    if (rb.wheels.empty()) return;
+    btRigidBody& body = *rb.body;
+    const btVector3 gravity = body.getGravity();
+    const float g = gravity.length();
+    const int live = static_cast<int>(rb.wheels.size());
+    const float sprung = rb.mass / static_cast<float>(live);
+
+    // Solve against the velocity the step would reach under gravity, so a wheel at rest stays at rest.
+    body.setLinearVelocity(body.getLinearVelocity() + gravity * dt);
+    wheelScratch.clear();
+    for (WheelCollider* w : rb.wheels) {
+        w->sprungMass = sprung;
+        const Transform& t = w->GetTransform();
+        const Quaternion rot = t.Rotation();
+        const btVector3 up = ToBt(rot * Vector3::Up());
+        const btVector3 mount = ToBt(t.TransformPoint(w->center));
+        const float reach = w->suspensionDistance + w->radius;
+        // Start above the mount by what it sinks this step: a fast drop still meets the road.
+        const btVector3 mountVelocity = body.getVelocityInLocalPoint(mount - body.getCenterOfMassPosition());
+        const float lift = std::clamp(-mountVelocity.dot(up) * dt, 0.0f, 2.0f);
+        const btVector3 from = mount + up * lift;
+        const btVector3 to = mount - up * reach;
+        WheelRay ray(from, to, &rb, *w);
+        world.rayTest(from, to, ray);
+        w->hit = WheelHit{};
+        if (!ray.hasHit() || !ray.collider) {
+            w->grounded = false;
+            w->compression = 0;
+            continue;
+        }
+        const float distance = ray.m_closestHitFraction * (reach + lift) - lift;
+        const bool bottomed = distance < w->radius;
+        w->compression = std::clamp(reach - distance, 0.0f, w->suspensionDistance);
+        w->grounded = true;
+        w->hit.collider = ray.collider;
+        w->hit.point = FromBt(ray.m_hitPointWorld);
+        w->hit.normal = FromBt(ray.m_hitNormalWorld.normalized());
+
+        WheelSolve s;
+        s.wheel = w;
+        s.up = up;
+        s.contact = ray.m_hitPointWorld;
+        s.apply = s.contact + up * w->forceAppPointDistance;
+        s.ground = const_cast<btRigidBody*>(btRigidBody::upcast(ray.m_collisionObject));
+        s.groundDynamic = s.ground && !s.ground->isStaticOrKinematicObject();
+
+        // Suspension: holds the sprung mass at the target position, spring and damper around it.
+        const btVector3 relative = body.getVelocityInLocalPoint(s.apply - body.getCenterOfMassPosition()) -
+                                   GroundVelocity(s.ground, s.apply);
+        const float compressionSpeed = -relative.dot(up);
+        const JointSpring& spring = w->suspensionSpring;
+        const float target = Mathf::Clamp01(spring.targetPosition) * w->suspensionDistance;
+        float force = sprung * g + spring.spring * (w->compression - target) + spring.damper * compressionSpeed;
+        force = std::max(force, 0.0f);
+        ApplyAt(body, s.ground, s.groundDynamic, up * (force * dt), s.apply);
+        if (bottomed) {
+            // Out of travel: the wheel stops the body like a contact would.
+            const btVector3 v = body.getVelocityInLocalPoint(s.apply - body.getCenterOfMassPosition()) -
+                                GroundVelocity(s.ground, s.apply);
+            const float vUp = v.dot(up);
+            if (vUp < 0) {
+                const float j = -vUp / Denominator(body, s.ground, s.groundDynamic, s.apply, up);
+                ApplyAt(body, s.ground, s.groundDynamic, up * j, s.apply);
+                force += j / dt;
+            }
+        }
+        s.load = force;
+        w->hit.force = force;
+
+        const btVector3 n = ray.m_hitNormalWorld.normalized();
+        const btVector3 wheelForward = ToBt(rot * (Quaternion::Euler(0, w->steerAngle, 0) * Vector3::Forward()));
+        btVector3 forward = wheelForward - n * wheelForward.dot(n);
+        if (forward.length2() < 1e-8f) forward = up.cross(n).cross(n);
+        forward.normalize();
+        s.forward = forward;
+        s.side = n.cross(forward).normalized();
+        w->hit.forwardDir = FromBt(s.forward);
+        w->hit.sidewaysDir = FromBt(s.side);
+
+        const btVector3 v = body.getVelocityInLocalPoint(s.apply - body.getCenterOfMassPosition()) -
+                            GroundVelocity(s.ground, s.apply);
+        s.lateralSlip = v.dot(s.side);
+        s.forwardSpeed = v.dot(s.forward);
+        const float lateralNeed = std::fabs(s.lateralSlip) / Denominator(body, s.ground, s.groundDynamic, s.apply, s.side);
+        const float lateralPeak = force * dt * std::fabs(w->sidewaysFriction.extremumValue * w->sidewaysFriction.stiffness);
+        s.lateralCap = force * dt * Grip(w->sidewaysFriction, s.lateralSlip, lateralNeed <= lateralPeak);
+
+        const float r = std::max(w->radius, 1e-3f);
+        const float longitudinalPeak = force * dt * std::fabs(w->forwardFriction.extremumValue * w->forwardFriction.stiffness);
+        const float wheelSlip = w->angularVelocity * r - s.forwardSpeed;
+        float drive = (w->motorTorque - w->wheelDampingRate * w->angularVelocity) / r * dt;
+        const float brakeLimit = w->brakeTorque / r * dt;
+        const float stopNeed = std::fabs(s.forwardSpeed) / Denominator(body, s.ground, s.groundDynamic, s.apply, s.forward);
+        const bool sticking = std::fabs(drive) + std::min(brakeLimit, stopNeed) <= longitudinalPeak;
+        s.longitudinalCap = force * dt * Grip(w->forwardFriction, wheelSlip, sticking);
+        s.drive = std::clamp(drive, -s.longitudinalCap, s.longitudinalCap);
+        s.brakeCap = std::min(brakeLimit, std::max(0.0f, s.longitudinalCap - std::fabs(s.drive)));
+        ApplyAt(body, s.ground, s.groundDynamic, s.forward * s.drive, s.apply);
+        wheelScratch.push_back(s);
+    }
+
+    // Tyre friction: a few Gauss-Seidel passes over the wheels, each impulse kept within its grip.
+    for (int pass = 0; pass < 4; ++pass) {
+        for (WheelSolve& s : wheelScratch) {
+            const btVector3 v = body.getVelocityInLocalPoint(s.apply - body.getCenterOfMassPosition()) -
+                                GroundVelocity(s.ground, s.apply);
+            const float vLat = v.dot(s.side);
+            const float want = -vLat / Denominator(body, s.ground, s.groundDynamic, s.apply, s.side);
+            const float next = std::clamp(s.lateralAccum + want, -s.lateralCap, s.lateralCap);
+            ApplyAt(body, s.ground, s.groundDynamic, s.side * (next - s.lateralAccum), s.apply);
+            s.lateralAccum = next;
+            if (s.brakeCap > 0) {
+                const float vLon = v.dot(s.forward);
+                const float stop = -vLon / Denominator(body, s.ground, s.groundDynamic, s.apply, s.forward);
+                const float nextBrake = std::clamp(s.brakeAccum + stop, -s.brakeCap, s.brakeCap);
+                ApplyAt(body, s.ground, s.groundDynamic, s.forward * (nextBrake - s.brakeAccum), s.apply);
+                s.brakeAccum = nextBrake;
+            }
+        }
+    }
+    body.setLinearVelocity(body.getLinearVelocity() - gravity * dt);
+
+    // Wheel spin: rolls with the ground while the tyre holds, spins up or locks when it does not.
+    for (WheelCollider* w : rb.wheels) {
+        const float r = std::max(w->radius, 1e-3f);
+        const float inertia = 0.5f * w->mass * r * r;
+        WheelSolve* s = nullptr;
+        for (WheelSolve& candidate : wheelScratch)
+            if (candidate.wheel == w) s = &candidate;
+        if (!s) {
+            float omega = w->angularVelocity + dt * (w->motorTorque - w->wheelDampingRate * w->angularVelocity) / inertia;
+            const float brake = w->brakeTorque * dt / inertia;
+            omega = std::fabs(omega) <= brake ? 0.0f : omega - Mathf::Sign(omega) * brake;
+            w->angularVelocity = omega;
+        } else {
+            const btVector3 v = body.getVelocityInLocalPoint(s->apply - body.getCenterOfMassPosition()) -
+                                GroundVelocity(s->ground, s->apply);
+            const float vLon = v.dot(s->forward);
+            const float wanted = (w->motorTorque - w->wheelDampingRate * w->angularVelocity) / r * dt;
+            const bool locked = w->brakeTorque > 0 && s->brakeCap > 0 &&
+                                std::fabs(s->brakeAccum) >= s->brakeCap * 0.999f && s->brakeCap < w->brakeTorque / r * dt;
+            if (locked) {
+                w->angularVelocity = 0;
+            } else if (std::fabs(wanted) > std::fabs(s->drive) + 1e-6f) {
+                // Wheelspin: the torque the tyre could not pass on spins the wheel up.
+                const float excess = (std::fabs(wanted) - std::fabs(s->drive)) * Mathf::Sign(wanted) * r;
+                const float rolling = vLon / r;
+                const float base = wanted > 0 ? std::max(w->angularVelocity, rolling) : std::min(w->angularVelocity, rolling);
+                w->angularVelocity = base + excess / inertia;
+            } else {
+                w->angularVelocity = vLon / r;
+            }
+            w->hit.forwardSlip = w->angularVelocity * r - vLon;
+            w->hit.sidewaysSlip = s->lateralSlip;
+        }
+        w->spinAngle = Mathf::Repeat(w->spinAngle + w->angularVelocity * dt * Mathf::Rad2Deg, 360.0f);
+    }
+}
+
+}  // namespace Engine

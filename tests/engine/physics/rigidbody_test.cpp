@@ -1,0 +1,130 @@
+#include <cmath>
+
+#include "physics_fixture.h"
+
+namespace PhysicsTest {
+
+using RigidbodyTest = PhysicsFixture;
+
+TEST_F(RigidbodyTest, BoxDroppedOnPlaneRestsOnItsFace) {
+    Ground();
+    SceneObject& box = Box({0, 3, 0});
+    Step(200);
+    const Vector3 p = box.GetTransform().Position();
+    EXPECT_NEAR(p.y, 0.5f, 0.03f);
+    EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+    EXPECT_LT(box.GetComponent<Rigidbody>()->Velocity().Magnitude(), 0.05f);
+    EXPECT_LT(Quaternion::Angle(box.GetTransform().Rotation(), Quaternion::Identity()), 0.5f);
+}
+
+TEST_F(RigidbodyTest, ScaleAndChildCollidersShapeTheBody) {
+    Ground();
+    // A scaled box rests on its scaled half height.
+    SceneObject& tall = Box({-3, 3, 0});
+    tall.GetTransform().SetLocalScale({1, 2, 1});
+    // A compound: the collider sits on a child 1 m to the right, so the centre of mass follows it.
+    SceneObject& root = scene.CreateObject("compound");
+    root.GetTransform().SetPosition({3, 3, 0});
+    Rigidbody& rb = root.AddComponent<Rigidbody>();
+    SceneObject& child = scene.CreateObject("part", &root.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+    child.AddComponent<BoxCollider>();
+    Step(150);
+    EXPECT_NEAR(tall.GetTransform().Position().y, 1.0f, 0.03f);
+    EXPECT_NEAR(rb.CenterOfMass().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(child.GetTransform().Position().y, 0.5f, 0.03f);
+    EXPECT_EQ(child.GetComponent<BoxCollider>()->AttachedRigidbody(), &rb);
+}
+
+TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // velocity after one step of a 2 kg body pushed with 10 along x
+    } cases[] = {{ForceMode::Force, 10.0f / 2.0f * 0.02f},
+                 {ForceMode::Acceleration, 10.0f * 0.02f},
+                 {ForceMode::Impulse, 10.0f / 2.0f},
+                 {ForceMode::VelocityChange, 10.0f}};
+    for (const Case& c : cases) {
+        SceneObject& o = Box({0, 10, 0}, {1, 1, 1}, 2.0f);
+        Rigidbody& rb = *o.GetComponent<Rigidbody>();
+        rb.SetUseGravity(false);
+        world->SyncTransforms();
+        rb.AddForce({10, 0, 0}, c.mode);
+        Step();
+        EXPECT_NEAR(rb.Velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode);
+        scene.DestroyImmediate(o);
+    }
+}
+
+TEST_F(RigidbodyTest, ConstraintsFreezeAxesAndKinematicBodiesFollowTheirTransform) {
+    SceneObject& o = Box({0, 5, 0});
+    Rigidbody& rb = *o.GetComponent<Rigidbody>();
+    rb.SetConstraints(FreezePositionY | FreezeRotation);
+    world->SyncTransforms();
+    rb.AddForceAtPosition({5, 0, 0}, {0, 5.5f, 0.5f}, ForceMode::Impulse);
+    Step(10);
+    EXPECT_NEAR(o.GetTransform().Position().y, 5.0f, 1e-4f);
+    EXPECT_GT(o.GetTransform().Position().x, 0.5f);
+    EXPECT_LT(rb.AngularVelocity().Magnitude(), 1e-5f);
+
+    // A kinematic platform moved by game code carries a box resting on it.
+    SceneObject& platform = Box({10, 0, 0}, {4, 0.5f, 4}, 1.0f, "platform");
+    platform.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    SceneObject& rider = Box({10, 0.75f, 0}, {1, 1, 1}, 1.0f, "rider");
+    Step(20);
+    for (int i = 0; i < 50; ++i) {
+        platform.GetTransform().Translate({0.02f, 0, 0}, Space::World);
+        Step();
+    }
+    EXPECT_NEAR(platform.GetTransform().Position().x, 11.0f, 1e-4f);
+    EXPECT_NEAR(rider.GetTransform().Position().x, 11.0f, 0.1f);
+    EXPECT_NEAR(rider.GetTransform().Position().y, 0.75f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, CenterOfMassCanBeSetAndReset) {
+    Ground();
+    SceneObject& o = Box({0, 0.5f, 0}, {2, 1, 1}, 10.0f);
+    Rigidbody& rb = *o.GetComponent<Rigidbody>();
+    Step();
+    rb.SetCenterOfMass({0.5f, 0, 0});
+    EXPECT_NEAR(rb.WorldCenterOfMass().x, 0.5f, 1e-4f);
+    Step(20);
+    // Moving the centre does not move the body.
+    EXPECT_NEAR(o.GetTransform().Position().x, 0.0f, 1e-3f);
+    rb.ResetCenterOfMass();
+    Step();
+    EXPECT_NEAR(rb.CenterOfMass().x, 0.0f, 1e-5f);
+}
+
+// Same scene, same inputs: the same numbers, bit for bit.
+TEST_F(RigidbodyTest, SimulationIsDeterministic) {
+    auto run = [](std::vector<float>& out) {
+        Scene s;
+        auto& w = s.EmplaceSystem<PhysicsWorld>(s);
+        (void)w;
+        SceneObject& g = s.CreateObject("g");
+        g.GetTransform().SetPosition({0, -0.5f, 0});
+        g.AddComponent<BoxCollider>().SetSize({50, 1, 50});
+        std::vector<Rigidbody*> bodies;
+        for (int i = 0; i < 12; ++i) {
+            SceneObject& b = s.CreateObject("b");
+            b.GetTransform().SetPositionAndRotation({0.3f * (i % 3), 1.0f + 1.1f * i, 0.2f * (i % 2)},
+                                                    Quaternion::Euler(10.0f * i, 5.0f * i, 0));
+            b.AddComponent<BoxCollider>();
+            bodies.push_back(&b.AddComponent<Rigidbody>());
+        }
+        for (int f = 0; f < 150; ++f) s.RunFrame(0.02f);
+        for (Rigidbody* rb : bodies) {
+            const Vector3 p = rb->Position();
+            out.insert(out.end(), {p.x, p.y, p.z});
+        }
+    };
+    std::vector<float> a, b;
+    run(a);
+    run(b);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << i;
+}
+
+}  // namespace PhysicsTest
