@@ -1,5 +1,6 @@
 #include "tools/content/content_builder.h"
 
+#include "tools/content/data_sources.h"
 #include "tools/content/model_source.h"
 #include "tools/content/output_folder.h"
 #include "tools/content/sound_source.h"
@@ -12,6 +13,9 @@ size_t BuildContent(const BuildOptions& options) {
     BuildModels(options.contentDir, out);
     BuildSprites(options.contentDir, out);
     BuildSounds(options.contentDir, out);
+    BuildFonts(options.contentDir, out);
+    BuildSchemes(options.contentDir, out);
+    BuildMaterials(options.contentDir, out);
     return out.Written().size();
 }
 

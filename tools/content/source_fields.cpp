@@ -162,6 +162,12 @@ std::vector<std::pair<std::string, SourceFields>> SourceFields::Entries(const st
     return out;
 }
 
+std::vector<std::string> SourceFields::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& kv : node) keys.push_back(kv.first.Scalar());
+    return keys;
+}
+
 void SourceFields::Finish() const {
     for (const auto& kv : node) {
         const std::string key = kv.first.Scalar();

@@ -21,6 +21,8 @@ public:
 
     bool Has(const std::string& key) const;
     bool IsList(const std::string& key) const;
+    // Every key of this mapping, in file order (for maps of free names such as material properties).
+    std::vector<std::string> Keys() const;
     float Float(const std::string& key);
     float Float(const std::string& key, float fallback);
     int Int(const std::string& key);

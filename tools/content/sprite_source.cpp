@@ -146,10 +146,10 @@ void BuildSprites(const std::filesystem::path& contentDir, OutputFolder& out) {
             SpriteResult r = kind == "panel" ? Panel(f, w, h) : kind == "round" ? Round(f, w, h) : Icon(f, w, h);
             f.Finish();
             out.Write("Sprites/" + name + ".png", EncodePng(w, h, r.canvas.Pixels()));
-            const nlohmann::json meta = {
-                {"pivot", {{"x", pivot.x}, {"y", pivot.y}}},
-                {"border", {{"x", r.border.x}, {"y", r.border.y}, {"z", r.border.z}, {"w", r.border.w}}},
-                {"pixelsPerUnit", ppu}};
+            // The engine's sprite sidecar: pivot [x, y], border [left, bottom, right, top] in pixels.
+            const nlohmann::json meta = {{"pivot", {pivot.x, pivot.y}},
+                                         {"border", {r.border.x, r.border.y, r.border.z, r.border.w}},
+                                         {"pixelsPerUnit", ppu}};
             out.Write("Sprites/" + name + ".sprite.json", meta.dump(2) + "\n");
         }
         root.Finish();

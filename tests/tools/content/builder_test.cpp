@@ -1,0 +1,111 @@
+// The builder as a whole: reproducible output, and bad sources stopped with the file and field named.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "test_support.h"
+#include "tools/content/content_error.h"
+#include "tools/content/output_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Tolvar::Tools::BuildContent;
+using Tolvar::Tools::ContentError;
+
+TEST(ContentBuilder, SameSourcesGiveTheSameBytes) {
+    const fs::path a = ContentTest::TempDir("det_a"), b = ContentTest::TempDir("det_b");
+    const fs::path content = fs::path(TOLVAR_SOURCE_DIR) / "content";
+    const size_t n = BuildContent({content, a, true});
+    ASSERT_EQ(BuildContent({content, b, true}), n);
+    size_t compared = 0;
+    for (const auto& e : fs::recursive_directory_iterator(a)) {
+        if (!e.is_regular_file()) continue;
+        const fs::path rel = fs::relative(e.path(), a);
+        ASSERT_TRUE(fs::exists(b / rel)) << rel;
+        EXPECT_EQ(ContentTest::ReadBytes(e.path()), ContentTest::ReadBytes(b / rel)) << rel;
+        ++compared;
+    }
+    EXPECT_EQ(compared, n);
+    for (const char* expected : {"Models/road.glb", "Sprites/ButtonGreen.png", "Audio/Engine.wav", "Audio/Music.ogg",
+                                 "Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf", "Schemes/Game/meadow.json",
+                                 "Materials/Road.json"})
+        EXPECT_TRUE(fs::exists(a / expected)) << expected;
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* field;    // expected in the message ("" when the file as a whole is wrong)
+        const char* problem;  // expected in the message
+    };
+    const Case cases[] = {
+        {"models/m.yaml", "pieces:\n  - {name: A, kind: crate, colour: \"#ffffff\"}\n", "pieces[0].color", "missing"},
+        {"models/m.yaml", "pieces:\n  - {name: A, kind: crate, color: \"#ffffff\", sise: [1, 1, 1]}\n", "pieces[0].sise",
+         "unknown field"},
+        {"models/m.yaml", "pieces:\n  - {name: A, kind: teapot}\n", "pieces[0].kind", "not one of"},
+        {"models/m.yaml", "pieces:\n  - {name: A, kind: straight, length: 10}\n", "pieces[0].kind", "road"},
+        {"models/m.yaml", "road: {width: wide}\npieces: []\n", "road.width", "expected a number"},
+        {"models/m.yaml", "pieces:\n  - {name: ../../etc, kind: ball, color: \"#fff\"}\n", "pieces[0].name", "letters"},
+        {"models/m.yaml", "pieces:\n  - {name: A, kind: ball, color: \"#ff00zz\"}\n", "pieces[0].color", "colour"},
+        {"models/m.yaml", "pieces: [\n", "", "not valid YAML"},
+        {"sprites/s.yaml", "sprites:\n  - {name: B, kind: round, size: [100, 50], icon: play, color: \"#ffffff\"}\n",
+         "sprites[0].size", "square"},
+        {"sprites/s.yaml", "sprites:\n  - {name: B, kind: icon, size: 64, icon: teapot, color: \"#ffffff\"}\n",
+         "sprites[0].icon", "not one of"},
+        {"sounds/a.yaml", "music:\n  - {name: M, chords: \"C Q\", melody: \"C5\"}\n", "music[0].chords", "'Q'"},
+        {"sounds/a.yaml", "sounds:\n  - {name: S, kind: coin, volume: 3}\n", "sounds[0].volume", "(0, 1]"},
+        {"fonts.yaml", "fonts:\n  - {name: F, source: /etc/passwd}\n", "fonts[0].source", "/usr/share/fonts"},
+        {"schemes/game/x.yaml", "skyColor: \"#ffffff\"\n", "equatorColor", "missing"},
+        {"materials/M.yaml", "shader: Glow\n", "shader", "not one of"},
+        {"materials/M.yaml", "textures: {_BaseMap: /etc/x}\n", "textures._BaseMap", "resource path"},
+        {"models/notes.txt", "hello", "", "only .yaml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.text);
+        const fs::path content = ContentTest::TempDir("bad_src"), out = ContentTest::TempDir("bad_out");
+        WriteFile(content / c.file, c.text);
+        try {
+            BuildContent({content, out, true});
+            ADD_FAILURE() << "accepted a bad source";
+        } catch (const ContentError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.file), std::string::npos) << message;
+            if (*c.field) {
+                EXPECT_EQ(e.field, c.field) << message;
+            }
+            EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(ContentBuilder, ToolExitsNonZeroOnABadSourceAndSaysWhy) {
+    const fs::path content = ContentTest::TempDir("cli_src"), out = ContentTest::TempDir("cli_out");
+    WriteFile(content / "models/m.yaml", "pieces:\n  - {name: A, kind: ball}\n");
+    const fs::path log = out / "log.txt";
+    const std::string command = std::string(TOLVAR_CONTENT_TOOL) + " " + content.string() + " " + (out / "res").string() +
+                                " > " + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_NE(status, 0);
+    const std::string text = ContentTest::ReadText(log);
+    EXPECT_NE(text.find("models/m.yaml: field 'pieces[0].color': missing required field"), std::string::npos) << text;
+}
+
+TEST(ContentBuilder, OutputPathsStayInsideTheFolder) {
+    using Tolvar::Tools::OutputFolder;
+    for (const char* bad : {"../x", "/etc/passwd", "a/../../b", "a//b", "Models/.", "a\\b", "", "Sprites/a b.png"})
+        EXPECT_FALSE(OutputFolder::IsSafeRelativePath(bad)) << bad;
+    for (const char* good : {"Models/road.glb", "Schemes/scheme.store.json", "Fonts/DejaVuSans-Bold.ttf"})
+        EXPECT_TRUE(OutputFolder::IsSafeRelativePath(good)) << good;
+    OutputFolder out(ContentTest::TempDir("paths"), true);
+    EXPECT_THROW(out.Write("../escape.txt", std::string("x")), std::invalid_argument);
+}
+
+}  // namespace
