@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
 
 namespace Engine {
 
@@ -59,6 +60,8 @@ void Walk(SceneObject& object, RectTransform* parentRect, const Matrix4x4& world
     UiComponent* graphics[4];
     int graphicCount = 0;
     bool mask = false;
+    const LayoutGroup* layout = nullptr;
+    const ContentSizeFitter* fitter = nullptr;
     for (Component* c : object.Components()) {
         if (auto* r = dynamic_cast<RectTransform*>(c)) {
             rt = r;
@@ -76,12 +79,18 @@ void Walk(SceneObject& object, RectTransform* parentRect, const Matrix4x4& world
                 break;
             }
             case UiComponent::RoleMask: mask = true; break;
+            case UiComponent::RoleLayout: layout = static_cast<LayoutGroup*>(ui); break;
+            case UiComponent::RoleFitter: fitter = static_cast<ContentSizeFitter*>(ui); break;
             case UiComponent::RoleGraphic:
                 if (graphicCount < 4) graphics[graphicCount++] = ui;
                 break;
         }
     }
-    if (rt) rt->Layout(parentRect);
+    if (rt) {
+        if (fitter) fitter->Fit();
+        rt->Layout(parentRect);
+        if (layout) layout->Arrange(rt->CachedRect());
+    }
     RectTransform* childParent = rt ? rt : parentRect;
     if (graphicCount > 0 || mask) {
         const Matrix4x4 toScreen = worldToScreen * object.GetTransform().LocalToWorldMatrix();
@@ -166,6 +175,14 @@ void Canvas::SortedCanvases(std::vector<Canvas*>& out) {
 void Canvas::UpdateLayout() {
     auto none = [](Graphic*, const Matrix4x4&, const WalkState&) {};
     Walk(Object(), nullptr, WorldToScreenMatrix(), WalkState{}, none);
+}
+
+void Canvas::LayoutSubtree(SceneObject& root) {
+    RectTransform* parent = nullptr;
+    if (Transform* p = root.GetTransform().Parent()) parent = p->Object().GetComponent<RectTransform>();
+    if (parent) parent->UpdateLayout();
+    auto none = [](Graphic*, const Matrix4x4&, const WalkState&) {};
+    Walk(root, parent, Matrix4x4::Identity(), WalkState{}, none);
 }
 
 void Canvas::BuildDrawList(DrawList2D& out) {

@@ -36,8 +36,10 @@ public:
     // No canvas above this one: it is drawn on its own. A canvas below another draws as part of it.
     bool IsRootCanvas() const;
 
-    // Brings every rectangle below up to date.
+    // Brings every rectangle below up to date (layout groups and size fitters included).
     void UpdateLayout();
+    // The same for one subtree (its parents are brought up to date first).
+    static void LayoutSubtree(SceneObject& root);
     // Appends this canvas's graphics to a draw list.
     void BuildDrawList(DrawList2D& out);
     // The front-most graphic under a screen point that catches the pointer (raycastTarget, no

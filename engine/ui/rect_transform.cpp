@@ -22,19 +22,23 @@ Vector2 RectTransform::OffsetMax() const {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
+    if (anchorMin == v) return;
     anchorMin = v;
     dirty = true;
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
+    if (anchorMax == v) return;
     anchorMax = v;
     dirty = true;
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (anchorMin == min && anchorMax == max) return;
     anchorMin = min;
     anchorMax = max;
     dirty = true;
 }
 void RectTransform::SetPivot(Vector2 v) {
+    if (pivot == v) return;
     pivot = v;
     dirty = true;
 }

@@ -9,7 +9,7 @@ namespace Engine {
 
 class UiComponent : public Component {
 public:
-    enum Role : uint8_t { RoleGraphic = 1, RoleGroup = 2, RoleMask = 4 };
+    enum Role : uint8_t { RoleGraphic = 1, RoleGroup = 2, RoleMask = 4, RoleLayout = 8, RoleFitter = 16 };
     virtual Role UiRole() const = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 
@@ -30,6 +31,9 @@ void RegisterUiKinds() {
     ComponentKinds::Register<RawImage>("Engine.RawImage");
     ComponentKinds::Register<Text>("Engine.Text");
     ComponentKinds::Register<ScrollRect>("Engine.ScrollRect");
+    ComponentKinds::Register<HorizontalLayoutGroup>("Engine.HorizontalLayoutGroup");
+    ComponentKinds::Register<VerticalLayoutGroup>("Engine.VerticalLayoutGroup");
+    ComponentKinds::Register<ContentSizeFitter>("Engine.ContentSizeFitter");
 }
 
 }  // namespace Engine
