@@ -152,8 +152,12 @@ void PhysicsWorldImpl::DeliverOne(const PhysicsEvent& e, Collider& self, Collide
         impulse += p.normal * rc.impulse;
         if (k == 0) {
             const Vector3 at = p.point;
-            const Vector3 vOther = other.owner ? other.owner->GetPointVelocity(at) : Vector3::Zero();
-            const Vector3 vSelf = self.owner ? self.owner->GetPointVelocity(at) : Vector3::Zero();
+            auto impactVelocity = [&](const Rigidbody* rb) {
+                if (!rb || !rb->body) return Vector3::Zero();
+                return rb->stepStartVelocity + Vector3::Cross(rb->stepStartAngular, at - rb->WorldCenterOfMass());
+            };
+            const Vector3 vOther = impactVelocity(other.owner);
+            const Vector3 vSelf = impactVelocity(self.owner);
             relative = vOther - vSelf;
         }
         scratchContacts.push_back(p);

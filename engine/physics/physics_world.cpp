@@ -727,6 +727,10 @@ void PhysicsWorld::FixedStep(float dt) {
         b.setAngularVelocity(av);
         w.UpdateWheels(*rb, dt);
     }
+    for (Rigidbody* rb : w.bodies) {
+        rb->stepStartVelocity = FromBt(rb->body->getLinearVelocity());
+        rb->stepStartAngular = FromBt(rb->body->getAngularVelocity());
+    }
     w.world.stepSimulation(dt, 0, dt);
     ++w.steps;
     w.WriteBack();

@@ -148,6 +148,8 @@ public:
     bool hasMoveTarget = false;
     Vector3 movePosition;
     Quaternion moveRotation;
+    Vector3 stepStartVelocity;  // velocities before the last step, for impact speeds
+    Vector3 stepStartAngular;
     Vector3 lastStepPosition;  // kinematic pose at the previous step, for its velocity
     Quaternion lastStepRotation;
 };
