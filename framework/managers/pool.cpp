@@ -1,0 +1,84 @@
+#include "framework/managers/pool.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "framework/events/events.h"
+
+namespace Tolvar {
+
+namespace {
+void ReturnToPool(Pool& pool, int32_t index) { pool.Destroy(index); }
+}  // namespace
+
+Pool::Pool(Entities::Node& reference, Cloner clone) : reference(&reference), clone(std::move(clone)) {
+    Entities::Node::SetPoolReturn(&ReturnToPool);
+    CreateStartElements();
+}
+
+void Pool::CreateStartElements() {
+    for (int i = 0; i < reference->GetPoolStartElementsCount(); ++i) CreateElement();
+}
+
+Entities::Node* Pool::CreateElement() {
+    Entities::Node* copy = clone(*reference);
+    copy->SetPoolIndex(capacity);
+    elements.push_back(copy);
+    ++capacity;
+    // Room for the copy among the handed-out ones too, so a later hand-out does not allocate.
+    activeElements.reserve(elements.size());
+    snapshot.reserve(elements.size());
+    Events::IPoolableInstantiated.Call(copy);
+    return copy;
+}
+
+Entities::Node* Pool::HandOut() {
+    ++count;
+    ++index;
+    if (index >= capacity) CreateElement();
+    return elements[static_cast<size_t>(index)];
+}
+
+Entities::Node* Pool::CreateSilently() {
+    Entities::Node* node = HandOut();
+    node->SetPool(this);
+    activeElements.push_back(node);
+    return node;
+}
+
+void Pool::Destroy(int32_t i) {
+    Entities::Node* node = elements[static_cast<size_t>(i)];
+    node->GetTransform().SetParent(nullptr, false);
+    node->Unsubscribe();
+    if (const auto it = std::find(activeElements.begin(), activeElements.end(), node); it != activeElements.end())
+        activeElements.erase(it);
+    if (index < 0) return;
+    Entities::Node* last = elements[static_cast<size_t>(index)];
+    std::swap(elements[static_cast<size_t>(i)], elements[static_cast<size_t>(index)]);
+    last->SetPoolIndex(i);
+    node->SetPoolIndex(index);
+    --count;
+    --index;
+}
+
+void Pool::Clear() {
+    snapshot.assign(activeElements.begin(), activeElements.end());
+    for (Entities::Node* node : snapshot) node->Destroy();
+    snapshot.clear();
+    activeElements.clear();
+    count = 0;
+}
+
+void Pool::Pause() {
+    for (Entities::Node* node : activeElements) node->Pause();
+}
+
+void Pool::Resume() {
+    for (Entities::Node* node : activeElements) node->Resume();
+}
+
+void Pool::Swap(int32_t index1, int32_t index2) {
+    std::swap(elements[static_cast<size_t>(index1)], elements[static_cast<size_t>(index2)]);
+}
+
+}  // namespace Tolvar
