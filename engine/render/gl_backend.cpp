@@ -93,6 +93,17 @@ bool SphereVisible(const Vector4 planes[6], Vector3 c, float radius) {
     return true;
 }
 
+// The bend moves a sphere by bend * d^2 (d: horizontal distance of its centre from the camera)
+// and stretches it by at most |bend| * (2 d r + r^2) across its radius.
+bool BentSphereVisible(const Vector4 planes[6], Vector3 c, float r, Vector4 bend, Vector3 cameraPos) {
+    const Vector3 b{bend.x, bend.y, bend.z};
+    const float k = b.Magnitude();
+    if (k == 0.0f) return SphereVisible(planes, c, r);
+    const float dx = c.x - cameraPos.x, dz = c.z - cameraPos.z;
+    const float d2 = dx * dx + dz * dz, d = std::sqrt(d2);
+    return SphereVisible(planes, c + b * d2, r + k * (2.0f * d * r + r * r));
+}
+
 Matrix4x4 NormalMatrix(const Matrix4x4& model) { return model.Inverse().Transposed(); }
 
 void UploadNormalMatrix(int location, const Matrix4x4& model) {
@@ -370,7 +381,7 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
         const MeshFilter* f = mr->GetComponent<MeshFilter>();
         if (!f || !f->sharedMesh || f->sharedMesh->vertices.empty()) continue;
         const Bounds b = mr->WorldBounds();
-        if (!SphereVisible(planes, b.center, b.extents.Magnitude())) continue;
+        if (!BentSphereVisible(planes, b.center, b.extents.Magnitude(), bend, cp)) continue;
         const GpuMesh& g = Upload(*f->sharedMesh);
         const Matrix4x4& model = mr->GetTransform().LocalToWorldMatrix();
         glUniformMatrix4fv(depthModel, 1, GL_FALSE, model.m.data());
@@ -460,7 +471,6 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Matrix4x4
     Vector4 planes[6];
     FrustumPlanes(viewProj, planes);
     const Vector4 bend = Shader::GetGlobalVector("_WorldBend");
-    const bool bent = bend.x != 0 || bend.y != 0 || bend.z != 0;
     static const Matrix4x4 identity;
     for (const Renderer* r : Renderer::All()) {
         if (&r->Object().GetScene() != &scene || r->forceRenderingOff) continue;
@@ -470,8 +480,7 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Matrix4x4
             const MeshFilter* f = mr->GetComponent<MeshFilter>();
             if (!f || !f->sharedMesh || f->sharedMesh->vertices.empty()) continue;
             const Bounds b = mr->WorldBounds();
-            // Bent geometry may sit well below where its bounds say; only cull without a bend.
-            if (!bent && !SphereVisible(planes, b.center, b.extents.Magnitude())) continue;
+            if (!BentSphereVisible(planes, b.center, b.extents.Magnitude(), bend, cameraPos)) continue;
             const GpuMesh& g = Upload(*f->sharedMesh);
             const float dist = (b.center - cameraPos).SqrMagnitude();
             for (size_t s = 0; s < g.indexCount.size(); ++s) {

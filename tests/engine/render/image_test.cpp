@@ -88,6 +88,11 @@ TEST_F(ImageTest, WorldBendMovesFarGeometryDown) {
     const int bent = TopOfPillar(Render(), camera.backgroundColor);
     ASSERT_GT(straight, 0);
     EXPECT_LT(bent, straight - 5);
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    // Culling still works under the bend: behind the camera is not drawn.
+    AddMesh(BoxMesh(), AddMaterial(Color::White()), {0, 2, -30});
+    Render();
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
 }
 
 TEST_F(ImageTest, OverlayDrawsAQuadOverTheScene) {
@@ -102,6 +107,24 @@ TEST_F(ImageTest, OverlayDrawsAQuadOverTheScene) {
     EXPECT_NEAR(inside.g, 0.5f, 0.05f);
     EXPECT_LT(Distance(t.GetPixel(50, 20), Color::Black()), 0.02f);  // right of the quad
     EXPECT_LT(Distance(t.GetPixel(25, 35), Color::Black()), 0.02f);  // above it: y grows upwards
+}
+
+TEST_F(ImageTest, OverlayAlphaTextureIsTintedAndClipped) {
+    AddCamera({0, 0, -4}, {0, 0, 0}, Color::Black());
+    Texture coverage;  // a font atlas: white, coverage in alpha
+    coverage.Resize(1, 1);
+    coverage.SetPixel(0, 0, {1, 1, 1, 0.5f});
+    DrawList2D list;
+    const Vector2 corners[4] = {{10, 50}, {80, 50}, {80, 80}, {10, 80}};
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Rect clip{0, 0, 40, Size};
+    list.AddQuad(corners, uvs, Color{0, 1, 1, 1}.ToRgba8(), &coverage, true, &clip);
+    const Texture t = Render(&list);
+    const Color inside = t.GetPixel(20, 65);
+    EXPECT_NEAR(inside.g, 0.5f, 0.05f);
+    EXPECT_NEAR(inside.b, 0.5f, 0.05f);
+    EXPECT_LT(inside.r, 0.05f);
+    EXPECT_LT(Distance(t.GetPixel(60, 65), Color::Black()), 0.02f);  // clipped away
 }
 
 TEST_F(ImageTest, DirectionalLightCastsASoftShadow) {
