@@ -18,6 +18,22 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 
+// Which component kinds are interface components, learned once per kind: a cast per component
+// per frame would dominate the walk.
+UiComponent* AsUi(Component* c) {
+    struct Entry {
+        const ComponentKind* kind;
+        bool ui;
+    };
+    static std::vector<Entry> known;
+    const ComponentKind* kind = &c->Kind();
+    for (const Entry& e : known)
+        if (e.kind == kind) return e.ui ? static_cast<UiComponent*>(c) : nullptr;
+    auto* ui = dynamic_cast<UiComponent*>(c);
+    known.push_back({kind, ui != nullptr});
+    return ui;
+}
+
 // What the groups and masks above an element impose on it.
 struct WalkState {
     float alpha = 1.0f;
@@ -62,12 +78,13 @@ void Walk(SceneObject& object, RectTransform* parentRect, const Matrix4x4& world
     bool mask = false;
     const LayoutGroup* layout = nullptr;
     const ContentSizeFitter* fitter = nullptr;
+    static const ComponentKind* const rectKind = &ComponentKinds::Of<RectTransform>();
     for (Component* c : object.Components()) {
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
-            rt = r;
+        if (&c->Kind() == rectKind) {
+            rt = static_cast<RectTransform*>(c);
             continue;
         }
-        auto* ui = dynamic_cast<UiComponent*>(c);
+        UiComponent* ui = AsUi(c);
         if (!ui || !ui->IsActiveAndEnabled()) continue;
         switch (ui->UiRole()) {
             case UiComponent::RoleGroup: {
@@ -94,7 +111,8 @@ void Walk(SceneObject& object, RectTransform* parentRect, const Matrix4x4& world
     RectTransform* childParent = rt ? rt : parentRect;
     if (graphicCount > 0 || mask) {
         const Matrix4x4 toScreen = worldToScreen * object.GetTransform().LocalToWorldMatrix();
-        for (int i = 0; i < graphicCount; ++i) visit(static_cast<Graphic*>(graphics[i]), toScreen, state);
+        if (rt)
+            for (int i = 0; i < graphicCount; ++i) visit(static_cast<Graphic*>(graphics[i]), *rt, toScreen, state);
         if (mask && rt) {
             const Rect r = ScreenBounds(toScreen, rt->CachedRect());
             state.clip = state.clipped ? Intersect(state.clip, r) : r;
@@ -173,7 +191,7 @@ void Canvas::SortedCanvases(std::vector<Canvas*>& out) {
 }
 
 void Canvas::UpdateLayout() {
-    auto none = [](Graphic*, const Matrix4x4&, const WalkState&) {};
+    auto none = [](Graphic*, RectTransform&, const Matrix4x4&, const WalkState&) {};
     Walk(Object(), nullptr, WorldToScreenMatrix(), WalkState{}, none);
 }
 
@@ -181,20 +199,21 @@ void Canvas::LayoutSubtree(SceneObject& root) {
     RectTransform* parent = nullptr;
     if (Transform* p = root.GetTransform().Parent()) parent = p->Object().GetComponent<RectTransform>();
     if (parent) parent->UpdateLayout();
-    auto none = [](Graphic*, const Matrix4x4&, const WalkState&) {};
+    auto none = [](Graphic*, RectTransform&, const Matrix4x4&, const WalkState&) {};
     Walk(root, parent, Matrix4x4::Identity(), WalkState{}, none);
 }
 
 void Canvas::BuildDrawList(DrawList2D& out) {
-    auto draw = [&out](Graphic* g, const Matrix4x4& toScreen, const WalkState& state) {
+    auto draw = [&out](Graphic* g, RectTransform& rt, const Matrix4x4& toScreen, const WalkState& state) {
         if (state.alpha <= 0.0f) return;
-        const Rect& r = g->GetRectTransform().CachedRect();
+        const Rect& r = rt.CachedRect();
         if (state.clipped && !Overlaps(state.clip, ScreenBounds(toScreen, r))) return;
         UiDrawContext ctx;
         ctx.list = &out;
         ctx.toScreen = toScreen;
         ctx.alpha = state.alpha;
         ctx.clip = state.clipped ? &state.clip : nullptr;
+        ctx.rect = r;
         g->Populate(ctx);
     };
     Walk(Object(), nullptr, WorldToScreenMatrix(), WalkState{}, draw);
@@ -202,11 +221,11 @@ void Canvas::BuildDrawList(DrawList2D& out) {
 
 UiRaycastHit Canvas::Raycast(Vector2 p) {
     UiRaycastHit hit;
-    auto test = [&](Graphic* g, const Matrix4x4& toScreen, const WalkState& state) {
+    auto test = [&](Graphic* g, RectTransform& rt, const Matrix4x4& toScreen, const WalkState& state) {
         if (!g->raycastTarget || !state.blocksRaycasts) return;
         if (state.clipped && !state.clip.Contains(p)) return;
         const Vector2 local = static_cast<Vector2>(toScreen.Inverse().MultiplyPoint3x4(Vector3(p)));
-        if (!g->HitTest(local)) return;
+        if (!g->HitTest(local, rt.CachedRect())) return;
         hit.graphic = g;  // later in draw order means in front
         hit.interactable = state.interactable;
     };

@@ -12,11 +12,4 @@ void UiDrawContext::AddQuad(const Vector2 corners[4], const Vector2 uvs[4], Colo
     list->AddQuad(screen, uvs, color.ToRgba8(), texture, alphaTexture, clip);
 }
 
-bool Graphic::HitTest(Vector2 localPoint) const { return CurrentRect().Contains(localPoint); }
-
-Rect Graphic::CurrentRect() const {
-    const auto* rt = Object().GetComponent<RectTransform>();
-    return rt ? rt->CachedRect() : Rect{};
-}
-
 }  // namespace Engine

@@ -14,6 +14,7 @@ struct UiDrawContext {
     Matrix4x4 toScreen;          // the graphic's rectangle space to screen pixels
     float alpha = 1.0f;          // from the canvas groups above
     const Rect* clip = nullptr;  // screen scissor, or nullptr
+    Rect rect;                   // the graphic's rectangle, up to date
 
     // corners: bottom-left, bottom-right, top-right, top-left in rectangle space.
     void AddQuad(const Vector2 corners[4], const Vector2 uvs[4], Color color, const Texture* texture,
@@ -35,11 +36,7 @@ public:
     // Appends this graphic's quads. The rectangle is up to date when this is called.
     virtual void Populate(const UiDrawContext& context) = 0;
     // Whether a point in rectangle space catches the pointer (inside the rectangle by default).
-    virtual bool HitTest(Vector2 localPoint) const;
-
-protected:
-    // The rectangle as of the last layout (callers have brought it up to date).
-    Rect CurrentRect() const;
+    virtual bool HitTest(Vector2 localPoint, const Rect& rect) const { return rect.Contains(localPoint); }
 };
 
 }  // namespace Engine

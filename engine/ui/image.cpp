@@ -27,7 +27,7 @@ void Image::SetNativeSize() {
 }
 
 void Image::Populate(const UiDrawContext& ctx) {
-    const Rect r = CurrentRect();
+    const Rect r = ctx.rect;
     if (r.width <= 0 || r.height <= 0) return;
     switch (type) {
         case ImageType::Simple: PopulateSimple(ctx, r); break;
@@ -168,7 +168,7 @@ void Image::PopulateRadial(const UiDrawContext& ctx, const Rect& r, const Rect& 
 }
 
 void RawImage::Populate(const UiDrawContext& ctx) {
-    const Rect r = CurrentRect();
+    const Rect r = ctx.rect;
     if (r.width <= 0 || r.height <= 0) return;
     AddRectQuad(ctx, r.x, r.y, r.x + r.width, r.y + r.height, uvRect.x, uvRect.y, uvRect.x + uvRect.width,
                 uvRect.y + uvRect.height, color, texture);

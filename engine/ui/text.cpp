@@ -66,7 +66,7 @@ float Text::ShownSize() {
 void Text::Populate(const UiDrawContext& ctx) {
     if (text.empty()) return;
     Font& f = UsedFont();
-    const Rect r = CurrentRect();
+    const Rect r = ctx.rect;
     if (Stale(f, r)) Relayout(f, r);
     const Texture* atlas = &f.Atlas();
     for (const GlyphQuad& q : layout.quads) {
