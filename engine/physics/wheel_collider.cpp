@@ -77,7 +77,8 @@ float Denominator(const btRigidBody& body, const btRigidBody* ground, bool groun
 float Grip(const WheelFrictionCurve& curve, float slip, bool sticking) {
     const float peak = std::fabs(curve.extremumValue * curve.stiffness);
     if (sticking) return peak;
-    return std::min(curve.Evaluate(slip), peak);
+    // Sliding starts at the extremum at the earliest, whatever the slip of the last step.
+    return std::min(curve.Evaluate(std::max(std::fabs(slip), curve.extremumSlip)), peak);
 }
 }  // namespace
 
@@ -156,7 +157,8 @@ void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
         // Suspension: holds the sprung mass at the target position, spring and damper around it.
         const btVector3 relative = body.getVelocityInLocalPoint(s.apply - body.getCenterOfMassPosition()) -
                                    GroundVelocity(s.ground, s.apply);
-        const float compressionSpeed = -relative.dot(up);
+        // The gravity added above is not motion the damper should answer.
+        const float compressionSpeed = -(relative - gravity * dt).dot(up);
         const JointSpring& spring = w->suspensionSpring;
         const float target = Mathf::Clamp01(spring.targetPosition) * w->suspensionDistance;
         float force = sprung * g + spring.spring * (w->compression - target) + spring.damper * compressionSpeed;
@@ -201,7 +203,8 @@ void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
         const float brakeLimit = w->brakeTorque / r * dt;
         const float stopNeed = std::fabs(s.forwardSpeed) / Denominator(body, s.ground, s.groundDynamic, s.apply, s.forward);
         const bool sticking = std::fabs(drive) + std::min(brakeLimit, stopNeed) <= longitudinalPeak;
-        s.longitudinalCap = force * dt * Grip(w->forwardFriction, wheelSlip, sticking);
+        const float slidingSlip = brakeLimit > stopNeed ? std::max(std::fabs(wheelSlip), std::fabs(s.forwardSpeed)) : wheelSlip;
+        s.longitudinalCap = force * dt * Grip(w->forwardFriction, slidingSlip, sticking);
         s.drive = std::clamp(drive, -s.longitudinalCap, s.longitudinalCap);
         s.brakeCap = std::min(brakeLimit, std::max(0.0f, s.longitudinalCap - std::fabs(s.drive)));
         ApplyAt(body, s.ground, s.groundDynamic, s.forward * s.drive, s.apply);

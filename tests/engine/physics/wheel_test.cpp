@@ -1,0 +1,154 @@
+#include <cmath>
+
+#include "physics_fixture.h"
+
+namespace PhysicsTest {
+
+using WheelTest = PhysicsFixture;
+
+namespace {
+float ForwardSpeed(const Rigidbody& rb) {
+    return Vector3::Dot(rb.Velocity(), rb.GetTransform().Forward());
+}
+}  // namespace
+
+TEST(WheelFrictionCurveTest, PassesThroughOriginExtremumAndAsymptote) {
+    const WheelFrictionCurve c{0.4f, 1.0f, 0.8f, 0.5f, 2.0f};
+    struct Case {
+        float slip, value;
+    } cases[] = {{0.0f, 0.0f}, {0.4f, 2.0f}, {-0.4f, 2.0f}, {0.8f, 1.0f}, {5.0f, 1.0f}, {0.6f, 1.5f}};
+    for (const Case& k : cases) EXPECT_NEAR(c.Evaluate(k.slip), k.value, 1e-5f) << k.slip;
+    // Rises monotonically to the extremum, falls monotonically to the asymptote.
+    for (float s = 0.0f; s < 0.39f; s += 0.01f) EXPECT_LT(c.Evaluate(s), c.Evaluate(s + 0.01f));
+    for (float s = 0.41f; s < 0.79f; s += 0.01f) EXPECT_GT(c.Evaluate(s), c.Evaluate(s + 0.01f));
+}
+
+TEST_F(WheelTest, CarRestsOnItsSpringsWithoutJitter) {
+    Ground();
+    Car car = MakeCar({0, 0.6f, 0});
+    Step(150);
+    // Springs hold the sprung mass at the target position: mount 0.35 + 0.2 * 0.5 above the road.
+    for (WheelCollider* w : car.wheels) {
+        ASSERT_TRUE(w->IsGrounded());
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_NEAR(hit.force, 250.0f * 9.81f, 150.0f);
+        EXPECT_NEAR(w->SprungMass(), 250.0f, 1e-3f);
+    }
+    const float height = car.root->GetTransform().Position().y;
+    EXPECT_NEAR(height, 0.45f, 0.02f);
+    // At rest it stays put: no creep, no jitter.
+    const Vector3 before = car.root->GetTransform().Position();
+    float maxSpeed = 0;
+    for (int i = 0; i < 100; ++i) {
+        Step();
+        maxSpeed = std::max(maxSpeed, car.body->Velocity().Magnitude());
+    }
+    EXPECT_LT(Vector3::Distance(before, car.root->GetTransform().Position()), 2e-3f);
+    EXPECT_LT(maxSpeed, 0.02f);
+}
+
+TEST_F(WheelTest, MotorTorqueAcceleratesAndBrakeTorqueStops) {
+    Ground({400, 1, 400});
+    Car car = MakeCar({0, 0.6f, -150});
+    Step(50);
+    for (WheelCollider* w : car.wheels) w->SetMotorTorque(600.0f);
+    Step(150);
+    const float speed = ForwardSpeed(*car.body);
+    EXPECT_GT(speed, 5.0f);
+    EXPECT_GT(car.wheels[0]->Rpm(), 100.0f);
+    EXPECT_NEAR(car.root->GetTransform().Position().x, 0.0f, 0.05f);  // straight
+    for (WheelCollider* w : car.wheels) {
+        w->SetMotorTorque(0.0f);
+        w->SetBrakeTorque(3000.0f);
+    }
+    Step(100);
+    EXPECT_LT(ForwardSpeed(*car.body), speed - 5.0f);
+    Step(200);
+    EXPECT_LT(std::fabs(ForwardSpeed(*car.body)), 0.05f);
+    EXPECT_LT(car.body->Velocity().Magnitude(), 0.05f);
+    EXPECT_NEAR(car.wheels[0]->Rpm(), 0.0f, 1.0f);
+}
+
+TEST_F(WheelTest, SteerAngleTurnsTheCar) {
+    Ground({400, 1, 400});
+    Car car = MakeCar({0, 0.6f, 0});
+    Step(30);
+    car.body->SetVelocity({0, 0, 10});
+    for (int i = 0; i < 2; ++i) car.wheels[i]->SetSteerAngle(20.0f);
+    Step(100);
+    // Positive steer turns right (towards +x) in this left-handed frame.
+    EXPECT_GT(car.root->GetTransform().Position().x, 2.0f);
+    const float yaw = car.root->GetTransform().EulerAngles().y;
+    EXPECT_GT(yaw, 20.0f);
+    EXPECT_LT(yaw, 180.0f);
+}
+
+TEST_F(WheelTest, LoweringSidewaysExtremumMakesTheCarSlide) {
+    // Each car is pushed sideways while driving straight; grip stops the slide, ice does not.
+    auto lateralSpeedAfter = [this](float extremumValue, Vector3 start) {
+        Car car = MakeCar(start);
+        for (WheelCollider* w : car.wheels) {
+            WheelFrictionCurve c = w->SidewaysFriction();
+            c.extremumValue = extremumValue;
+            w->SetSidewaysFriction(c);
+        }
+        Step(30);
+        car.body->SetVelocity({5, 0, 10});
+        Step(100);
+        return Vector3::Dot(car.body->Velocity(), car.root->GetTransform().Right());
+    };
+    Ground({600, 1, 600});
+    const float grippy = lateralSpeedAfter(1.0f, {-100, 0.6f, 0});
+    const float icy = lateralSpeedAfter(0.05f, {100, 0.6f, 0});
+    EXPECT_LT(std::fabs(grippy), 0.1f);
+    EXPECT_GT(icy, 3.0f);
+}
+
+// A road that is only a thin sheet of triangles: wheels at 40 m/s must never drop through it.
+TEST_F(WheelTest, FastCarStaysOnAThinMeshRoad) {
+    Mesh road;
+    road.vertices = {{-5, 0, -50}, {5, 0, -50}, {5, 0, 450}, {-5, 0, 450}};
+    road.subMeshes = {{0, 2, 1, 0, 3, 2}};
+    road.RecalculateBounds();
+    SceneObject& r = scene.CreateObject("road");
+    r.AddComponent<MeshCollider>().SetSharedMesh(&road);
+    Car car = MakeCar({0, 1.5f, 0});
+    Step(10);
+    car.body->SetVelocity({0, -3, 40});
+    float lowest = 10;
+    for (int i = 0; i < 200; ++i) {
+        Step();
+        lowest = std::min(lowest, car.root->GetTransform().Position().y);
+        for (WheelCollider* w : car.wheels) {
+            Vector3 p;
+            Quaternion q;
+            w->GetWorldPose(p, q);
+            ASSERT_GT(p.y, 0.25f) << "frame " << i;
+        }
+    }
+    EXPECT_GT(lowest, 0.3f);
+    EXPECT_GT(car.root->GetTransform().Position().z, 150.0f);
+    for (WheelCollider* w : car.wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_EQ(hit.collider, r.GetComponent<MeshCollider>());
+    }
+}
+
+TEST_F(WheelTest, WheelsRideAMovingPlatform) {
+    SceneObject& lift = Box({0, -0.25f, 0}, {6, 0.5f, 8}, 1.0f, "lift");
+    lift.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    Car car = MakeCar({0, 0.6f, 0});
+    for (WheelCollider* w : car.wheels) w->SetBrakeTorque(5000.0f);
+    Step(60);
+    const float startY = car.root->GetTransform().Position().y;
+    for (int i = 0; i < 100; ++i) {
+        lift.GetTransform().Translate({0.01f, 0.02f, 0}, Space::World);
+        Step();
+    }
+    EXPECT_NEAR(car.root->GetTransform().Position().y - startY, 2.0f, 0.05f);
+    EXPECT_NEAR(car.root->GetTransform().Position().x, 1.0f, 0.1f);
+}
+
+}  // namespace PhysicsTest
