@@ -31,11 +31,6 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     for (const auto& c : cases) {
         std::u32string got;
         for (size_t i = 0; i < c.text.size();) got += Utf8::Next(c.text, i);
-        if (c.text == "\xC0\xAF") {
-            ASSERT_FALSE(got.empty());
-            EXPECT_EQ(got[0], U'\uFFFD');
-            continue;
-        }
         EXPECT_EQ(got, c.expected) << c.text;
     }
     EXPECT_EQ(Utf8::Length("\xC3\xA9t\xC3\xA9"), 3u);
