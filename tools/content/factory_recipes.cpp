@@ -33,12 +33,14 @@ void BuildFactory(MeshBuilder& b, SourceFields& f) {
         for (int i = 0; i < 3; ++i)
             AddBox(b, {s * (size.x * 0.5f + 0.01f), wy, size.z * (0.2f + 0.3f * i)}, {0.08f, 1.1f, 1.4f}, windows);
     }
-    // Sawtooth roof: each tooth a wedge whose steep face looks forward.
-    const float toothWidth = size.x / teeth, toothHeight = std::min(2.0f, size.y * 0.35f);
+    // Sawtooth roof: teeth one behind another, each steep face (its glazing) looking forward.
+    const float toothDepth = size.z / teeth, toothHeight = std::min(2.0f, size.y * 0.35f);
     for (int i = 0; i < teeth; ++i) {
-        const float x = -size.x * 0.5f + toothWidth * (i + 0.5f);
-        AddTaperedBox(b, {x, size.y, size.z * 0.5f}, {toothWidth, size.z}, {toothWidth, 0.3f}, toothHeight,
-                      {0, -size.z * 0.5f + 0.15f}, roof);
+        const float z = toothDepth * (i + 0.5f);
+        AddTaperedBox(b, {0, size.y, z}, {size.x, toothDepth}, {size.x, 0.2f}, toothHeight, {0, -toothDepth * 0.5f + 0.1f},
+                      roof);
+        AddTaperedBox(b, {0, size.y, z - toothDepth * 0.5f + 0.06f}, {size.x - 0.6f, 0.1f}, {size.x - 0.6f, 0.1f},
+                      toothHeight * 0.85f, {0, 0}, windows);
     }
     // Chimney at the back corner with a stripe.
     const Vector3 base{size.x * 0.35f, size.y, size.z * 0.8f};
