@@ -28,15 +28,20 @@ public:
     }
 };
 
-// Bobs and spins a shape in place.
+// Spins a gem in place until the truck reaches it, then it is picked up.
 class DemoSpin : public Component {
 public:
     float speed = 40.0f;
-    void Update() override { GetTransform().Rotate({0, speed * Time::DeltaTime(), 0}); }
+    const Transform* collector = nullptr;
+    void Update() override {
+        GetTransform().Rotate({0, speed * Time::DeltaTime(), 0});
+        if (collector && collector->Position().z + 1.5f > GetTransform().Position().z)
+            Object().SetActive(false);
+    }
 };
 
-MeshRenderer& Place(Scene& scene, const char* name, Mesh& mesh, Material& material, Vector3 pos, Vector3 euler = {},
-                    Vector3 scale = {1, 1, 1}) {
+MeshRenderer& Place(Scene& scene, const char* name, Mesh& mesh, Material& material, Vector3 pos,
+                    Vector3 euler = {}, Vector3 scale = {1, 1, 1}) {
     SceneObject& o = scene.CreateObject(name);
     o.GetTransform().SetPosition(pos);
     o.GetTransform().SetEulerAngles(euler);
@@ -117,7 +122,8 @@ void DemoScene::Build(Scene& scene) {
         const float z = -8 + i * 4.0f;
         const float x = 0.0f;
         Place(scene, "Road", roadMesh, road, {x, 0.1f, z}).receiveShadows = true;
-        if (i % 2 == 0) Place(scene, "Stripe", stripeMesh, stripe, {x, 0.12f, z});
+        if (i % 2 == 0)
+            Place(scene, "Stripe", stripeMesh, stripe, {x, 0.12f, z});
         for (int k = 0; k < 2; ++k) {
             const float kz = z - 1.0f + k * 2.0f;
             Material& paint = (i * 2 + k) % 2 ? kerbRed : kerbWhite;
@@ -145,7 +151,8 @@ void DemoScene::Build(Scene& scene) {
         }
         const float s = Random::Range(0.8f, 1.4f);
         Place(scene, "Trunk", trunkMesh, trunk, {x, 0, z}, {}, {s, s, s});
-        Place(scene, "Tree", crownMesh, leaves, {x, 1.1f * s, z}, {0, Random::Range(0.0f, 60.0f), 0}, {s, s, s});
+        Place(scene, "Tree", crownMesh, leaves, {x, 1.1f * s, z}, {0, Random::Range(0.0f, 60.0f), 0},
+              {s, s, s});
     }
 
     // Bushes close to the road.
@@ -187,17 +194,20 @@ void DemoScene::Build(Scene& scene) {
     for (int i = 0; i < 6; ++i) {
         MeshRenderer& r = Place(scene, "Cargo", crateMesh, crate, {});
         r.GetTransform().SetParent(&truck.GetTransform(), false);
-        r.GetTransform().SetLocalPosition({(i % 2) * 0.6f - 0.3f, 1.1f + (i / 4) * 0.56f, -0.4f - (i / 2 % 2) * 0.62f});
+        r.GetTransform().SetLocalPosition(
+            {(i % 2) * 0.6f - 0.3f, 1.1f + (i / 4) * 0.56f, -0.4f - (i / 2 % 2) * 0.62f});
         r.GetTransform().SetLocalEulerAngles({0, i * 13.0f, 0});
     }
 
-    // Floating gems along the road.
+    // Floating gems along the road, picked up as the truck reaches them.
     Mesh& gemMesh = NewMesh();
     Primitives::Sphere(gemMesh, 0.45f, 4, 2);
     for (int i = 0; i < 8; ++i) {
         const float z = 10 + i * 6.0f;
         MeshRenderer& r = Place(scene, "Gem", gemMesh, gem, {0.0f, 1.2f, z}, {0, 0, 0}, {1, 1.5f, 1});
-        r.Object().AddComponent<DemoSpin>().speed = 60.0f + i * 5.0f;
+        DemoSpin& spin = r.Object().AddComponent<DemoSpin>();
+        spin.speed = 60.0f + i * 5.0f;
+        spin.collector = &truck.GetTransform();
     }
 
     // Dust behind the truck.

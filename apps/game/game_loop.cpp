@@ -52,7 +52,8 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
         };
         auto number = [&](long& out) {
             const char* v = value();
-            if (!v) return false;
+            if (!v)
+                return false;
             if (!ParseNumber(v, out) || out < 0) {
                 std::fprintf(stderr, "%s needs a non-negative whole number, got '%s'\n", a.c_str(), v);
                 return false;
@@ -60,19 +61,25 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
             return true;
         };
         long n = 0;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--deterministic") o.deterministic = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--deterministic")
+            o.deterministic = true;
         else if (a == "--frames") {
-            if (!number(o.frames)) return false;
+            if (!number(o.frames))
+                return false;
         } else if (a == "--seed") {
-            if (!number(n)) return false;
+            if (!number(n))
+                return false;
             o.seed = static_cast<uint64_t>(n);
             o.seedGiven = true;
         } else if (a == "--screenshot-every") {
-            if (!number(o.screenshotEvery)) return false;
+            if (!number(o.screenshotEvery))
+                return false;
         } else if (a == "--screenshot" || a == "--screenshot-dir" || a == "--log") {
             const char* v = value();
-            if (!v) return false;
+            if (!v)
+                return false;
             (a == "--screenshot" ? o.screenshot : a == "--log" ? o.logFile : o.screenshotDir) = v;
         } else if (a == "--size") {
             const char* v = value();
@@ -95,10 +102,13 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
 
 int RunGame(const GameOptions& options) {
     using namespace Engine;
-    if (!options.logFile.empty()) Log::SetFile(options.logFile);
+    if (!options.logFile.empty())
+        Log::SetFile(options.logFile);
     Random::InitState(options.seedGiven ? options.seed : (options.deterministic ? 1 : 12345));
-    const bool wantPictures = !options.screenshot.empty() || (!options.screenshotDir.empty() && options.screenshotEvery > 0);
-    if (options.headless && wantPictures) Log::Warning("tolvar: --headless draws nothing, so no screenshots are written");
+    const bool wantPictures =
+        !options.screenshot.empty() || (!options.screenshotDir.empty() && options.screenshotEvery > 0);
+    if (options.headless && wantPictures)
+        Log::Warning("tolvar: --headless draws nothing, so no screenshots are written");
 
     PlatformOptions po;
     po.width = options.width;
@@ -119,21 +129,26 @@ int RunGame(const GameOptions& options) {
         Log::Error("tolvar: ", renderer.Error());
         return 1;
     }
-    if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
+    if (!options.screenshotDir.empty())
+        std::filesystem::create_directories(options.screenshotDir);
 
     Scene scene;
     DemoScene demo;
     demo.Build(scene);
     DrawList2D overlay;
-    Log::Info("tolvar: running ", options.frames < 0 ? std::string("until quit") : std::to_string(options.frames) + " frames",
-              mode == PlatformMode::Headless ? " headless" : (mode == PlatformMode::Offscreen ? " offscreen" : ""));
+    Log::Info(
+        "tolvar: running ",
+        options.frames < 0 ? std::string("until quit") : std::to_string(options.frames) + " frames",
+        mode == PlatformMode::Headless ? " headless" : (mode == PlatformMode::Offscreen ? " offscreen" : ""));
 
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const float dt = platform.BeginFrame();
-        if (platform.QuitRequested()) break;
+        if (platform.QuitRequested())
+            break;
         scene.RunFrame(dt);
         renderer.RenderFrame(scene, &overlay, platform.DrawableWidth(), platform.DrawableHeight());
-        if (options.screenshotEvery > 0 && !options.screenshotDir.empty() && (frame + 1) % options.screenshotEvery == 0) {
+        if (options.screenshotEvery > 0 && !options.screenshotDir.empty() &&
+            (frame + 1) % options.screenshotEvery == 0) {
             char name[64];
             std::snprintf(name, sizeof name, "frame_%06ld.png", frame + 1);
             renderer.SaveScreenshot((std::filesystem::path(options.screenshotDir) / name).string());
@@ -142,12 +157,15 @@ int RunGame(const GameOptions& options) {
             renderer.Present(platform.DrawableWidth(), platform.DrawableHeight());
             platform.SwapBuffers();
         }
-        if (platform.QuitRequested()) break;
+        if (platform.QuitRequested())
+            break;
     }
     int code = 0;
     if (!options.screenshot.empty() && renderer.HasGL()) {
-        if (renderer.SaveScreenshot(options.screenshot)) Log::Info("tolvar: wrote ", options.screenshot);
-        else code = 1;
+        if (renderer.SaveScreenshot(options.screenshot))
+            Log::Info("tolvar: wrote ", options.screenshot);
+        else
+            code = 1;
     }
     Application::RaiseQuit();
     return code;

@@ -4,7 +4,9 @@
 int main(int argc, char** argv) {
     Tolvar::GameOptions options;
     bool exitNow = false;
-    if (!Tolvar::ParseGameOptions(argc, argv, options, exitNow)) return 2;
-    if (exitNow) return 0;
+    if (!Tolvar::ParseGameOptions(argc, argv, options, exitNow))
+        return 2;
+    if (exitNow)
+        return 0;
     return Tolvar::RunGame(options);
 }

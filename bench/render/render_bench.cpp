@@ -31,11 +31,13 @@ struct World {
         PlatformOptions o;
         o.width = 270;
         o.height = 480;
-        if (!platform.Create(o, PlatformMode::Offscreen) || !renderer.Initialize(true)) std::abort();
+        if (!platform.Create(o, PlatformMode::Offscreen) || !renderer.Initialize(true))
+            std::abort();
         QualityLevels::SetDefaults();
         QualityLevels::SetCurrent(1);
         Primitives::Box(box, {0.8f, 0.8f, 0.8f});
-        const Color palette[4] = {{1, 0.4f, 0.3f, 1}, {0.3f, 0.8f, 0.4f, 1}, {0.3f, 0.5f, 1, 1}, {1, 0.9f, 0.3f, 1}};
+        const Color palette[4] = {
+            {1, 0.4f, 0.3f, 1}, {0.3f, 0.8f, 0.4f, 1}, {0.3f, 0.5f, 1, 1}, {1, 0.9f, 0.3f, 1}};
         for (int i = 0; i < 4; ++i) colors[i].SetMainColor(palette[i]);
         SceneObject& cam = scene.CreateObject("Camera");
         cam.GetTransform().SetPosition({0, 12, -20});

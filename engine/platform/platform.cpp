@@ -23,19 +23,25 @@ bool OffscreenDriverChosen() {
 }  // namespace
 
 Platform::Platform() = default;
-Platform::~Platform() { Destroy(); }
+Platform::~Platform() {
+    Destroy();
+}
 
 bool Platform::DisplayAvailable() {
     return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || OffscreenDriverChosen();
 }
 
 PlatformMode Platform::ChooseMode(const PlatformOptions& o, bool wantPictures) {
-    if (o.headless) return PlatformMode::Headless;
-    if (o.offscreen) return PlatformMode::Offscreen;
+    if (o.headless)
+        return PlatformMode::Headless;
+    if (o.offscreen)
+        return PlatformMode::Offscreen;
     const bool realDisplay = EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
-    if (realDisplay && !OffscreenDriverChosen()) return PlatformMode::Window;
+    if (realDisplay && !OffscreenDriverChosen())
+        return PlatformMode::Window;
     // No display: pictures can still be made on the offscreen driver; otherwise run headless.
-    if (wantPictures || OffscreenDriverChosen()) return PlatformMode::Offscreen;
+    if (wantPictures || OffscreenDriverChosen())
+        return PlatformMode::Offscreen;
     return PlatformMode::Headless;
 }
 
@@ -53,7 +59,8 @@ bool Platform::Create(const PlatformOptions& opts, PlatformMode chosen) {
         return true;
     }
     const bool realDisplay = EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
-    if (mode == PlatformMode::Offscreen && !realDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (mode == PlatformMode::Offscreen && !realDisplay)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -69,8 +76,8 @@ bool Platform::Create(const PlatformOptions& opts, PlatformMode chosen) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= mode == PlatformMode::Offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    SDL_Window* w = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
-                                     opts.height, flags);
+    SDL_Window* w = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     opts.width, opts.height, flags);
     if (!w) {
         error = std::string("SDL window creation failed: ") + SDL_GetError();
         Destroy();
@@ -88,7 +95,8 @@ bool Platform::Create(const PlatformOptions& opts, PlatformMode chosen) {
     SDL_GL_SetSwapInterval(opts.vsync && mode == PlatformMode::Window && !opts.deterministic ? 1 : 0);
     RefreshSize();
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        Screen::SetDpi(ddpi);
     lastCounter = SDL_GetPerformanceCounter();
     Log::Info("platform: ", mode == PlatformMode::Window ? "window " : "offscreen ", drawableWidth, "x",
               drawableHeight, " on driver ", SDL_GetCurrentVideoDriver());
@@ -96,16 +104,20 @@ bool Platform::Create(const PlatformOptions& opts, PlatformMode chosen) {
 }
 
 void Platform::Destroy() {
-    if (glContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext));
+    if (glContext)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext));
     glContext = nullptr;
-    if (window) SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+    if (window)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(window));
     window = nullptr;
-    if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (sdlVideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     sdlVideo = false;
 }
 
 void Platform::RefreshSize() {
-    if (!window) return;
+    if (!window)
+        return;
     auto* w = static_cast<SDL_Window*>(window);
     SDL_GetWindowSize(w, &windowWidth, &windowHeight);
     SDL_GL_GetDrawableSize(w, &drawableWidth, &drawableHeight);
@@ -127,17 +139,21 @@ void Platform::WindowToPixels(float wx, float wy, int windowW, int windowH, int 
 float Platform::BeginFrame() {
     Input::BeginFrame();
     PollEvents();
-    if (options.deterministic || mode == PlatformMode::Headless || !sdlVideo) return 1.0f / 60.0f;
+    if (options.deterministic || mode == PlatformMode::Headless || !sdlVideo)
+        return 1.0f / 60.0f;
     const uint64_t now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - lastCounter) / SDL_GetPerformanceFrequency());
     lastCounter = now;
-    if (dt <= 0.0f) dt = 1.0f / 60.0f;
-    if (dt > 0.25f) dt = 0.25f;  // after a stall (debugger, background) step as if one slow frame
+    if (dt <= 0.0f)
+        dt = 1.0f / 60.0f;
+    if (dt > 0.25f)
+        dt = 0.25f;  // after a stall (debugger, background) step as if one slow frame
     return dt;
 }
 
 void Platform::PollEvents() {
-    if (!sdlVideo) return;
+    if (!sdlVideo)
+        return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(&e);
 }
@@ -146,70 +162,95 @@ void Platform::HandleEvent(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     float px = 0, py = 0;
     switch (e.type) {
-    case SDL_QUIT:
-        quit = true;
-        Application::RaiseQuit();
-        break;
-    case SDL_APP_WILLENTERBACKGROUND:
-        Application::RaisePause(true);
-        break;
-    case SDL_APP_DIDENTERFOREGROUND:
-        Application::RaisePause(false);
-        break;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Application::RaiseFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: Application::RaiseFocus(false); break;
-        case SDL_WINDOWEVENT_MINIMIZED: Application::RaisePause(true); break;
-        case SDL_WINDOWEVENT_RESTORED: Application::RaisePause(false); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
-        default: break;
-        }
-        break;
-    case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) Input::FeedBack();
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        WindowToPixels(e.button.x, e.button.y, windowWidth, windowHeight, drawableWidth, drawableHeight, px, py);
-        pointerDown = true;
-        Input::FeedPointerDown({px, py});
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        WindowToPixels(e.motion.x, e.motion.y, windowWidth, windowHeight, drawableWidth, drawableHeight, px, py);
-        Input::FeedPointerMove({px, py});
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !pointerDown) break;
-        WindowToPixels(e.button.x, e.button.y, windowWidth, windowHeight, drawableWidth, drawableHeight, px, py);
-        pointerDown = false;
-        Input::FeedPointerUp({px, py});
-        break;
-    // Fingers come normalised 0..1 with y down; only the first finger drives the pointer.
-    case SDL_FINGERDOWN:
-        if (activeFinger >= 0) break;
-        activeFinger = static_cast<int64_t>(e.tfinger.fingerId);
-        Input::FeedPointerDown({e.tfinger.x * drawableWidth, (1.0f - e.tfinger.y) * drawableHeight});
-        break;
-    case SDL_FINGERMOTION:
-        if (static_cast<int64_t>(e.tfinger.fingerId) != activeFinger) break;
-        Input::FeedPointerMove({e.tfinger.x * drawableWidth, (1.0f - e.tfinger.y) * drawableHeight});
-        break;
-    case SDL_FINGERUP:
-        if (static_cast<int64_t>(e.tfinger.fingerId) != activeFinger) break;
-        activeFinger = -1;
-        Input::FeedPointerUp({e.tfinger.x * drawableWidth, (1.0f - e.tfinger.y) * drawableHeight});
-        break;
-    default: break;
+        case SDL_QUIT:
+            quit = true;
+            Application::RaiseQuit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Application::RaisePause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::RaisePause(false);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Application::RaiseFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Application::RaiseFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Application::RaisePause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    Application::RaisePause(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    RefreshSize();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                Input::FeedBack();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
+            WindowToPixels(e.button.x, e.button.y, windowWidth, windowHeight, drawableWidth, drawableHeight,
+                           px, py);
+            pointerDown = true;
+            Input::FeedPointerDown({px, py});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID)
+                break;
+            WindowToPixels(e.motion.x, e.motion.y, windowWidth, windowHeight, drawableWidth, drawableHeight,
+                           px, py);
+            Input::FeedPointerMove({px, py});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !pointerDown)
+                break;
+            WindowToPixels(e.button.x, e.button.y, windowWidth, windowHeight, drawableWidth, drawableHeight,
+                           px, py);
+            pointerDown = false;
+            Input::FeedPointerUp({px, py});
+            break;
+        // Fingers come normalised 0..1 with y down; only the first finger drives the pointer.
+        case SDL_FINGERDOWN:
+            if (activeFinger >= 0)
+                break;
+            activeFinger = static_cast<int64_t>(e.tfinger.fingerId);
+            Input::FeedPointerDown({e.tfinger.x * drawableWidth, (1.0f - e.tfinger.y) * drawableHeight});
+            break;
+        case SDL_FINGERMOTION:
+            if (static_cast<int64_t>(e.tfinger.fingerId) != activeFinger)
+                break;
+            Input::FeedPointerMove({e.tfinger.x * drawableWidth, (1.0f - e.tfinger.y) * drawableHeight});
+            break;
+        case SDL_FINGERUP:
+            if (static_cast<int64_t>(e.tfinger.fingerId) != activeFinger)
+                break;
+            activeFinger = -1;
+            Input::FeedPointerUp({e.tfinger.x * drawableWidth, (1.0f - e.tfinger.y) * drawableHeight});
+            break;
+        default:
+            break;
     }
 }
 
 void Platform::SwapBuffers() {
-    if (window && mode == PlatformMode::Window) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window));
+    if (window && mode == PlatformMode::Window)
+        SDL_GL_SwapWindow(static_cast<SDL_Window*>(window));
 }
 
-bool Platform::QuitRequested() const { return quit || Application::QuitRequested(); }
+bool Platform::QuitRequested() const {
+    return quit || Application::QuitRequested();
+}
 
 }  // namespace Engine

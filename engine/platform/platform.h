@@ -12,10 +12,10 @@ enum class PlatformMode { Window, Offscreen, Headless };
 
 struct PlatformOptions {
     std::string title = "Tolvar";
-    int width = 540;   // window size in points; the drawable may be larger on high-DPI screens
+    int width = 540;  // window size in points; the drawable may be larger on high-DPI screens
     int height = 960;
-    bool headless = false;   // no window, no GL
-    bool offscreen = false;  // GL context without a visible window
+    bool headless = false;       // no window, no GL
+    bool offscreen = false;      // GL context without a visible window
     bool deterministic = false;  // fixed frame time of 1/60 s
     bool vsync = true;
 };

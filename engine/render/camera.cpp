@@ -16,9 +16,13 @@ std::vector<Camera*>& LiveCameras() {
 }
 }  // namespace
 
-const std::vector<Camera*>& Camera::All() { return LiveCameras(); }
+const std::vector<Camera*>& Camera::All() {
+    return LiveCameras();
+}
 
-void Camera::OnEnable() { LiveCameras().push_back(this); }
+void Camera::OnEnable() {
+    LiveCameras().push_back(this);
+}
 void Camera::OnDisable() {
     auto& v = LiveCameras();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -26,7 +30,8 @@ void Camera::OnDisable() {
 
 Camera* Camera::Main() {
     for (Camera* c : LiveCameras())
-        if (c->Object().CompareTag("MainCamera")) return c;
+        if (c->Object().CompareTag("MainCamera"))
+            return c;
     return nullptr;
 }
 
@@ -43,7 +48,9 @@ Rect Camera::PixelRect() const {
     const float fh = static_cast<float>(targetTexture ? targetTexture->height : Screen::Height());
     return {rect.x * fw, rect.y * fh, static_cast<float>(PixelWidth()), static_cast<float>(PixelHeight())};
 }
-float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
+float Camera::Aspect() const {
+    return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
+}
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {
     const Transform& t = GetTransform();

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl_shaders.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -16,7 +17,6 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
-#include "engine/render/gl_shaders.h"
 #include "engine/render/shader_globals.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh_hook.h"
@@ -30,7 +30,8 @@ constexpr int MaxLights = 8;
 
 uint32_t Compile(GLenum type, const char* body, std::string& error) {
     const bool es = epoxy_is_desktop_gl() == 0;
-    const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    const char* header =
+        es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     const char* sources[2] = {header, body};
     const GLuint s = glCreateShader(type);
     glShaderSource(s, 2, sources, nullptr);
@@ -49,9 +50,11 @@ uint32_t Compile(GLenum type, const char* body, std::string& error) {
 
 uint32_t Link(const char* vs, const char* fs, std::string& error) {
     const uint32_t v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
+    if (!v)
+        return 0;
     const uint32_t f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) return 0;
+    if (!f)
+        return 0;
     const GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -70,7 +73,9 @@ uint32_t Link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
-bool IsUnlit(const Material& m) { return m.shader == "Unlit" || m.shader == "Particles" || m.shader == "Sprite"; }
+bool IsUnlit(const Material& m) {
+    return m.shader == "Unlit" || m.shader == "Particles" || m.shader == "Sprite";
+}
 
 // Frustum planes (a, b, c, d with inside a*x + b*y + c*z + d >= 0) from a view-projection.
 void FrustumPlanes(const Matrix4x4& vp, Vector4 planes[6]) {
@@ -88,7 +93,8 @@ bool SphereVisible(const Vector4 planes[6], Vector3 c, float radius) {
     for (int i = 0; i < 6; ++i) {
         const Vector4& p = planes[i];
         const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        if ((p.x * c.x + p.y * c.y + p.z * c.z + p.w) / len < -radius) return false;
+        if ((p.x * c.x + p.y * c.y + p.z * c.z + p.w) / len < -radius)
+            return false;
     }
     return true;
 }
@@ -98,13 +104,16 @@ bool SphereVisible(const Vector4 planes[6], Vector3 c, float radius) {
 bool BentSphereVisible(const Vector4 planes[6], Vector3 c, float r, Vector4 bend, Vector3 cameraPos) {
     const Vector3 b{bend.x, bend.y, bend.z};
     const float k = b.Magnitude();
-    if (k == 0.0f) return SphereVisible(planes, c, r);
+    if (k == 0.0f)
+        return SphereVisible(planes, c, r);
     const float dx = c.x - cameraPos.x, dz = c.z - cameraPos.z;
     const float d2 = dx * dx + dz * dz, d = std::sqrt(d2);
     return SphereVisible(planes, c + b * d2, r + k * (2.0f * d * r + r * r));
 }
 
-Matrix4x4 NormalMatrix(const Matrix4x4& model) { return model.Inverse().Transposed(); }
+Matrix4x4 NormalMatrix(const Matrix4x4& model) {
+    return model.Inverse().Transposed();
+}
 
 void UploadNormalMatrix(int location, const Matrix4x4& model) {
     const Matrix4x4 n = NormalMatrix(model);
@@ -123,7 +132,8 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &g.ibo);
     }
     for (auto& [tex, g] : textures)
-        if (!g.external) glDeleteTextures(1, &g.id);
+        if (!g.external)
+            glDeleteTextures(1, &g.id);
     for (Target* t : {&sceneTarget, &finalTarget, &resolveTarget}) {
         glDeleteFramebuffers(1, &t->fbo);
         glDeleteTextures(1, &t->color);
@@ -155,7 +165,8 @@ bool GlBackend::Initialize(std::string& error) {
     lit.id = Link(GlShaders::LitVertex, GlShaders::LitFragment, error);
     depthProgram = Link(GlShaders::DepthVertex, GlShaders::DepthFragment, error);
     overlayProgram = Link(GlShaders::OverlayVertex, GlShaders::OverlayFragment, error);
-    if (!lit.id || !depthProgram || !overlayProgram) return false;
+    if (!lit.id || !depthProgram || !overlayProgram)
+        return false;
     auto u = [&](const char* name) { return glGetUniformLocation(lit.id, name); };
     lit.model = u("uModel");
     lit.normalMatrix = u("uNormalMatrix");
@@ -205,11 +216,14 @@ bool GlBackend::Initialize(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
 
     glGenVertexArrays(1, &dynamicVao);
     glGenBuffers(1, &dynamicVbo);
@@ -260,17 +274,21 @@ bool GlBackend::Initialize(std::string& error) {
     return true;
 }
 
-void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, int height, RenderStats& stats) {
-    if (++frameIndex % 300 == 0) SweepCaches();
+void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, int height,
+                            RenderStats& stats) {
+    if (++frameIndex % 300 == 0)
+        SweepCaches();
     const QualitySettings& q = QualityLevels::Current();
     frameWidth = width;
     frameHeight = height;
     const float scale = std::clamp(q.renderScale, 0.1f, 2.0f);
-    const int sw = std::max(1, static_cast<int>(width * scale)), sh = std::max(1, static_cast<int>(height * scale));
+    const int sw = std::max(1, static_cast<int>(width * scale)),
+              sh = std::max(1, static_cast<int>(height * scale));
     const int samples = q.msaaSamples > 1 ? q.msaaSamples : 0;
     EnsureTarget(finalTarget, width, height, 0, true);
     const bool separateScene = samples > 0 || sw != width || sh != height;
-    if (separateScene) EnsureTarget(sceneTarget, sw, sh, samples, false);
+    if (separateScene)
+        EnsureTarget(sceneTarget, sw, sh, samples, false);
     const uint32_t sceneFbo = separateScene ? sceneTarget.fbo : finalTarget.fbo;
 
     glEnable(GL_DEPTH_TEST);
@@ -280,9 +298,11 @@ void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, 
     // Cameras of this scene in depth order (stable for equal depths: insertion sort, no allocation).
     cameras.clear();
     for (const Camera* c : Camera::All())
-        if (&c->Object().GetScene() == &scene) cameras.push_back(c);
+        if (&c->Object().GetScene() == &scene)
+            cameras.push_back(c);
     for (size_t i = 1; i < cameras.size(); ++i)
-        for (size_t j = i; j > 0 && cameras[j - 1]->depth > cameras[j]->depth; --j) std::swap(cameras[j - 1], cameras[j]);
+        for (size_t j = i; j > 0 && cameras[j - 1]->depth > cameras[j]->depth; --j)
+            std::swap(cameras[j - 1], cameras[j]);
 
     // Clear the frame even when no camera draws, so a picture never shows stale memory.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
@@ -297,14 +317,17 @@ void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, 
             shadowCamera = c;
             break;
         }
-    if (!shadowCamera && !cameras.empty()) shadowCamera = cameras.front();
-    if (shadowCamera) RenderShadowMap(scene, *shadowCamera, stats);
+    if (!shadowCamera && !cameras.empty())
+        shadowCamera = cameras.front();
+    if (shadowCamera)
+        RenderShadowMap(scene, *shadowCamera, stats);
 
     for (const Camera* c : cameras) {
         ++stats.cameras;
         if (c->targetTexture) {
             EnsureRenderTexture(*c->targetTexture);
-            RenderCamera(scene, *c, c->targetTexture->width, c->targetTexture->height, c->targetTexture->framebuffer, stats);
+            RenderCamera(scene, *c, c->targetTexture->width, c->targetTexture->height,
+                         c->targetTexture->framebuffer, stats);
         } else {
             RenderCamera(scene, *c, separateScene ? sw : width, separateScene ? sh : height, sceneFbo, stats);
         }
@@ -323,7 +346,8 @@ void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, 
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                           sw == width && sh == height ? GL_NEAREST : GL_LINEAR);
     }
-    if (overlay && !overlay->commands.empty()) DrawOverlay(*overlay, width, height, stats);
+    if (overlay && !overlay->commands.empty())
+        DrawOverlay(*overlay, width, height, stats);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -332,14 +356,17 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
     const Light* sun = nullptr;
     for (const Light* l : Light::All())
         if (&l->Object().GetScene() == &scene && l->type == LightType::Directional) {
-            if (!sun || (sun->shadows == LightShadows::None && l->shadows != LightShadows::None)) sun = l;
+            if (!sun || (sun->shadows == LightShadows::None && l->shadows != LightShadows::None))
+                sun = l;
         }
     sunColor = Color::Black();
     sunDirection = {0, 1, 0};
-    if (!sun) return;
+    if (!sun)
+        return;
     sunDirection = -sun->Direction();
     sunColor = sun->color * sun->intensity;
-    if (!q.shadows || sun->shadows == LightShadows::None) return;
+    if (!q.shadows || sun->shadows == LightShadows::None)
+        return;
     const int size = sun->shadowResolution > 0 ? sun->shadowResolution : q.shadowResolution;
     EnsureShadowMap(std::clamp(size, 128, 4096));
 
@@ -373,22 +400,29 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
     Vector4 planes[6];
     FrustumPlanes(lightVP, planes);
     for (const Renderer* r : Renderer::All()) {
-        if (&r->Object().GetScene() != &scene || r->forceRenderingOff) continue;
-        if (r->shadowCastingMode == ShadowCastingMode::Off) continue;
-        if (!(sun->cullingMask & (1u << r->Object().Layer()))) continue;
+        if (&r->Object().GetScene() != &scene || r->forceRenderingOff)
+            continue;
+        if (r->shadowCastingMode == ShadowCastingMode::Off)
+            continue;
+        if (!(sun->cullingMask & (1u << r->Object().Layer())))
+            continue;
         const auto* mr = dynamic_cast<const MeshRenderer*>(r);
-        if (!mr) continue;
+        if (!mr)
+            continue;
         const MeshFilter* f = mr->GetComponent<MeshFilter>();
-        if (!f || !f->sharedMesh || f->sharedMesh->vertices.empty()) continue;
+        if (!f || !f->sharedMesh || f->sharedMesh->vertices.empty())
+            continue;
         const Bounds b = mr->WorldBounds();
-        if (!BentSphereVisible(planes, b.center, b.extents.Magnitude(), bend, cp)) continue;
+        if (!BentSphereVisible(planes, b.center, b.extents.Magnitude(), bend, cp))
+            continue;
         const GpuMesh& g = Upload(*f->sharedMesh);
         const Matrix4x4& model = mr->GetTransform().LocalToWorldMatrix();
         glUniformMatrix4fv(depthModel, 1, GL_FALSE, model.m.data());
         glBindVertexArray(g.vao);
         for (size_t s = 0; s < g.indexCount.size(); ++s) {
             const Material* m = mr->MaterialAt(s);
-            if (m && m->IsTransparent()) continue;
+            if (m && m->IsTransparent())
+                continue;
             glDrawElements(GL_TRIANGLES, g.indexCount[s], GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(g.firstIndex[s]) * 4));
             ++stats.shadowDrawCalls;
@@ -421,11 +455,12 @@ void GlBackend::SetCommonUniforms(const Camera& camera, const Matrix4x4& viewPro
     glUniform3f(lit.sunDirection, sunDirection.x, sunDirection.y, sunDirection.z);
     glUniform3f(lit.sunColor, sunColor.r, sunColor.g, sunColor.b);
     const Color fc = RenderSettings::fogColor;
-    glUniform4f(lit.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fog ? 1.0f : 0.0f, 0);
+    glUniform4f(lit.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                RenderSettings::fog ? 1.0f : 0.0f, 0);
     glUniform3f(lit.fogColor, fc.r, fc.g, fc.b);
     glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, shadowMatrix.m.data());
-    glUniform4f(lit.shadowParams, shadowStrength, shadowActive ? 1.0f : 0.0f, shadowSize > 0 ? 1.0f / shadowSize : 0.0f,
-                q.softShadows ? 1.0f : 0.0f);
+    glUniform4f(lit.shadowParams, shadowStrength, shadowActive ? 1.0f : 0.0f,
+                shadowSize > 0 ? 1.0f / shadowSize : 0.0f, q.softShadows ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowActive ? shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -435,9 +470,12 @@ void GlBackend::SetCommonUniforms(const Camera& camera, const Matrix4x4& viewPro
     int n = 0;
     const int maxLights = std::clamp(q.maxAdditionalLights, 0, MaxLights);
     for (const Light* l : Light::All()) {
-        if (n >= maxLights) break;
-        if (l->type != LightType::Point && l->type != LightType::Spot) continue;
-        if (&l->Object().GetScene() != &camera.Object().GetScene()) continue;
+        if (n >= maxLights)
+            break;
+        if (l->type != LightType::Point && l->type != LightType::Spot)
+            continue;
+        if (&l->Object().GetScene() != &camera.Object().GetScene())
+            continue;
         const Vector3 p = l->GetTransform().Position(), d = l->Direction();
         posRange[n * 4 + 0] = p.x;
         posRange[n * 4 + 1] = p.y;
@@ -452,7 +490,8 @@ void GlBackend::SetCommonUniforms(const Camera& camera, const Matrix4x4& viewPro
         spot[n * 4 + 2] = d.z;
         spot[n * 4 + 3] = l->type == LightType::Spot ? 1.0f : 0.0f;
         cone[n * 2 + 0] = std::cos(l->spotAngle * 0.5f * Mathf::Deg2Rad);
-        cone[n * 2 + 1] = std::cos(std::min(l->innerSpotAngle, l->spotAngle * 0.999f) * 0.5f * Mathf::Deg2Rad);
+        cone[n * 2 + 1] =
+            std::cos(std::min(l->innerSpotAngle, l->spotAngle * 0.999f) * 0.5f * Mathf::Deg2Rad);
         ++n;
     }
     glUniform1i(lit.lightCount, n);
@@ -464,7 +503,8 @@ void GlBackend::SetCommonUniforms(const Camera& camera, const Matrix4x4& viewPro
     }
 }
 
-void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Matrix4x4& viewProj, Vector3 cameraPos) {
+void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Matrix4x4& viewProj,
+                             Vector3 cameraPos) {
     items.clear();
     dynamicVertices.clear();
     dynamicIndices.clear();
@@ -473,68 +513,90 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Matrix4x4
     const Vector4 bend = Shader::GetGlobalVector("_WorldBend");
     static const Matrix4x4 identity;
     for (const Renderer* r : Renderer::All()) {
-        if (&r->Object().GetScene() != &scene || r->forceRenderingOff) continue;
-        if (!(camera.cullingMask & (1u << r->Object().Layer()))) continue;
-        if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+        if (&r->Object().GetScene() != &scene || r->forceRenderingOff)
+            continue;
+        if (!(camera.cullingMask & (1u << r->Object().Layer())))
+            continue;
+        if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly)
+            continue;
         if (const auto* mr = dynamic_cast<const MeshRenderer*>(r)) {
             const MeshFilter* f = mr->GetComponent<MeshFilter>();
-            if (!f || !f->sharedMesh || f->sharedMesh->vertices.empty()) continue;
+            if (!f || !f->sharedMesh || f->sharedMesh->vertices.empty())
+                continue;
             const Bounds b = mr->WorldBounds();
-            if (!BentSphereVisible(planes, b.center, b.extents.Magnitude(), bend, cameraPos)) continue;
+            if (!BentSphereVisible(planes, b.center, b.extents.Magnitude(), bend, cameraPos))
+                continue;
             const GpuMesh& g = Upload(*f->sharedMesh);
             const float dist = (b.center - cameraPos).SqrMagnitude();
             for (size_t s = 0; s < g.indexCount.size(); ++s) {
                 const Material* m = mr->MaterialAt(s);
-                if (!m) m = defaultMaterial;
+                if (!m)
+                    m = defaultMaterial;
                 const uint64_t key = (static_cast<uint64_t>(m->renderQueue) << 48) ^
                                      (reinterpret_cast<uintptr_t>(m) & 0xFFFFFFFFFFFFull);
-                items.push_back({r, m, &g, g.firstIndex[s], g.indexCount[s], &mr->GetTransform().LocalToWorldMatrix(),
-                                 dist, key, nullptr});
+                items.push_back({r, m, &g, g.firstIndex[s], g.indexCount[s],
+                                 &mr->GetTransform().LocalToWorldMatrix(), dist, key, nullptr});
             }
             continue;
         }
         const uint32_t first = static_cast<uint32_t>(dynamicIndices.size());
         BuildDynamic(*r, camera, cameraPos);
         const uint32_t count = static_cast<uint32_t>(dynamicIndices.size()) - first;
-        if (count == 0) continue;
+        if (count == 0)
+            continue;
         const bool particles = dynamic_cast<const ParticleSystemRenderer*>(r) != nullptr;
         const auto* sprite = dynamic_cast<const SpriteRenderer*>(r);
         const Material* m = r->SharedMaterial();
-        if (!m) m = TextMeshDefaultMaterial(*r);
-        if (!m) m = particles ? defaultParticleMaterial : defaultSpriteMaterial;
+        if (!m)
+            m = TextMeshDefaultMaterial(*r);
+        if (!m)
+            m = particles ? defaultParticleMaterial : defaultSpriteMaterial;
         const float dist = (r->GetTransform().Position() - cameraPos).SqrMagnitude();
-        items.push_back({r, m, nullptr, first, count, &identity, dist, static_cast<uint64_t>(m->renderQueue) << 48,
+        items.push_back({r, m, nullptr, first, count, &identity, dist,
+                         static_cast<uint64_t>(m->renderQueue) << 48,
                          sprite && sprite->sprite ? sprite->sprite->texture : nullptr});
     }
     // Opaque front to back by material (fewer state changes), transparent back to front.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         const bool ta = a.material->IsTransparent(), tb = b.material->IsTransparent();
-        if (ta != tb) return !ta;
+        if (ta != tb)
+            return !ta;
         if (ta) {
-            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+            if (a.material->renderQueue != b.material->renderQueue)
+                return a.material->renderQueue < b.material->renderQueue;
             return a.distance > b.distance;
         }
-        if (a.key != b.key) return a.key < b.key;
+        if (a.key != b.key)
+            return a.key < b.key;
         return a.distance < b.distance;
     });
 }
 
-void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces, const Texture* mainTexture) {
+void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces,
+                              const Texture* mainTexture) {
     const PropertySet* layers[3] = {&m, r && r->HasPropertyBlock() ? &r->PropertyBlock() : nullptr,
                                     r ? r->SlotPropertyBlock(static_cast<size_t>(slot)) : nullptr};
     Color base = Color::White(), final{1, 1, 1, 0};
     Vector4 st{1, 1, 0, 0};
     const Texture* baseMap = nullptr;
     for (const PropertySet* p : layers) {
-        if (!p) continue;
-        if (const MaterialProperty* x = p->Find("_BaseColor")) base = {x->value.x, x->value.y, x->value.z, x->value.w};
-        else if (const MaterialProperty* c = p->Find("_Color")) base = {c->value.x, c->value.y, c->value.z, c->value.w};
-        if (const MaterialProperty* x = p->Find("_FinalColor")) final = {x->value.x, x->value.y, x->value.z, x->value.w};
-        if (const MaterialProperty* x = p->Find("_BaseMap")) baseMap = x->texture;
-        else if (const MaterialProperty* x2 = p->Find("_MainTex")) baseMap = x2->texture;
-        if (const MaterialProperty* x = p->Find("_BaseMap_ST")) st = x->value;
+        if (!p)
+            continue;
+        if (const MaterialProperty* x = p->Find("_BaseColor"))
+            base = {x->value.x, x->value.y, x->value.z, x->value.w};
+        else if (const MaterialProperty* c = p->Find("_Color"))
+            base = {c->value.x, c->value.y, c->value.z, c->value.w};
+        if (const MaterialProperty* x = p->Find("_FinalColor"))
+            final = {x->value.x, x->value.y, x->value.z, x->value.w};
+        if (const MaterialProperty* x = p->Find("_BaseMap"))
+            baseMap = x->texture;
+        else if (const MaterialProperty* x2 = p->Find("_MainTex"))
+            baseMap = x2->texture;
+        if (const MaterialProperty* x = p->Find("_BaseMap_ST"))
+            st = x->value;
     }
-    if (mainTexture) baseMap = mainTexture;  // a sprite's own texture
+    if (mainTexture)
+        baseMap = mainTexture;  // a sprite's own texture
     glUniform4f(lit.baseColor, base.r, base.g, base.b, base.a);
     glUniform4f(lit.finalColor, final.r, final.g, final.b, final.a);
     glUniform4f(lit.baseMapST, st.x, st.y, st.z, st.w);
@@ -544,15 +606,19 @@ void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot, bo
     glUniform1i(lit.receiveShadows, r && r->receiveShadows ? 1 : 0);
     if (m.IsTransparent()) {
         glEnable(GL_BLEND);
-        if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (m.blend == BlendMode::Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     } else {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    if (m.doubleSided || !cullFaces) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (m.doubleSided || !cullFaces)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
 }
 
 void GlBackend::RenderCamera(Scene& scene, const Camera& camera, int targetW, int targetH, uint32_t fbo,
@@ -560,7 +626,8 @@ void GlBackend::RenderCamera(Scene& scene, const Camera& camera, int targetW, in
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     const Rect vr = camera.rect;
     const int vx = static_cast<int>(vr.x * targetW), vy = static_cast<int>(vr.y * targetH);
-    const int vw = std::max(1, static_cast<int>(vr.width * targetW)), vh = std::max(1, static_cast<int>(vr.height * targetH));
+    const int vw = std::max(1, static_cast<int>(vr.width * targetW)),
+              vh = std::max(1, static_cast<int>(vr.height * targetH));
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
@@ -570,9 +637,11 @@ void GlBackend::RenderCamera(Scene& scene, const Camera& camera, int targetW, in
         glClearColor(c.r, c.g, c.b, c.a);
         clear |= GL_COLOR_BUFFER_BIT;
     }
-    if (camera.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
+    if (camera.clearFlags != CameraClearFlags::Nothing)
+        clear |= GL_DEPTH_BUFFER_BIT;
     glDepthMask(GL_TRUE);
-    if (clear) glClear(clear);
+    if (clear)
+        glClear(clear);
     glDisable(GL_SCISSOR_TEST);
 
     const Vector3 cameraPos = camera.GetTransform().Position();
@@ -587,7 +656,8 @@ void GlBackend::RenderCamera(Scene& scene, const Camera& camera, int targetW, in
     }
     const Matrix4x4 viewProj = proj * camera.WorldToCameraMatrix();
     CollectItems(scene, camera, viewProj, cameraPos);
-    if (items.empty()) return;
+    if (items.empty())
+        return;
     if (!dynamicVertices.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
         const size_t vbytes = dynamicVertices.size() * sizeof(Vertex), ibytes = dynamicIndices.size() * 4;
@@ -617,14 +687,16 @@ void GlBackend::DrawItem(const Item& item, RenderStats& stats) {
     int slot = 0;
     if (item.mesh) {
         for (size_t s = 0; s < item.mesh->firstIndex.size(); ++s)
-            if (item.mesh->firstIndex[s] == item.first) slot = static_cast<int>(s);
+            if (item.mesh->firstIndex[s] == item.first)
+                slot = static_cast<int>(s);
     }
     // Ribbons and billboards are seen from both sides.
     ApplyMaterial(*item.material, item.renderer, slot, item.mesh != nullptr, item.texture);
     glUniformMatrix4fv(lit.model, 1, GL_FALSE, item.model->m.data());
     UploadNormalMatrix(lit.normalMatrix, *item.model);
     glBindVertexArray(item.mesh ? item.mesh->vao : dynamicVao);
-    glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * 4));
+    glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * 4));
     ++stats.drawCalls;
     stats.triangles += item.count / 3;
 }

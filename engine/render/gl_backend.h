@@ -89,9 +89,11 @@ private:
     void CollectItems(Scene& scene, const Camera& camera, const Matrix4x4& viewProj, Vector3 cameraPos);
     void BuildDynamic(const Renderer& r, const Camera& camera, Vector3 cameraPos);
     void RenderShadowMap(Scene& scene, const Camera& main, RenderStats& stats);
-    void RenderCamera(Scene& scene, const Camera& camera, int targetW, int targetH, uint32_t fbo, RenderStats& stats);
+    void RenderCamera(Scene& scene, const Camera& camera, int targetW, int targetH, uint32_t fbo,
+                      RenderStats& stats);
     void SetCommonUniforms(const Camera& camera, const Matrix4x4& viewProj, Vector3 cameraPos);
-    void ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces, const Texture* mainTexture);
+    void ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces,
+                       const Texture* mainTexture);
     void DrawItem(const Item& item, RenderStats& stats);
     void DrawOverlay(const DrawList2D& list, int width, int height, RenderStats& stats);
 

@@ -18,8 +18,8 @@ namespace Engine {
 void GlBackend::BuildDynamic(const Renderer& r, const Camera& camera, Vector3 cameraPos) {
     const Transform& ct = camera.GetTransform();
     const Vector3 camRight = ct.Right(), camUp = ct.Up(), camFwd = ct.Forward();
-    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 ua, Vector2 ub, Vector2 uc, Vector2 ud,
-                    uint32_t ca, uint32_t cb, Vector3 normal) {
+    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 ua, Vector2 ub, Vector2 uc,
+                    Vector2 ud, uint32_t ca, uint32_t cb, Vector3 normal) {
         const uint32_t base = static_cast<uint32_t>(dynamicVertices.size());
         dynamicVertices.push_back({a, normal, ua, ca});
         dynamicVertices.push_back({b, normal, ub, ca});
@@ -35,11 +35,13 @@ void GlBackend::BuildDynamic(const Renderer& r, const Camera& camera, Vector3 ca
             const Vector3 p0 = pointAt(i), p1 = pointAt(i + 1);
             const Vector3 along = (p1 - p0).Normalized();
             Vector3 side0 = Vector3::Cross(along, (cameraPos - p0).Normalized()).Normalized();
-            if (side0.SqrMagnitude() < 1e-6f) side0 = camRight;
+            if (side0.SqrMagnitude() < 1e-6f)
+                side0 = camRight;
             const Vector3 s0 = side0 * (widthAt(i) * 0.5f), s1 = side0 * (widthAt(i + 1) * 0.5f);
-            const float t0 = n > 1 ? static_cast<float>(i) / (n - 1) : 0, t1 = n > 1 ? static_cast<float>(i + 1) / (n - 1) : 1;
-            quad(p0 - s0, p0 + s0, p1 + s1, p1 - s1, {0, t0}, {1, t0}, {1, t1}, {0, t1}, colorAt(i), colorAt(i + 1),
-                 -camFwd);
+            const float t0 = n > 1 ? static_cast<float>(i) / (n - 1) : 0,
+                        t1 = n > 1 ? static_cast<float>(i + 1) / (n - 1) : 1;
+            quad(p0 - s0, p0 + s0, p1 + s1, p1 - s1, {0, t0}, {1, t0}, {1, t1}, {0, t1}, colorAt(i),
+                 colorAt(i + 1), -camFwd);
         }
     };
     if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&r)) {
@@ -48,8 +50,8 @@ void GlBackend::BuildDynamic(const Renderer& r, const Camera& camera, Vector3 ca
         sr->GetQuad(c, uv);
         const Matrix4x4& m = sr->GetTransform().LocalToWorldMatrix();
         const uint32_t col = sr->color.ToRgba8();
-        quad(m.MultiplyPoint3x4(c[0]), m.MultiplyPoint3x4(c[1]), m.MultiplyPoint3x4(c[2]), m.MultiplyPoint3x4(c[3]),
-             uv[0], uv[1], uv[2], uv[3], col, col, -sr->GetTransform().Forward());
+        quad(m.MultiplyPoint3x4(c[0]), m.MultiplyPoint3x4(c[1]), m.MultiplyPoint3x4(c[2]),
+             m.MultiplyPoint3x4(c[3]), uv[0], uv[1], uv[2], uv[3], col, col, -sr->GetTransform().Forward());
     } else if (const auto* lr = dynamic_cast<const LineRenderer*>(&r)) {
         const int n = lr->PositionCount();
         const Matrix4x4& m = lr->GetTransform().LocalToWorldMatrix();
@@ -59,19 +61,24 @@ void GlBackend::BuildDynamic(const Renderer& r, const Camera& camera, Vector3 ca
             return lr->useWorldSpace ? p : m.MultiplyPoint3x4(p);
         };
         auto t = [&](int i) { return total > 1 ? static_cast<float>(i) / (total - 1) : 0.0f; };
-        ribbon(point, total, [&](int i) { return Mathf::Lerp(lr->startWidth, lr->endWidth, t(i)) * lr->widthMultiplier; },
-               [&](int i) { return Color::Lerp(lr->startColor, lr->endColor, t(i)).ToRgba8(); });
+        ribbon(
+            point, total,
+            [&](int i) { return Mathf::Lerp(lr->startWidth, lr->endWidth, t(i)) * lr->widthMultiplier; },
+            [&](int i) { return Color::Lerp(lr->startColor, lr->endColor, t(i)).ToRgba8(); });
     } else if (const auto* tr = dynamic_cast<const TrailRenderer*>(&r)) {
         // Newest first: the object itself is the wide, start-coloured head of the trail.
         const int n = tr->PointCount() + 1;
         const Vector3 headPos = tr->GetTransform().Position();
         auto point = [&](int i) { return i == 0 ? headPos : tr->PointAt(n - 1 - i).position; };
         auto t = [&](int i) { return n > 1 ? static_cast<float>(i) / (n - 1) : 0.0f; };
-        ribbon(point, n, [&](int i) { return Mathf::Lerp(tr->startWidth, tr->endWidth, t(i)) * tr->widthMultiplier; },
-               [&](int i) { return Color::Lerp(tr->startColor, tr->endColor, t(i)).ToRgba8(); });
+        ribbon(
+            point, n,
+            [&](int i) { return Mathf::Lerp(tr->startWidth, tr->endWidth, t(i)) * tr->widthMultiplier; },
+            [&](int i) { return Color::Lerp(tr->startColor, tr->endColor, t(i)).ToRgba8(); });
     } else if (const auto* pr = dynamic_cast<const ParticleSystemRenderer*>(&r)) {
         const ParticleSystem* ps = pr->GetComponent<ParticleSystem>();
-        if (!ps) return;
+        if (!ps)
+            return;
         const bool horizontal = pr->renderMode == ParticleRenderMode::HorizontalBillboard;
         const Vector3 right = horizontal ? Vector3::Right() : camRight;
         const Vector3 up = horizontal ? Vector3::Forward() : camUp;
@@ -86,8 +93,8 @@ void GlBackend::BuildDynamic(const Renderer& r, const Camera& camera, Vector3 ca
             const float ang = p.rotation * Mathf::Deg2Rad;
             const Vector3 rr = (right * std::cos(ang) + up * std::sin(ang)) * size;
             const Vector3 uu = (up * std::cos(ang) - right * std::sin(ang)) * size;
-            quad(pos - rr - uu, pos + rr - uu, pos + rr + uu, pos - rr + uu, {0, 0}, {1, 0}, {1, 1}, {0, 1}, col, col,
-                 -camFwd);
+            quad(pos - rr - uu, pos + rr - uu, pos + rr + uu, pos - rr + uu, {0, 0}, {1, 0}, {1, 1}, {0, 1},
+                 col, col, -camFwd);
         }
     } else {
         AppendTextMeshGeometry(r, dynamicVertices, dynamicIndices);
@@ -105,11 +112,13 @@ void GlBackend::DrawOverlay(const DrawList2D& list, int width, int height, Rende
     glUniform2f(overlayScreen, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(Vertex2D), list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(Vertex2D), list.vertices.data(),
+                 GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * 4, list.indices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const DrawCommand2D& cmd : list.commands) {
-        if (cmd.indexCount == 0) continue;
+        if (cmd.indexCount == 0)
+            continue;
         if (cmd.clip) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<int>(cmd.clipRect.x), static_cast<int>(cmd.clipRect.y),

@@ -13,13 +13,15 @@ namespace Engine {
 void GlSetupVertexLayout() {
     using V = GlBackend::Vertex;
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, color)));
 }
 
 GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
@@ -72,14 +74,17 @@ uint32_t GlBackend::TextureId(const Texture* texture) {
         return whiteTexture;
     GpuTexture& g = textures[texture];
     g.lastFrame = frameIndex;
-    if (g.id && (g.external || (g.version == texture->Version() && g.pixelData == texture->pixels.data()))) return g.id;
-    if (!g.id) glGenTextures(1, &g.id);
+    if (g.id && (g.external || (g.version == texture->Version() && g.pixelData == texture->pixels.data())))
+        return g.id;
+    if (!g.id)
+        glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture->pixels.data());
     const bool linear = texture->filter == FilterMode::Bilinear;
-    if (texture->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (texture->mipmaps)
+        glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     texture->mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                                      : (linear ? GL_LINEAR : GL_NEAREST));
@@ -93,11 +98,14 @@ uint32_t GlBackend::TextureId(const Texture* texture) {
 }
 
 void GlBackend::EnsureTarget(Target& t, int w, int h, int samples, bool colorTexture) {
-    if (t.fbo && t.width == w && t.height == h && t.samples == samples) return;
+    if (t.fbo && t.width == w && t.height == h && t.samples == samples)
+        return;
     if (t.fbo) {
         glDeleteFramebuffers(1, &t.fbo);
-        if (colorTexture) glDeleteTextures(1, &t.color);
-        else glDeleteRenderbuffers(1, &t.color);
+        if (colorTexture)
+            glDeleteTextures(1, &t.color);
+        else
+            glDeleteRenderbuffers(1, &t.color);
         glDeleteRenderbuffers(1, &t.depth);
     }
     glGenFramebuffers(1, &t.fbo);
@@ -127,7 +135,8 @@ void GlBackend::EnsureTarget(Target& t, int w, int h, int samples, bool colorTex
 }
 
 void GlBackend::EnsureRenderTexture(RenderTexture& rt) {
-    if (rt.framebuffer && rt.allocatedWidth == rt.width && rt.allocatedHeight == rt.height) return;
+    if (rt.framebuffer && rt.allocatedWidth == rt.width && rt.allocatedHeight == rt.height)
+        return;
     Release(rt);
     glGenFramebuffers(1, &rt.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer);
@@ -141,7 +150,8 @@ void GlBackend::EnsureRenderTexture(RenderTexture& rt) {
         glGenRenderbuffers(1, &rt.depthTarget);
         glBindRenderbuffer(GL_RENDERBUFFER, rt.depthTarget);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, rt.width, rt.height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rt.depthTarget);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  rt.depthTarget);
     }
     rt.allocatedWidth = rt.width;
     rt.allocatedHeight = rt.height;
@@ -155,16 +165,20 @@ void GlBackend::EnsureRenderTexture(RenderTexture& rt) {
 }
 
 void GlBackend::Release(RenderTexture& rt) {
-    if (rt.framebuffer) glDeleteFramebuffers(1, &rt.framebuffer);
-    if (rt.colorTarget) glDeleteTextures(1, &rt.colorTarget);
-    if (rt.depthTarget) glDeleteRenderbuffers(1, &rt.depthTarget);
+    if (rt.framebuffer)
+        glDeleteFramebuffers(1, &rt.framebuffer);
+    if (rt.colorTarget)
+        glDeleteTextures(1, &rt.colorTarget);
+    if (rt.depthTarget)
+        glDeleteRenderbuffers(1, &rt.depthTarget);
     textures.erase(&rt.colorTexture);
     rt.framebuffer = rt.colorTarget = rt.depthTarget = 0;
     rt.allocatedWidth = rt.allocatedHeight = 0;
 }
 
 bool GlBackend::ReadRenderTexture(const RenderTexture& rt, Texture& out) {
-    if (!rt.framebuffer) return false;
+    if (!rt.framebuffer)
+        return false;
     out.Resize(rt.allocatedWidth, rt.allocatedHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, rt.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -173,14 +187,16 @@ bool GlBackend::ReadRenderTexture(const RenderTexture& rt, Texture& out) {
 }
 
 void GlBackend::EnsureShadowMap(int size) {
-    if (shadowFbo && shadowSize == size) return;
+    if (shadowFbo && shadowSize == size)
+        return;
     if (shadowFbo) {
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTexture);
     }
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -220,7 +236,8 @@ void GlBackend::SweepCaches() {
 }
 
 void GlBackend::Present(int windowWidth, int windowHeight) {
-    if (!finalTarget.fbo) return;
+    if (!finalTarget.fbo)
+        return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, finalTarget.width, finalTarget.height, 0, 0, windowWidth, windowHeight,
@@ -229,7 +246,8 @@ void GlBackend::Present(int windowWidth, int windowHeight) {
 }
 
 bool GlBackend::Capture(Texture& out) const {
-    if (!finalTarget.fbo) return false;
+    if (!finalTarget.fbo)
+        return false;
     out.Resize(finalTarget.width, finalTarget.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

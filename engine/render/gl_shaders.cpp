@@ -4,12 +4,12 @@ namespace Engine::GlShaders {
 
 // World bend: every vertex moves by _WorldBend.xyz times its squared horizontal distance from
 // the camera, so a (0, -k, 0) bend drops the far world below the horizon.
-#define BEND_FUNCTION                                                   \
-    "uniform vec4 _WorldBend;\n"                                        \
-    "uniform vec3 uCameraPos;\n"                                        \
-    "vec3 Bend(vec3 w) {\n"                                             \
-    "    vec2 d = w.xz - uCameraPos.xz;\n"                              \
-    "    return w + _WorldBend.xyz * dot(d, d);\n"                      \
+#define BEND_FUNCTION                              \
+    "uniform vec4 _WorldBend;\n"                   \
+    "uniform vec3 uCameraPos;\n"                   \
+    "vec3 Bend(vec3 w) {\n"                        \
+    "    vec2 d = w.xz - uCameraPos.xz;\n"         \
+    "    return w + _WorldBend.xyz * dot(d, d);\n" \
     "}\n"
 
 const char* const LitVertex =
@@ -21,8 +21,7 @@ const char* const LitVertex =
     "uniform mat3 uNormalMatrix;\n"
     "uniform mat4 uViewProj;\n"
     "uniform mat4 uShadowMatrix;\n"
-    "uniform vec4 _BaseMap_ST;\n"
-    BEND_FUNCTION
+    "uniform vec4 _BaseMap_ST;\n" BEND_FUNCTION
     "out vec3 vWorld;\n"
     "out vec3 vNormal;\n"
     "out vec2 vUv;\n"
@@ -122,8 +121,7 @@ const char* const LitFragment =
 const char* const DepthVertex =
     "layout(location = 0) in vec3 aPosition;\n"
     "uniform mat4 uModel;\n"
-    "uniform mat4 uViewProj;\n"
-    BEND_FUNCTION
+    "uniform mat4 uViewProj;\n" BEND_FUNCTION
     "void main() {\n"
     "    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;\n"
     "    gl_Position = uViewProj * vec4(Bend(world), 1.0);\n"

@@ -8,7 +8,8 @@ namespace Engine {
 
 const MaterialProperty* PropertySet::Find(std::string_view name) const {
     for (const MaterialProperty& p : properties)
-        if (p.name == name) return &p;
+        if (p.name == name)
+            return &p;
     return nullptr;
 }
 
@@ -23,10 +24,18 @@ MaterialProperty& PropertySet::Slot(std::string_view name, PropertyType type) {
     return properties.back();
 }
 
-void PropertySet::SetColor(std::string_view name, Color c) { Slot(name, PropertyType::Color).value = {c.r, c.g, c.b, c.a}; }
-void PropertySet::SetFloat(std::string_view name, float v) { Slot(name, PropertyType::Float).value = {v, 0, 0, 0}; }
-void PropertySet::SetVector(std::string_view name, Vector4 v) { Slot(name, PropertyType::Vector).value = v; }
-void PropertySet::SetTexture(std::string_view name, const Texture* t) { Slot(name, PropertyType::Texture).texture = t; }
+void PropertySet::SetColor(std::string_view name, Color c) {
+    Slot(name, PropertyType::Color).value = {c.r, c.g, c.b, c.a};
+}
+void PropertySet::SetFloat(std::string_view name, float v) {
+    Slot(name, PropertyType::Float).value = {v, 0, 0, 0};
+}
+void PropertySet::SetVector(std::string_view name, Vector4 v) {
+    Slot(name, PropertyType::Vector).value = v;
+}
+void PropertySet::SetTexture(std::string_view name, const Texture* t) {
+    Slot(name, PropertyType::Texture).texture = t;
+}
 
 Color PropertySet::GetColor(std::string_view name, Color fallback) const {
     const MaterialProperty* p = Find(name);
@@ -45,7 +54,8 @@ const Texture* PropertySet::GetTexture(std::string_view name) const {
     return p ? p->texture : nullptr;
 }
 void PropertySet::Clear() {
-    if (properties.empty()) return;
+    if (properties.empty())
+        return;
     properties.clear();
     ++version;
 }
@@ -79,7 +89,8 @@ void MaterialLibrary::AddShared(Material& material) {
 }
 
 Material& MaterialLibrary::GetOrCreate(std::string_view name, std::string_view shader) {
-    if (Material* m = Find(name)) return *m;
+    if (Material* m = Find(name))
+        return *m;
     auto m = std::make_unique<Material>(std::string(shader));
     m->SetName(std::string(name));
     return Add(std::move(m));
@@ -87,7 +98,8 @@ Material& MaterialLibrary::GetOrCreate(std::string_view name, std::string_view s
 
 Material* MaterialLibrary::Find(std::string_view name) {
     for (Material* m : Lib().all)
-        if (m->Name() == name) return m;
+        if (m->Name() == name)
+            return m;
     return nullptr;
 }
 
@@ -101,48 +113,61 @@ namespace {
     throw std::runtime_error(file + ": field '" + field + "' " + what);
 }
 
-Vector4 ReadVector(const nlohmann::json& v, const std::string& file, const std::string& field, float defaultW) {
-    if (!v.is_array() || v.size() < 2 || v.size() > 4) Fail(file, field, "must be an array of 2 to 4 numbers");
+Vector4 ReadVector(const nlohmann::json& v, const std::string& file, const std::string& field,
+                   float defaultW) {
+    if (!v.is_array() || v.size() < 2 || v.size() > 4)
+        Fail(file, field, "must be an array of 2 to 4 numbers");
     float out[4] = {0, 0, 0, defaultW};
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) Fail(file, field, "must hold numbers only");
+        if (!v[i].is_number())
+            Fail(file, field, "must hold numbers only");
         out[i] = v[i].get<float>();
     }
     return {out[0], out[1], out[2], out[3]};
 }
 }  // namespace
 
-std::unique_ptr<Material> ParseMaterialJson(std::string_view text, const std::string& file, TextureResolver loadTexture,
-                                            void* context) {
+std::unique_ptr<Material> ParseMaterialJson(std::string_view text, const std::string& file,
+                                            TextureResolver loadTexture, void* context) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error(file + ": not valid JSON (" + e.what() + ")");
     }
-    if (!doc.is_object()) throw std::runtime_error(file + ": a material description must be a JSON object");
+    if (!doc.is_object())
+        throw std::runtime_error(file + ": a material description must be a JSON object");
     auto m = std::make_unique<Material>();
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& key = it.key();
         const nlohmann::json& v = it.value();
         if (key == "shader") {
-            if (!v.is_string() || v.get<std::string>().empty()) Fail(file, key, "must be a shader name");
+            if (!v.is_string() || v.get<std::string>().empty())
+                Fail(file, key, "must be a shader name");
             m->shader = v.get<std::string>();
         } else if (key == "blend") {
             const std::string b = v.is_string() ? v.get<std::string>() : "";
-            if (b == "opaque") m->blend = BlendMode::Opaque;
-            else if (b == "alpha") m->blend = BlendMode::Alpha;
-            else if (b == "additive") m->blend = BlendMode::Additive;
-            else Fail(file, key, "must be \"opaque\", \"alpha\" or \"additive\"");
-            if (m->blend != BlendMode::Opaque && m->renderQueue < 2500) m->renderQueue = 3000;
+            if (b == "opaque")
+                m->blend = BlendMode::Opaque;
+            else if (b == "alpha")
+                m->blend = BlendMode::Alpha;
+            else if (b == "additive")
+                m->blend = BlendMode::Additive;
+            else
+                Fail(file, key, "must be \"opaque\", \"alpha\" or \"additive\"");
+            if (m->blend != BlendMode::Opaque && m->renderQueue < 2500)
+                m->renderQueue = 3000;
         } else if (key == "renderQueue") {
-            if (!v.is_number_integer()) Fail(file, key, "must be an integer");
+            if (!v.is_number_integer())
+                Fail(file, key, "must be an integer");
             m->renderQueue = v.get<int>();
         } else if (key == "doubleSided") {
-            if (!v.is_boolean()) Fail(file, key, "must be true or false");
+            if (!v.is_boolean())
+                Fail(file, key, "must be true or false");
             m->doubleSided = v.get<bool>();
         } else if (key == "colors") {
-            if (!v.is_object()) Fail(file, key, "must be an object of colours");
+            if (!v.is_object())
+                Fail(file, key, "must be an object of colours");
             for (auto c = v.begin(); c != v.end(); ++c) {
                 const std::string field = key + "." + c.key();
                 Color col;
@@ -156,23 +181,31 @@ std::unique_ptr<Material> ParseMaterialJson(std::string_view text, const std::st
                 m->SetColor(c.key(), col);
             }
         } else if (key == "floats") {
-            if (!v.is_object()) Fail(file, key, "must be an object of numbers");
+            if (!v.is_object())
+                Fail(file, key, "must be an object of numbers");
             for (auto f = v.begin(); f != v.end(); ++f) {
-                if (!f.value().is_number()) Fail(file, key + "." + f.key(), "must be a number");
+                if (!f.value().is_number())
+                    Fail(file, key + "." + f.key(), "must be a number");
                 m->SetFloat(f.key(), f.value().get<float>());
             }
         } else if (key == "vectors") {
-            if (!v.is_object()) Fail(file, key, "must be an object of vectors");
-            for (auto f = v.begin(); f != v.end(); ++f) m->SetVector(f.key(), ReadVector(f.value(), file, key + "." + f.key(), 0.0f));
+            if (!v.is_object())
+                Fail(file, key, "must be an object of vectors");
+            for (auto f = v.begin(); f != v.end(); ++f)
+                m->SetVector(f.key(), ReadVector(f.value(), file, key + "." + f.key(), 0.0f));
         } else if (key == "textures") {
-            if (!v.is_object()) Fail(file, key, "must be an object of texture paths");
+            if (!v.is_object())
+                Fail(file, key, "must be an object of texture paths");
             for (auto f = v.begin(); f != v.end(); ++f) {
-                if (!f.value().is_string()) Fail(file, key + "." + f.key(), "must be a texture path");
+                if (!f.value().is_string())
+                    Fail(file, key + "." + f.key(), "must be a texture path");
                 const std::string path = f.value().get<std::string>();
                 m->SetTexture(f.key(), loadTexture && !path.empty() ? loadTexture(path, context) : nullptr);
             }
         } else {
-            Fail(file, key, "is not a material field (shader, blend, renderQueue, doubleSided, colors, floats, vectors, textures)");
+            Fail(file, key,
+                 "is not a material field (shader, blend, renderQueue, doubleSided, colors, floats, vectors, "
+                 "textures)");
         }
     }
     return m;

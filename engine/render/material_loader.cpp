@@ -24,7 +24,8 @@ void RegisterMaterialResourceLoader() {
                 // The message already starts with the file name.
                 const std::string what = e.what();
                 const std::string prefix = file.filePath + ": ";
-                throw ResourceError(file.filePath, what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what);
+                throw ResourceError(file.filePath,
+                                    what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what);
             }
             const size_t slash = file.resourcePath.find_last_of('/');
             m->SetName(slash == std::string::npos ? file.resourcePath : file.resourcePath.substr(slash + 1));

@@ -20,7 +20,8 @@ void ParticleSystem::Reserve() {
 void ParticleSystem::Awake() {
     rng = useAutoRandomSeed ? Random::NextBits() | 1u : (static_cast<uint64_t>(randomSeed) << 1) | 1u;
     Reserve();
-    if (playOnAwake) Play();
+    if (playOnAwake)
+        Play();
 }
 
 float ParticleSystem::RandomValue() {
@@ -47,7 +48,8 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop(bool clear) {
     playing = false;
     emitting = false;
-    if (clear) count = 0;
+    if (clear)
+        count = 0;
 }
 
 void ParticleSystem::Emit(int n) {
@@ -56,46 +58,49 @@ void ParticleSystem::Emit(int n) {
 }
 
 void ParticleSystem::Spawn() {
-    if (count >= static_cast<int>(particles.size())) return;
+    if (count >= static_cast<int>(particles.size()))
+        return;
     Vector3 pos, dir{0, 0, 1};
     switch (shape) {
-    case ParticleShape::Sphere:
-    case ParticleShape::Hemisphere: {
-        Vector3 d{RandomRange(-1, 1), RandomRange(-1, 1), RandomRange(-1, 1)};
-        d = d.Normalized();
-        if (d.SqrMagnitude() < 0.5f) d = {0, 1, 0};
-        if (shape == ParticleShape::Hemisphere && d.z < 0) d.z = -d.z;
-        pos = d * (radius * RandomValue());
-        dir = d;
-        break;
-    }
-    case ParticleShape::Cone: {
-        const float a = RandomRange(0, 2 * Mathf::PI), r = std::sqrt(RandomValue());
-        const float spread = std::tan(angle * Mathf::Deg2Rad);
-        const Vector3 onDisc{std::cos(a) * r, std::sin(a) * r, 0};
-        pos = onDisc * radius;
-        dir = Vector3{onDisc.x * spread, onDisc.y * spread, 1}.Normalized();
-        break;
-    }
-    case ParticleShape::Circle: {
-        const float a = RandomRange(0, 2 * Mathf::PI), r = std::sqrt(RandomValue());
-        dir = {std::cos(a), std::sin(a), 0};
-        pos = dir * (r * radius);
-        break;
-    }
-    case ParticleShape::Box:
-        pos = {RandomRange(-0.5f, 0.5f) * boxSize.x, RandomRange(-0.5f, 0.5f) * boxSize.y,
-               RandomRange(-0.5f, 0.5f) * boxSize.z};
-        dir = {0, 0, 1};
-        break;
-    case ParticleShape::Mesh:
-        if (shapeMesh && !shapeMesh->vertices.empty()) {
-            const size_t i = std::min(shapeMesh->vertices.size() - 1,
-                                      static_cast<size_t>(RandomValue() * shapeMesh->vertices.size()));
-            pos = shapeMesh->vertices[i];
-            dir = i < shapeMesh->normals.size() ? shapeMesh->normals[i] : Vector3{0, 1, 0};
+        case ParticleShape::Sphere:
+        case ParticleShape::Hemisphere: {
+            Vector3 d{RandomRange(-1, 1), RandomRange(-1, 1), RandomRange(-1, 1)};
+            d = d.Normalized();
+            if (d.SqrMagnitude() < 0.5f)
+                d = {0, 1, 0};
+            if (shape == ParticleShape::Hemisphere && d.z < 0)
+                d.z = -d.z;
+            pos = d * (radius * RandomValue());
+            dir = d;
+            break;
         }
-        break;
+        case ParticleShape::Cone: {
+            const float a = RandomRange(0, 2 * Mathf::PI), r = std::sqrt(RandomValue());
+            const float spread = std::tan(angle * Mathf::Deg2Rad);
+            const Vector3 onDisc{std::cos(a) * r, std::sin(a) * r, 0};
+            pos = onDisc * radius;
+            dir = Vector3{onDisc.x * spread, onDisc.y * spread, 1}.Normalized();
+            break;
+        }
+        case ParticleShape::Circle: {
+            const float a = RandomRange(0, 2 * Mathf::PI), r = std::sqrt(RandomValue());
+            dir = {std::cos(a), std::sin(a), 0};
+            pos = dir * (r * radius);
+            break;
+        }
+        case ParticleShape::Box:
+            pos = {RandomRange(-0.5f, 0.5f) * boxSize.x, RandomRange(-0.5f, 0.5f) * boxSize.y,
+                   RandomRange(-0.5f, 0.5f) * boxSize.z};
+            dir = {0, 0, 1};
+            break;
+        case ParticleShape::Mesh:
+            if (shapeMesh && !shapeMesh->vertices.empty()) {
+                const size_t i = std::min(shapeMesh->vertices.size() - 1,
+                                          static_cast<size_t>(RandomValue() * shapeMesh->vertices.size()));
+                pos = shapeMesh->vertices[i];
+                dir = i < shapeMesh->normals.size() ? shapeMesh->normals[i] : Vector3{0, 1, 0};
+            }
+            break;
     }
     Particle& p = particles[count++];
     const float speed = Pick(startSpeed, startSpeedMax);
@@ -114,7 +119,8 @@ void ParticleSystem::Spawn() {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (paused || dt <= 0.0f) return;
+    if (paused || dt <= 0.0f)
+        return;
     // Age and move; dead particles are replaced by the last one (order does not matter).
     const Vector3 gravity{0, -9.81f * gravityModifier * dt, 0};
     for (int i = 0; i < count;) {
@@ -128,16 +134,19 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
         ++i;
     }
-    if (!playing || !emitting) return;
+    if (!playing || !emitting)
+        return;
     if (delayLeft > 0.0f) {
         delayLeft -= dt;
-        if (delayLeft > 0.0f) return;
+        if (delayLeft > 0.0f)
+            return;
         dt = -delayLeft;
     }
     const float before = time;
     time += dt;
     for (; nextBurst < static_cast<int>(bursts.size()) && bursts[nextBurst].time <= time; ++nextBurst)
-        if (bursts[nextBurst].time >= before || before == 0.0f) Emit(bursts[nextBurst].count);
+        if (bursts[nextBurst].time >= before || before == 0.0f)
+            Emit(bursts[nextBurst].count);
     if (emissionEnabled && rateOverTime > 0.0f) {
         emitAccumulator += rateOverTime * dt;
         const int n = static_cast<int>(emitAccumulator);
@@ -155,10 +164,13 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime() * simulationSpeed); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime() * simulationSpeed);
+}
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
-    return simulationSpace == ParticleSimulationSpace::World ? p.position : GetTransform().TransformPoint(p.position);
+    return simulationSpace == ParticleSimulationSpace::World ? p.position
+                                                             : GetTransform().TransformPoint(p.position);
 }
 
 }  // namespace Engine

@@ -59,7 +59,7 @@ public:
     Vector3 boxSize{1, 1, 1};
     const Mesh* shapeMesh = nullptr;
     // Over lifetime: linear from start to end multipliers.
-    Color endColor = Color::White();   // multiplies startColor at the end of life
+    Color endColor = Color::White();  // multiplies startColor at the end of life
     float endSizeMultiplier = 1.0f;
 
     void Play();
@@ -87,7 +87,9 @@ private:
     void Spawn();
     float RandomValue();
     float RandomRange(float a, float b) { return a + (b - a) * RandomValue(); }
-    float Pick(float minValue, float maxValue) { return maxValue >= 0 ? RandomRange(minValue, maxValue) : minValue; }
+    float Pick(float minValue, float maxValue) {
+        return maxValue >= 0 ? RandomRange(minValue, maxValue) : minValue;
+    }
 
     std::vector<Particle> particles;
     int count = 0;
@@ -101,11 +103,20 @@ private:
     int nextBurst = 0;
 };
 
-enum class ParticleRenderMode : int { Billboard = 0, Stretch = 1, HorizontalBillboard = 2, VerticalBillboard = 3, Mesh = 4 };
+enum class ParticleRenderMode : int {
+    Billboard = 0,
+    Stretch = 1,
+    HorizontalBillboard = 2,
+    VerticalBillboard = 3,
+    Mesh = 4
+};
 
 class ParticleSystemRenderer : public Renderer {
 public:
-    ParticleSystemRenderer() { shadowCastingMode = ShadowCastingMode::Off; receiveShadows = false; }
+    ParticleSystemRenderer() {
+        shadowCastingMode = ShadowCastingMode::Off;
+        receiveShadows = false;
+    }
     int alignment = 0;
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
     int sortMode = 0;

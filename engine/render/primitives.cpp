@@ -77,15 +77,19 @@ void Sphere(Mesh& m, float r, int segments, int rings, Color color) {
     auto point = [&](int s, int ring) {
         const float lat = Mathf::PI * (static_cast<float>(ring) / rings - 0.5f);
         const float lon = 2.0f * Mathf::PI * static_cast<float>(s) / segments;
-        return Vector3{std::cos(lat) * std::cos(lon) * r, std::sin(lat) * r, std::cos(lat) * std::sin(lon) * r};
+        return Vector3{std::cos(lat) * std::cos(lon) * r, std::sin(lat) * r,
+                       std::cos(lat) * std::sin(lon) * r};
     };
     for (int ring = 0; ring < rings; ++ring)
         for (int s = 0; s < segments; ++s) {
-            const Vector3 a = point(s, ring), b = point(s + 1, ring), c = point(s + 1, ring + 1), d = point(s, ring + 1);
+            const Vector3 a = point(s, ring), b = point(s + 1, ring), c = point(s + 1, ring + 1),
+                          d = point(s, ring + 1);
             // Seen from outside, longitude grows to the right: a bottom-left, b bottom-right,
             // c top-right, d top-left. The pole rings keep only their non-degenerate half.
-            if (ring < rings - 1) Triangle(m, a, d, c, color);
-            if (ring > 0) Triangle(m, a, c, b, color);
+            if (ring < rings - 1)
+                Triangle(m, a, d, c, color);
+            if (ring > 0)
+                Triangle(m, a, c, b, color);
         }
     Finish(m);
 }
@@ -94,8 +98,10 @@ void Cone(Mesh& m, float br, float tr, float height, int segments, Color color) 
     Begin(m);
     for (int s = 0; s < segments; ++s) {
         const float a0 = 2.0f * Mathf::PI * s / segments, a1 = 2.0f * Mathf::PI * (s + 1) / segments;
-        const Vector3 b0{std::cos(a0) * br, 0, std::sin(a0) * br}, b1{std::cos(a1) * br, 0, std::sin(a1) * br};
-        const Vector3 t0{std::cos(a0) * tr, height, std::sin(a0) * tr}, t1{std::cos(a1) * tr, height, std::sin(a1) * tr};
+        const Vector3 b0{std::cos(a0) * br, 0, std::sin(a0) * br},
+            b1{std::cos(a1) * br, 0, std::sin(a1) * br};
+        const Vector3 t0{std::cos(a0) * tr, height, std::sin(a0) * tr},
+            t1{std::cos(a1) * tr, height, std::sin(a1) * tr};
         if (tr > 0) {
             Quad(m, b0, t0, t1, b1, color);
             Triangle(m, {0, height, 0}, t1, t0, color);

@@ -20,13 +20,19 @@ std::vector<Light*>& LiveLights() {
 }
 }  // namespace
 
-const std::vector<Light*>& Light::All() { return LiveLights(); }
-void Light::OnEnable() { LiveLights().push_back(this); }
+const std::vector<Light*>& Light::All() {
+    return LiveLights();
+}
+void Light::OnEnable() {
+    LiveLights().push_back(this);
+}
 void Light::OnDisable() {
     auto& v = LiveLights();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
-Vector3 Light::Direction() const { return GetTransform().Forward(); }
+Vector3 Light::Direction() const {
+    return GetTransform().Forward();
+}
 
 // Renderer ---------------------------------------------------------------------------------------
 
@@ -37,20 +43,27 @@ std::vector<Renderer*>& LiveRenderers() {
 }
 }  // namespace
 
-const std::vector<Renderer*>& Renderer::All() { return LiveRenderers(); }
-void Renderer::OnEnable() { LiveRenderers().push_back(this); }
+const std::vector<Renderer*>& Renderer::All() {
+    return LiveRenderers();
+}
+void Renderer::OnEnable() {
+    LiveRenderers().push_back(this);
+}
 void Renderer::OnDisable() {
     auto& v = LiveRenderers();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
 void Renderer::SetSharedMaterial(Material* m) {
-    if (sharedMaterials.empty()) sharedMaterials.push_back(m);
-    else sharedMaterials[0] = m;
+    if (sharedMaterials.empty())
+        sharedMaterials.push_back(m);
+    else
+        sharedMaterials[0] = m;
 }
 
 Material* Renderer::MaterialAt(size_t subMesh) const {
-    if (sharedMaterials.empty()) return nullptr;
+    if (sharedMaterials.empty())
+        return nullptr;
     return sharedMaterials[std::min(subMesh, sharedMaterials.size() - 1)];
 }
 
@@ -59,26 +72,41 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& b) {
     block.Clear();
     for (const MaterialProperty& p : b.Properties()) {
         switch (p.type) {
-        case PropertyType::Color: block.SetColor(p.name, {p.value.x, p.value.y, p.value.z, p.value.w}); break;
-        case PropertyType::Float: block.SetFloat(p.name, p.value.x); break;
-        case PropertyType::Vector: block.SetVector(p.name, p.value); break;
-        case PropertyType::Texture: block.SetTexture(p.name, p.texture); break;
+            case PropertyType::Color:
+                block.SetColor(p.name, {p.value.x, p.value.y, p.value.z, p.value.w});
+                break;
+            case PropertyType::Float:
+                block.SetFloat(p.name, p.value.x);
+                break;
+            case PropertyType::Vector:
+                block.SetVector(p.name, p.value);
+                break;
+            case PropertyType::Texture:
+                block.SetTexture(p.name, p.texture);
+                break;
         }
     }
 }
 
-void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const { out = block; }
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const {
+    out = block;
+}
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& b, int index) {
-    if (index < 0) return SetPropertyBlock(b);
-    if (slotBlocks.size() <= static_cast<size_t>(index)) slotBlocks.resize(index + 1);
+    if (index < 0)
+        return SetPropertyBlock(b);
+    if (slotBlocks.size() <= static_cast<size_t>(index))
+        slotBlocks.resize(index + 1);
     slotBlocks[index] = b;
 }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, int index) const {
-    if (index < 0) return GetPropertyBlock(out);
-    if (static_cast<size_t>(index) < slotBlocks.size()) out = slotBlocks[index];
-    else out.Clear();
+    if (index < 0)
+        return GetPropertyBlock(out);
+    if (static_cast<size_t>(index) < slotBlocks.size())
+        out = slotBlocks[index];
+    else
+        out.Clear();
 }
 
 const MaterialPropertyBlock* Renderer::SlotPropertyBlock(size_t index) const {
@@ -93,7 +121,8 @@ void Renderer::ClearPropertyBlocks() {
 Bounds MeshRenderer::WorldBounds() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     const Matrix4x4& m = GetTransform().LocalToWorldMatrix();
-    if (!filter || !filter->sharedMesh) return {m.GetPosition(), {}};
+    if (!filter || !filter->sharedMesh)
+        return {m.GetPosition(), {}};
     const Bounds& b = filter->sharedMesh->bounds;
     Bounds out{m.MultiplyPoint3x4(b.center), {}};
     for (int i = 0; i < 8; ++i) {
@@ -115,7 +144,8 @@ void SpriteRenderer::GetQuad(Vector3 corners[4], Vector2 uvs[4]) const {
         h = sprite->rect.height / ppu;
         px = sprite->pivot.x;
         py = sprite->pivot.y;
-        if (sprite->texture) uv = sprite->UvRect();
+        if (sprite->texture)
+            uv = sprite->UvRect();
     }
     const float x0 = -px * w, x1 = (1 - px) * w, y0 = -py * h, y1 = (1 - py) * h;
     corners[0] = {x0, y0, 0};
@@ -123,8 +153,10 @@ void SpriteRenderer::GetQuad(Vector3 corners[4], Vector2 uvs[4]) const {
     corners[2] = {x1, y1, 0};
     corners[3] = {x0, y1, 0};
     float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
-    if (flipX) std::swap(u0, u1);
-    if (flipY) std::swap(v0, v1);
+    if (flipX)
+        std::swap(u0, u1);
+    if (flipY)
+        std::swap(v0, v1);
     uvs[0] = {u0, v0};
     uvs[1] = {u1, v0};
     uvs[2] = {u1, v1};
@@ -134,12 +166,15 @@ void SpriteRenderer::GetQuad(Vector3 corners[4], Vector2 uvs[4]) const {
 // LineRenderer -----------------------------------------------------------------------------------
 
 void LineRenderer::SetPosition(int index, Vector3 p) {
-    if (index >= 0 && index < PositionCount()) positions[index] = p;
+    if (index >= 0 && index < PositionCount())
+        positions[index] = p;
 }
 Vector3 LineRenderer::GetPosition(int index) const {
     return index >= 0 && index < PositionCount() ? positions[index] : Vector3{};
 }
-void LineRenderer::SetPositions(const Vector3* points, int n) { positions.assign(points, points + n); }
+void LineRenderer::SetPositions(const Vector3* points, int n) {
+    positions.assign(points, points + n);
+}
 
 // TrailRenderer ----------------------------------------------------------------------------------
 
@@ -159,12 +194,14 @@ void TrailRenderer::Sample(Vector3 position, double now) {
         head = (head + 1) % Capacity;
         --count;
     }
-    if (!emitting) return;
+    if (!emitting)
+        return;
     // A new point once the object is far enough from the newest one; the object itself is the
     // trail's moving head when drawn.
     if (count > 0) {
         const Point& last = ring[(head + count - 1) % Capacity];
-        if ((position - last.position).SqrMagnitude() < minVertexDistance * minVertexDistance) return;
+        if ((position - last.position).SqrMagnitude() < minVertexDistance * minVertexDistance)
+            return;
     }
     if (count == Capacity) {
         head = (head + 1) % Capacity;
@@ -174,6 +211,8 @@ void TrailRenderer::Sample(Vector3 position, double now) {
     ++count;
 }
 
-void TrailRenderer::LateUpdate() { Sample(GetTransform().Position(), Time::TimeSinceStart()); }
+void TrailRenderer::LateUpdate() {
+    Sample(GetTransform().Position(), Time::TimeSinceStart());
+}
 
 }  // namespace Engine

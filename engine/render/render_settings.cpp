@@ -30,7 +30,8 @@ QualityState& Q() {
 }  // namespace
 
 void QualityLevels::Set(std::vector<QualitySettings> levels) {
-    if (levels.empty()) levels.push_back(QualitySettings{});
+    if (levels.empty())
+        levels.push_back(QualitySettings{});
     Q().levels = std::move(levels);
     Q().current = std::clamp(Q().current, 0, static_cast<int>(Q().levels.size()) - 1);
     ++Q().version;
@@ -43,18 +44,27 @@ void QualityLevels::SetDefaults() {
     Set({high, medium, low});
 }
 
-int QualityLevels::Count() { return static_cast<int>(Q().levels.size()); }
+int QualityLevels::Count() {
+    return static_cast<int>(Q().levels.size());
+}
 const QualitySettings& QualityLevels::Level(int index) {
     return Q().levels[std::clamp(index, 0, Count() - 1)];
 }
 void QualityLevels::SetCurrent(int index) {
     const int clamped = std::clamp(index, 0, Count() - 1);
-    if (clamped == Q().current) return;
+    if (clamped == Q().current)
+        return;
     Q().current = clamped;
     ++Q().version;
 }
-int QualityLevels::CurrentIndex() { return Q().current; }
-const QualitySettings& QualityLevels::Current() { return Q().levels[Q().current]; }
-uint32_t QualityLevels::Version() { return Q().version; }
+int QualityLevels::CurrentIndex() {
+    return Q().current;
+}
+const QualitySettings& QualityLevels::Current() {
+    return Q().levels[Q().current];
+}
+uint32_t QualityLevels::Version() {
+    return Q().version;
+}
 
 }  // namespace Engine

@@ -28,12 +28,12 @@ struct RenderSettings {
 // One rendering configuration.
 struct QualitySettings {
     std::string name = "Default";
-    float renderScale = 1.0f;    // fraction of the screen resolution drawn (then scaled up)
+    float renderScale = 1.0f;  // fraction of the screen resolution drawn (then scaled up)
     bool shadows = true;
     int shadowResolution = 2048;
     float shadowDistance = 60.0f;
-    bool softShadows = true;     // 3x3 PCF instead of one tap
-    int msaaSamples = 0;         // 0 or 1: none
+    bool softShadows = true;  // 3x3 PCF instead of one tap
+    int msaaSamples = 0;      // 0 or 1: none
     int maxAdditionalLights = 8;
 };
 

@@ -24,16 +24,20 @@ RenderSystem* active = nullptr;
 RenderSystem::RenderSystem() = default;
 
 RenderSystem::~RenderSystem() {
-    if (active == this) active = nullptr;
+    if (active == this)
+        active = nullptr;
 }
 
-RenderSystem* RenderSystem::Active() { return active; }
+RenderSystem* RenderSystem::Active() {
+    return active;
+}
 
 bool RenderSystem::Initialize(bool useGL) {
     backend.reset();
     error.clear();
     active = this;
-    if (!useGL) return true;
+    if (!useGL)
+        return true;
     auto b = std::make_unique<GlBackend>();
     if (!b->Initialize(error)) {
         Log::Error("render: ", error);
@@ -47,22 +51,28 @@ void RenderSystem::RenderFrame(Scene& scene, const DrawList2D* overlay, int widt
     const int frame = stats.frame + 1;
     stats = RenderStats{};
     stats.frame = frame;
-    if (width <= 0) width = Screen::Width();
-    if (height <= 0) height = Screen::Height();
+    if (width <= 0)
+        width = Screen::Width();
+    if (height <= 0)
+        height = Screen::Height();
     if (backend) {
         backend->RenderFrame(scene, overlay, width, height, stats);
         return;
     }
     // Null renderer: count the cameras that would draw, nothing else.
     for (const Camera* c : Camera::All())
-        if (&c->Object().GetScene() == &scene) ++stats.cameras;
+        if (&c->Object().GetScene() == &scene)
+            ++stats.cameras;
 }
 
 void RenderSystem::Present(int windowWidth, int windowHeight) {
-    if (backend) backend->Present(windowWidth, windowHeight);
+    if (backend)
+        backend->Present(windowWidth, windowHeight);
 }
 
-bool RenderSystem::CaptureFrame(Texture& out) const { return backend && backend->Capture(out); }
+bool RenderSystem::CaptureFrame(Texture& out) const {
+    return backend && backend->Capture(out);
+}
 
 bool RenderSystem::SaveScreenshot(const std::string& path) const {
     Texture t;
@@ -74,7 +84,8 @@ bool RenderSystem::SaveScreenshot(const std::string& path) const {
 }
 
 bool WritePngFile(const std::string& path, const Texture& t) {
-    if (t.width <= 0 || t.height <= 0) return false;
+    if (t.width <= 0 || t.height <= 0)
+        return false;
     const int stride = t.width * 4;
     // Rows are stored bottom to top; start at the last row with a negative stride.
     const uint8_t* last = t.pixels.data() + static_cast<size_t>(t.height - 1) * stride;
@@ -88,7 +99,8 @@ bool WritePngFile(const std::string& path, const Texture& t) {
 // RenderTexture ----------------------------------------------------------------------------------
 
 RenderTexture::~RenderTexture() {
-    if (framebuffer && active && active->Backend()) active->Backend()->Release(*this);
+    if (framebuffer && active && active->Backend())
+        active->Backend()->Release(*this);
 }
 
 bool RenderTexture::ReadPixels(Texture& out) const {

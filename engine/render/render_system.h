@@ -13,7 +13,7 @@
 namespace Engine {
 
 struct RenderStats {
-    int drawCalls = 0;       // colour passes, overlay included
+    int drawCalls = 0;  // colour passes, overlay included
     int shadowDrawCalls = 0;
     int64_t triangles = 0;
     int cameras = 0;

@@ -18,16 +18,20 @@ void Shader::SetGlobalVector(std::string_view name, Vector4 value) {
 
 Vector4 Shader::GetGlobalVector(std::string_view name) {
     for (const Entry& e : Globals())
-        if (e.name == name) return e.value;
+        if (e.name == name)
+            return e.value;
     return {};
 }
 
 bool Shader::HasGlobal(std::string_view name) {
     for (const Entry& e : Globals())
-        if (e.name == name) return true;
+        if (e.name == name)
+            return true;
     return false;
 }
 
-void Shader::ResetGlobals() { Globals().clear(); }
+void Shader::ResetGlobals() {
+    Globals().clear();
+}
 
 }  // namespace Engine

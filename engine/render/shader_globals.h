@@ -14,7 +14,9 @@ namespace Engine {
 class Shader {
 public:
     static void SetGlobalVector(std::string_view name, Vector4 value);
-    static void SetGlobalColor(std::string_view name, Color c) { SetGlobalVector(name, {c.r, c.g, c.b, c.a}); }
+    static void SetGlobalColor(std::string_view name, Color c) {
+        SetGlobalVector(name, {c.r, c.g, c.b, c.a});
+    }
     static void SetGlobalFloat(std::string_view name, float v) { SetGlobalVector(name, {v, 0, 0, 0}); }
     static Vector4 GetGlobalVector(std::string_view name);
     static bool HasGlobal(std::string_view name);

@@ -19,8 +19,8 @@ const TextLayout& TextMesh::Layout() {
         return layout;
     }
     const float size = fontSize > 0 ? static_cast<float>(fontSize) : static_cast<float>(font->PixelSize());
-    if (laidFont != font || laidText != text || laidSize != size || laidSpacing != lineSpacing || laidAnchor != anchor ||
-        laidGeneration != font->AtlasGeneration()) {
+    if (laidFont != font || laidText != text || laidSize != size || laidSpacing != lineSpacing ||
+        laidAnchor != anchor || laidGeneration != font->AtlasGeneration()) {
         TextSettings s;
         s.size = size;
         s.alignment = anchor;
@@ -38,13 +38,16 @@ const TextLayout& TextMesh::Layout() {
 }
 
 const Material& TextMesh::TextMaterial() {
-    if (font && ownMaterial.GetTexture("_BaseMap") != &font->Atlas()) ownMaterial.SetTexture("_BaseMap", &font->Atlas());
+    if (font && ownMaterial.GetTexture("_BaseMap") != &font->Atlas())
+        ownMaterial.SetTexture("_BaseMap", &font->Atlas());
     return ownMaterial;
 }
 
-bool AppendTextMeshGeometry(const Renderer& r, std::vector<GlBackend::Vertex>& vertices, std::vector<uint32_t>& indices) {
+bool AppendTextMeshGeometry(const Renderer& r, std::vector<GlBackend::Vertex>& vertices,
+                            std::vector<uint32_t>& indices) {
     auto* tm = const_cast<TextMesh*>(dynamic_cast<const TextMesh*>(&r));
-    if (!tm) return false;
+    if (!tm)
+        return false;
     const TextLayout& l = tm->Layout();
     const Matrix4x4& m = tm->GetTransform().LocalToWorldMatrix();
     const float k = tm->characterSize * 0.01f;
@@ -52,8 +55,10 @@ bool AppendTextMeshGeometry(const Renderer& r, std::vector<GlBackend::Vertex>& v
     const Vector3 normal = -tm->GetTransform().Forward();
     for (const GlyphQuad& q : l.quads) {
         const uint32_t base = static_cast<uint32_t>(vertices.size());
-        const Vector3 c[4] = {{q.min.x * k, q.min.y * k, tm->offsetZ}, {q.min.x * k, q.max.y * k, tm->offsetZ},
-                              {q.max.x * k, q.max.y * k, tm->offsetZ}, {q.max.x * k, q.min.y * k, tm->offsetZ}};
+        const Vector3 c[4] = {{q.min.x * k, q.min.y * k, tm->offsetZ},
+                              {q.min.x * k, q.max.y * k, tm->offsetZ},
+                              {q.max.x * k, q.max.y * k, tm->offsetZ},
+                              {q.max.x * k, q.min.y * k, tm->offsetZ}};
         const Vector2 uv[4] = {q.uvMin, {q.uvMin.x, q.uvMax.y}, q.uvMax, {q.uvMax.x, q.uvMin.y}};
         for (int i = 0; i < 4; ++i) vertices.push_back({m.MultiplyPoint3x4(c[i]), normal, uv[i], col});
         const uint32_t idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
@@ -67,6 +72,8 @@ const Material* TextMeshDefaultMaterial(const Renderer& r) {
     return tm ? &tm->TextMaterial() : nullptr;
 }
 
-void RegisterTextMeshKind() { ComponentKinds::Register<TextMesh>(); }
+void RegisterTextMeshKind() {
+    ComponentKinds::Register<TextMesh>();
+}
 
 }  // namespace Engine

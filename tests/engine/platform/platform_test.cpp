@@ -20,8 +20,10 @@ struct EnvGuard {
         Set("SDL_VIDEODRIVER", driver);
     }
     static void Set(const char* name, const char* v) {
-        if (v) setenv(name, v, 1);
-        else unsetenv(name);
+        if (v)
+            setenv(name, v, 1);
+        else
+            unsetenv(name);
     }
 };
 
@@ -45,7 +47,8 @@ TEST(PlatformMode, ChosenFromFlagsAndDisplay) {
         o.headless = c.headless;
         o.offscreen = c.offscreen;
         EXPECT_EQ(Platform::ChooseMode(o, c.pictures), c.expected)
-            << (c.display ? c.display : "-") << " " << (c.driver ? c.driver : "-") << c.headless << c.offscreen;
+            << (c.display ? c.display : "-") << " " << (c.driver ? c.driver : "-") << c.headless
+            << c.offscreen;
     }
 }
 

@@ -24,8 +24,9 @@ namespace {
 
 TEST(RenderKinds, RegisteredByShortAndFullName) {
     RegisterRenderKinds();
-    for (const char* name : {"Camera", "Light", "MeshFilter", "MeshRenderer", "SpriteRenderer", "LineRenderer",
-                             "TrailRenderer", "ParticleSystem", "ParticleSystemRenderer", "TextMesh"}) {
+    for (const char* name :
+         {"Camera", "Light", "MeshFilter", "MeshRenderer", "SpriteRenderer", "LineRenderer", "TrailRenderer",
+          "ParticleSystem", "ParticleSystemRenderer", "TextMesh"}) {
         const ComponentKind* k = ComponentKinds::Find(name);
         ASSERT_NE(k, nullptr) << name;
         EXPECT_EQ(ComponentKinds::Find(k->fullName), k) << k->fullName;

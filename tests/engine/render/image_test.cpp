@@ -17,7 +17,8 @@ using ImageTest = GlFixture;
 TEST_F(ImageTest, LitCubeShowsItsColourOverTheBackground) {
     AddCamera({0, 0, -4}, {0, 0, 0});
     AddSun({0, 0, 0});  // shining along +z, straight at the cube's front face
-    RenderSettings::ambientSkyColor = RenderSettings::ambientEquatorColor = RenderSettings::ambientGroundColor = {0.1f, 0.1f, 0.1f, 1};
+    RenderSettings::ambientSkyColor = RenderSettings::ambientEquatorColor =
+        RenderSettings::ambientGroundColor = {0.1f, 0.1f, 0.1f, 1};
     AddMesh(BoxMesh(), AddMaterial({0.9f, 0.1f, 0.1f, 1}), {0, 0, 0});
     const Texture t = Render();
     const Color centre = t.GetPixel(Size / 2, Size / 2);
@@ -37,8 +38,8 @@ TEST_F(ImageTest, FogTintsFarGeometryTowardTheFogColour) {
     RenderSettings::fogStartDistance = 10;
     RenderSettings::fogEndDistance = 60;
     Material& white = AddMaterial(Color::White());
-    AddMesh(BoxMesh({1, 1, 1}), white, {-1, 0, 0});        // 4 m away: clear of fog
-    AddMesh(BoxMesh({14, 14, 1}), white, {8, 0, 56});      // ~56 m away: nearly all fog
+    AddMesh(BoxMesh({1, 1, 1}), white, {-1, 0, 0});    // 4 m away: clear of fog
+    AddMesh(BoxMesh({14, 14, 1}), white, {8, 0, 56});  // ~56 m away: nearly all fog
     const Texture t = Render();
     const Color nearPixel = t.GetPixel(Size / 2 - 20, Size / 2);
     const Color farPixel = t.GetPixel(60, Size / 2);
@@ -76,7 +77,8 @@ TEST_F(ImageTest, RenderTextureReadsBackWhatWasDrawn) {
 // The first row from the top where a pillar far away shows.
 int TopOfPillar(const Texture& t, Color background) {
     for (int y = t.height - 1; y >= 0; --y)
-        if (Distance(t.GetPixel(t.width / 2, y), background) > 0.2f) return y;
+        if (Distance(t.GetPixel(t.width / 2, y), background) > 0.2f)
+            return y;
     return -1;
 }
 
@@ -149,7 +151,7 @@ TEST_F(ImageTest, DirectionalLightCastsASoftShadow) {
 TEST_F(ImageTest, CamerasDrawInDepthOrder) {
     Camera& back = AddCamera({0, 0, -4}, {0, 0, 0}, {1, 0, 0, 1});
     Camera& front = AddCamera({0, 0, -4}, {0, 0, 0}, {0, 0, 1, 1});
-    back.depth = 5;   // drawn last, so its clear colour wins
+    back.depth = 5;  // drawn last, so its clear colour wins
     front.depth = -1;
     EXPECT_GT(Render().GetPixel(5, 5).r, 0.95f);
     back.depth = -2;
@@ -211,7 +213,8 @@ TEST_F(ImageTest, CombinedMeshIsOneDrawCallPerMaterial) {
     redPart.CombineMeshes(reds, true);
     bluePart.CombineMeshes(blues, true);
     // One sub-mesh per material.
-    combined.CombineMeshes({{&redPart, Matrix4x4::Identity(), -1}, {&bluePart, Matrix4x4::Identity(), -1}}, false);
+    combined.CombineMeshes({{&redPart, Matrix4x4::Identity(), -1}, {&bluePart, Matrix4x4::Identity(), -1}},
+                           false);
     ASSERT_EQ(combined.subMeshes.size(), 2u);
     MeshRenderer& block = AddMesh(combined, red, {0, 0, 0}, 2);
     block.sharedMaterials = {&red, &blue};
@@ -226,7 +229,8 @@ TEST_F(ImageTest, WarmFrameAllocatesNothing) {
     AddSun({50, 30, 0}).shadows = LightShadows::Soft;
     Material& m = AddMaterial({0.8f, 0.8f, 0.8f, 1});
     Mesh& box = BoxMesh();
-    for (int i = 0; i < 50; ++i) AddMesh(box, m, {static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10)});
+    for (int i = 0; i < 50; ++i)
+        AddMesh(box, m, {static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10)});
     SceneObject& fx = scene.CreateObject("Fx");
     fx.AddComponent<ParticleSystem>().rateOverTime = 50;
     fx.AddComponent<ParticleSystemRenderer>();
@@ -263,7 +267,8 @@ TEST_F(ImageTest, TextMeshDrawsGlyphsFromTheFontAtlas) {
     for (int y = 0; y < Size; ++y)
         for (int x = 0; x < Size; ++x) {
             const Color c = t.GetPixel(x, y);
-            if (c.r > 0.5f && c.g > 0.5f && c.b < 0.2f) ++lit;
+            if (c.r > 0.5f && c.g > 0.5f && c.b < 0.2f)
+                ++lit;
         }
     EXPECT_GT(lit, 100);
     EXPECT_LT(lit, Size * Size / 2);
@@ -290,7 +295,8 @@ TEST_F(ImageTest, QualityLevelsSwitchWhileRunning) {
 
 TEST_F(ImageTest, PointAndSpotLightsLightOnlyWhatTheyReach) {
     AddCamera({0, 10, -0.01f}, {0, 0, 0}, Color::Black());
-    RenderSettings::ambientSkyColor = RenderSettings::ambientEquatorColor = RenderSettings::ambientGroundColor = Color::Black();
+    RenderSettings::ambientSkyColor = RenderSettings::ambientEquatorColor =
+        RenderSettings::ambientGroundColor = Color::Black();
     Mesh plane;
     Primitives::Plane(plane, 12, 12, 6, 6);
     AddMesh(plane, AddMaterial(Color::White()), {0, 0, 0});
@@ -316,9 +322,9 @@ TEST_F(ImageTest, PointAndSpotLightsLightOnlyWhatTheyReach) {
         const Vector3 s = cam.WorldToScreenPoint(w);
         return t.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
     };
-    EXPECT_GT(at({-2.5f, 0, 0}).r, 0.5f);   // under the bulb
+    EXPECT_GT(at({-2.5f, 0, 0}).r, 0.5f);  // under the bulb
     EXPECT_LT(at({-2.5f, 0, 0}).b, 0.05f);
-    EXPECT_GT(at({2.5f, 0, 0}).b, 0.5f);    // inside the cone
+    EXPECT_GT(at({2.5f, 0, 0}).b, 0.5f);                              // inside the cone
     EXPECT_LT(Distance(at({2.5f, 0, 2.5f}), Color::Black()), 0.05f);  // outside the cone and the bulb's range
     EXPECT_LT(Distance(at({-2.5f, 0, 3.5f}), Color::Black()), 0.05f);
 }
