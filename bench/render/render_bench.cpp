@@ -88,12 +88,13 @@ void RenderBoxes(benchmark::State& state) {
         benchmark::DoNotOptimize(none);
         ++frames;
     }
+    const uint64_t allocated = allocations.Allocations();
     Texture sync;
     world.renderer.CaptureFrame(sync);  // waits for the GPU so frame time is honest
     state.counters["drawCalls"] = world.renderer.Stats().drawCalls;
     state.counters["shadowDrawCalls"] = world.renderer.Stats().shadowDrawCalls;
     state.counters["triangles"] = static_cast<double>(world.renderer.Stats().triangles);
-    state.counters["allocsPerFrame"] = frames ? static_cast<double>(allocations.Allocations()) / frames : 0;
+    state.counters["allocsPerFrame"] = frames ? static_cast<double>(allocated) / frames : 0;
     state.SetLabel(state.range(0) ? "combined" : "separate");
 }
 BENCHMARK(RenderBoxes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
