@@ -56,6 +56,7 @@ private:
     bool started = false;
     bool live = false;
     bool destroyQueued = false;
+    bool destroyNotified = false;
     int32_t slots[3] = {-1, -1, -1};  // positions in the scene's update, late and fixed lists
 };
 

@@ -16,7 +16,19 @@ Scene::Scene() : previous(current) {
 }
 
 Scene::~Scene() {
-    while (!roots.empty()) DestroyImmediate(roots.back()->Object());
+    // Every hook runs while every object still exists, then everything is freed.
+    std::vector<Transform*> all(roots.begin(), roots.end());
+    for (Transform* r : all) {
+        r->Object().activeSelf = false;
+        r->Object().RefreshActiveInHierarchy();
+    }
+    all.assign(roots.begin(), roots.end());
+    for (Transform* r : all) NotifyDestroy(r->Object());
+    while (!roots.empty()) {
+        Transform* r = roots.back();
+        roots.pop_back();
+        FreeObject(r->Object());
+    }
     ownedSystems.clear();
     if (current == this) current = previous;
 }
@@ -60,6 +72,9 @@ void Scene::DestroyImmediate(SceneObject& object) {
         object.activeSelf = false;
         object.RefreshActiveInHierarchy();
     }
+    // OnDestroy runs parent first while the whole subtree exists; what a hook moves out of the
+    // subtree (a pool taking its objects back) survives.
+    NotifyDestroy(object);
     Transform* t = object.transform;
     if (Transform* p = t->parent) {
         auto& list = p->children;
@@ -78,7 +93,10 @@ void Scene::DestroyImmediate(Component& component) {
         return;
     }
     o.Deactivate(component);
-    if (component.awoken) component.OnDestroy();
+    if (component.awoken && !component.destroyNotified) {
+        component.destroyNotified = true;
+        component.OnDestroy();
+    }
     auto& list = o.components;
     list.erase(std::find(list.begin(), list.end(), &component));
     FreeComponent(component);
@@ -98,8 +116,6 @@ void Scene::FreeObject(SceneObject& o) {
         child->parent = nullptr;
         FreeObject(child->Object());
     }
-    for (Component* c : o.components)
-        if (c->awoken && c != o.transform) c->OnDestroy();
     for (FrameSystem* s : systems) s->OnObjectDestroyed(o);
     for (Component* c : o.components) {
         RemoveFromLists(*c);
@@ -115,6 +131,16 @@ void Scene::FreeObject(SceneObject& o) {
         objects[static_cast<size_t>(index)]->sceneIndex = index;
     }
     objects.pop_back();
+}
+
+void Scene::NotifyDestroy(SceneObject& o) {
+    for (size_t i = 0; i < o.components.size(); ++i) {
+        Component* c = o.components[i];
+        if (!c->awoken || c->destroyNotified || c == o.transform) continue;
+        c->destroyNotified = true;
+        c->OnDestroy();
+    }
+    for (size_t i = 0; i < o.transform->children.size(); ++i) NotifyDestroy(o.transform->children[i]->Object());
 }
 
 void Scene::FlushDestroyed() {

@@ -105,6 +105,7 @@ private:
     void RunStarts();
     void RunList(ListId id, void (Component::*hook)());
     void Compact(ListId id);
+    void NotifyDestroy(SceneObject& object);
     void FreeObject(SceneObject& object);
     void FreeComponent(Component& component);
     void AddRoot(Transform& t);

@@ -7,22 +7,22 @@
 namespace Tolvar {
 
 
-ComponentsMask::Statics& ComponentsMask::Shared() {
+ComponentsMask::Statics& ComponentsMask::Raw() {
     static Statics s;
+    return s;
+}
+
+ComponentsMask::Statics& ComponentsMask::Shared() {
+    Statics& s = Raw();
     if (!s.built) {
         s.built = true;  // first: building reads the configuration, which must not come back here
-        std::vector<const Engine::ComponentKind*> kinds = SerializationConfigManager::GetSerializationTypes();
-        s.kinds = std::move(kinds);
-        s.typeIndexes.clear();
-        for (size_t i = 0; i < s.kinds.size(); ++i)
-            if (s.kinds[i]) s.typeIndexes.emplace(s.kinds[i], static_cast<int>(i));
-        s.bytesInMask = static_cast<int>((s.kinds.size() + bitsInByte - 1) / bitsInByte);
+        Build(SerializationConfigManager::GetSerializationTypes());
     }
     return s;
 }
 
 void ComponentsMask::Build(std::vector<const Engine::ComponentKind*> kinds) {
-    Statics& s = Shared();
+    Statics& s = Raw();
     s.kinds = std::move(kinds);
     s.typeIndexes.clear();
     for (size_t i = 0; i < s.kinds.size(); ++i)
@@ -31,11 +31,11 @@ void ComponentsMask::Build(std::vector<const Engine::ComponentKind*> kinds) {
 }
 
 void ComponentsMask::Configure(std::vector<const Engine::ComponentKind*> kinds) {
-    Shared().built = true;
+    Raw().built = true;
     Build(std::move(kinds));
 }
 
-void ComponentsMask::ResetConfiguration() { Shared() = Statics{}; }
+void ComponentsMask::ResetConfiguration() { Raw() = Statics{}; }
 
 const std::vector<const Engine::ComponentKind*>& ComponentsMask::componentTypes() { return Shared().kinds; }
 int ComponentsMask::BytesInMask() { return Shared().bytesInMask; }

@@ -50,6 +50,7 @@ private:
         std::unordered_map<const Engine::ComponentKind*, int> typeIndexes;
         int bytesInMask = 0;
     };
+    static Statics& Raw();
     static Statics& Shared();
     static void Build(std::vector<const Engine::ComponentKind*> kinds);
 

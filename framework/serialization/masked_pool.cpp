@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "framework/entities/node.h"
+#include "framework/events/events.h"
 #include "framework/serialization/serialization_config.h"
 #include "framework/serialization/serialized_block_data.h"
 
@@ -129,18 +131,24 @@ ComponentControllersManager::ComponentsControllerGroup& ComponentControllersMana
     return AddController(object);
 }
 
-void ComponentControllersManager::OnPoolableInstantiated(Engine::SceneObject& object) {
-    for (Engine::Component* c : object.Components()) {
-        for (const auto* k : ComponentsMask::componentTypes()) {
-            if (k == &c->Kind()) {
-                AddController(object);
-                return;
-            }
+void ComponentControllersManager::Initialize() {
+    Events::IPoolableInstantiated.Subscribe(&ComponentControllersManager::OnPoolableInstantiated);
+}
+
+void ComponentControllersManager::OnPoolableInstantiated(Entities::Node* entity) {
+    if (!entity) return;
+    for (const auto* k : ComponentsMask::componentTypes()) {
+        if (k == &entity->Kind()) {
+            AddController(entity->Object());
+            return;
         }
     }
 }
 
-void ComponentControllersManager::Reset() { Groups().clear(); }
+void ComponentControllersManager::Reset() {
+    Groups().clear();
+    Events::IPoolableInstantiated.Unsubscribe(&ComponentControllersManager::OnPoolableInstantiated);
+}
 
 void ComponentControllersManager::ComponentsControllerGroup::SetValues(const std::vector<MaskElementData>& data,
                                                                       Engine::SceneObject* root) {

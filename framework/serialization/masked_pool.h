@@ -59,8 +59,9 @@ public:
     static ComponentsController* GetNewMaskElementController(Engine::SceneObject& object, const std::string& mask);
     static ComponentsController* GetMainController(Engine::SceneObject& object);
     static ComponentsControllerGroup& GetComponentsControllerGroup(Engine::SceneObject& object);
-    // Called when an entity pool makes a new copy: entities of configured kinds get controllers.
-    static void OnPoolableInstantiated(Engine::SceneObject& object);
+    // Subscribes to new entity-pool copies: those of configured kinds get controllers.
+    static void Initialize();
+    static void OnPoolableInstantiated(Entities::Node* entity);
     static void Reset();
 
 private:
