@@ -177,6 +177,14 @@ void Canvas::OnDisable() {
     registered = false;
 }
 
+void Canvas::OnDestroy() {
+    OnDisable();
+    if (auto* rt = Object().GetComponent<RectTransform>(); rt && rt->canvasRoot == this) {
+        rt->canvasRoot = nullptr;
+        rt->dirty = true;
+    }
+}
+
 const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry(); }
 
 void Canvas::SortedCanvases(std::vector<Canvas*>& out) {

@@ -109,3 +109,21 @@ TEST_F(UiFixture, RaycastFindsElementsAtBothScreenSizes) {
         EXPECT_EQ(canvas->Raycast({cx, cy}).graphic, nullptr);
     }
 }
+
+TEST_F(UiFixture, CanvasesRegisterWhileLiveAndSortBySortOrder) {
+    SceneObject& second = scene.CreateObject("Second");
+    Canvas& top = second.AddComponent<Canvas>();
+    top.sortOrder = 3;
+    SceneObject& nested = scene.CreateObject("Nested", &canvasObject->GetTransform());
+    nested.AddComponent<Canvas>();  // part of the outer canvas, not a root
+    EXPECT_EQ(Canvas::ActiveCanvases().size(), 2u);
+    canvas->sortOrder = 5;
+    std::vector<Canvas*> sorted;
+    Canvas::SortedCanvases(sorted);
+    EXPECT_EQ(sorted, (std::vector<Canvas*>{&top, canvas}));
+    second.SetActive(false);
+    EXPECT_EQ(Canvas::ActiveCanvases(), (std::vector<Canvas*>{canvas}));
+    scene.DestroyImmediate(*canvas);
+    EXPECT_TRUE(Canvas::ActiveCanvases().empty());
+    EXPECT_NO_THROW(RectTransform::Of(*canvasObject).GetRect());  // an ordinary rectangle now
+}
