@@ -113,8 +113,9 @@ void HingeJoint::Configure(btGeneric6DofSpring2Constraint& c) const {
     for (int i = 0; i < 3; ++i) SetLocked(c, i);
     SetLocked(c, 4);
     SetLocked(c, 5);
+    // Our angle is this body's turn against the connected one: the constraint's, negated.
     if (useLimits && limits.max >= limits.min) {
-        c.setLimit(3, limits.min * kRad, limits.max * kRad);
+        c.setLimit(3, -limits.max * kRad, -limits.min * kRad);
         c.setBounce(3, Mathf::Clamp01(limits.bounciness));
     } else {
         SetFree(c, 3);
@@ -124,13 +125,13 @@ void HingeJoint::Configure(btGeneric6DofSpring2Constraint& c) const {
         c.setTargetVelocity(3, motor.targetVelocity * kRad);
         c.setMaxMotorForce(3, motor.force);
     }
-    ApplySpring(c, 3, useSpring ? spring.spring : 0.0f, useSpring ? spring.damper : 0.0f, spring.targetPosition * kRad);
+    ApplySpring(c, 3, useSpring ? spring.spring : 0.0f, useSpring ? spring.damper : 0.0f, -spring.targetPosition * kRad);
 }
 
 float HingeJoint::Angle() const {
     if (!constraint) return 0.0f;
     constraint->calculateTransforms();
-    return constraint->getAngle(0) * Mathf::Rad2Deg;
+    return -constraint->getAngle(0) * Mathf::Rad2Deg;
 }
 
 float HingeJoint::Velocity() const {
@@ -138,7 +139,7 @@ float HingeJoint::Velocity() const {
     const btVector3 axisWorld = constraint->getAxis(0);
     const btVector3 wa = constraint->getRigidBodyA().getAngularVelocity();
     const btVector3 wb = constraint->getRigidBodyB().getAngularVelocity();
-    return (wb - wa).dot(axisWorld) * Mathf::Rad2Deg;
+    return (wa - wb).dot(axisWorld) * Mathf::Rad2Deg;
 }
 
 CharacterJoint::CharacterJoint() = default;

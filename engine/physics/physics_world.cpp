@@ -63,6 +63,18 @@ void InstallCallbacks() {
     gCompoundCompoundChildShapePairCallback = ChildPairAllowed;
 }
 
+// Places a body with no motion in between (Bullet would take a kinematic jump for a velocity).
+void Place(btRigidBody& b, const btTransform& pose) {
+    b.setCenterOfMassTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    if (b.isKinematicObject()) {
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        b.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
 float ShapeVolume(const btCollisionShape* s) {
     btVector3 lo, hi;
     s->getAabb(btTransform::getIdentity(), lo, hi);
@@ -393,7 +405,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
     }
     b.setCollisionFlags(flags);
     const btTransform bodyWorld = objectWorld * frame;
-    b.setCenterOfMassTransform(bodyWorld);
+    Place(b, bodyWorld);
     b.updateInertiaTensor();
     rb.motion->target = bodyWorld;
     rb.lastStepPosition = t.Position();
@@ -477,9 +489,7 @@ void PhysicsWorldImpl::SyncBodyIn(Rigidbody& rb, float dt, bool stepping) {
             const btTransform previous = ToBt(rb.lastStepPosition, rb.lastStepRotation) * frame;
             // A jump too far for one step is a placement, not a motion: nothing gets flung.
             if ((target.getOrigin() - previous.getOrigin()).length2() > 100.0f) {
-                b.setCenterOfMassTransform(target);
-                b.setLinearVelocity(btVector3(0, 0, 0));
-                b.setAngularVelocity(btVector3(0, 0, 0));
+                Place(b, target);
             } else {
                 btVector3 lin, ang;
                 btTransformUtil::calculateVelocity(b.getInterpolationWorldTransform(), target, dt, lin, ang);
@@ -534,6 +544,8 @@ void PhysicsWorldImpl::Sync(float dt, bool stepping) {
         if (j->configDirty) {
             j->configDirty = false;
             j->Configure(*j->constraint);
+            j->constraint->getRigidBodyA().activate(true);
+            j->constraint->getRigidBodyB().activate(true);
         }
     }
 }
