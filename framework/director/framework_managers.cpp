@@ -1,6 +1,7 @@
 // The framework's start-up lists. A new framework service or manager joins the start-up
 // sequence by one line here: {"ClassName", &Class::Initialize}.
 #include "framework/director/startup.h"
+#include "framework/tweens/tweens_manager.h"
 
 namespace Tolvar {
 
@@ -11,8 +12,10 @@ std::span<const ManagerEntry> FrameworkServices() {
 }
 
 std::span<const ManagerEntry> FrameworkManagers() {
-    static const ManagerEntry managers[] = {{"", nullptr}};
-    return std::span<const ManagerEntry>(managers, 0);
+    static const ManagerEntry managers[] = {
+        {"TweensManager", &Managers::TweensManager::Initialize},
+    };
+    return managers;
 }
 
 }  // namespace Tolvar

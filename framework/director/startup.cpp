@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/tween/tweens.h"
 #include "framework/director/director.h"
 #include "framework/events/events.h"
 
@@ -43,6 +44,8 @@ void Boot(Engine::Scene& scene, const BootConfig& config) {
     Startup::RunRegistrationStage(config.bindings);
     Startup::InitializeManagers(config.useFrameworkLists ? FrameworkServices() : config.services, config.gameManagers,
                                 config.useFrameworkLists ? FrameworkManagers() : config.managers);
+    // Entities animate through the tween runner; the scene must advance it every frame.
+    if (!scene.FindSystem<Engine::TweenSystem>()) scene.EmplaceSystem<Engine::TweenSystem>();
     Startup::CreateSceneObjects(scene);
     for (Initializer after : config.afterDirector)
         if (after) after();
