@@ -86,14 +86,25 @@ TEST(UiRender, PanelsSlicedButtonRadialFillAndTextReachThePicture) {
     radial.SetFillAmount(0.75f);
     radial.color = {0.2f, 0.9f, 0.3f, 1};
 
+    // Small print (16 screen pixels) over the header.
+    SceneObject& small = Element(scene, top.Object().GetTransform(), {0, 0}, {1, 1}, {}, {-40, -40});
+    Text& caption = small.AddComponent<Text>();
+    caption.SetText("Level 12 \xE2\x80\x94 1,234 coins\nwrapped text, two lines");
+    caption.fontSize = 64;
+    caption.alignment = TextAnchor::MiddleCenter;
+
     UiSystem ui;
     renderer.RenderFrame(scene, &ui.Build(), W, H);
     Texture picture;
     ASSERT_TRUE(renderer.CaptureFrame(picture));
     WritePngFile(std::string(TOLVAR_BINARY_DIR) + "/ui_render.png", picture);
 
-    // Header panel across the top 75 pixels.
-    EXPECT_LT(Distance(picture.GetPixel(135, H - 20), top.color), 0.05f);
+    // Header panel across the top 75 pixels, with white small print in its middle.
+    EXPECT_LT(Distance(picture.GetPixel(6, H - 6), top.color), 0.05f);
+    int white = 0;
+    for (int y = H - 70; y < H - 5; ++y)
+        for (int x = 20; x < 250; ++x) white += Distance(picture.GetPixel(x, y), Color::White()) < 0.3f;
+    EXPECT_GT(white, 150);
     // The button: frame dark near its edge, face tinted blue away from the label.
     const int bx0 = 135 - 100, by0 = 240 - 30;
     EXPECT_LT(Distance(picture.GetPixel(bx0 + 3, by0 + 30), {0.03f, 0.06f, 0.1f, 1}), 0.1f);
