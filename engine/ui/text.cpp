@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include <cmath>
+
 #include "engine/text/fonts.h"
 
 namespace Engine {
@@ -34,14 +36,22 @@ void Text::Relayout(Font& f, const Rect& r) {
     s.lineSpacing = lineSpacing;
     s.size = fontSize;
     if (bestFit) {
-        // Whole sizes downwards; a text that fits at maxSize is laid out once.
-        for (s.size = maxSize;; s.size -= 1.0f) {
-            if (s.size <= minSize) {
-                s.size = minSize;
-                break;
+        // The largest whole size in [minSize, maxSize] that fits, by bisection: rectangles
+        // animate, and a linear search would measure dozens of times per frame.
+        auto fits = [&](float size) {
+            const Vector2 m = MeasureText(f, text, size, wrap ? r.width : 0.0f, lineSpacing);
+            return m.y <= r.height + 0.01f && (wrap || m.x <= r.width + 0.01f);
+        };
+        int lo = static_cast<int>(std::ceil(minSize)), hi = static_cast<int>(std::floor(maxSize));
+        if (hi < lo || !fits(static_cast<float>(lo))) {
+            s.size = minSize;
+        } else {
+            while (lo < hi) {  // invariant: lo fits
+                const int mid = (lo + hi + 1) / 2;
+                if (fits(static_cast<float>(mid))) lo = mid;
+                else hi = mid - 1;
             }
-            const Vector2 m = MeasureText(f, text, s.size, wrap ? r.width : 0.0f, lineSpacing);
-            if (m.y <= r.height + 0.01f && (wrap || m.x <= r.width + 0.01f)) break;
+            s.size = static_cast<float>(lo);
         }
     }
     shownSize = s.size;

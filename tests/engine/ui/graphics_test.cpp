@@ -179,6 +179,13 @@ TEST_F(GraphicsTest, TextIsLaidOutInItsRectangleAndBestFitShrinks) {
     EXPECT_GT(text.ShownSize(), 60.0f);
     EXPECT_LE(text.Layout().size.x, 600.0f + 0.01f);
     EXPECT_LE(text.Layout().size.y, 100.0f + 0.01f);
+    // The largest size that fits: one more does not.
+    const Vector2 bigger = MeasureText(Fonts::Default(), "Level 12", text.ShownSize() + 1);
+    EXPECT_TRUE(bigger.x > 600.0f || bigger.y > 100.0f);
+    // Nothing fits: the minimum.
+    text.SetText("A much longer caption that cannot possibly fit on one line here");
+    text.minSize = 30;
+    EXPECT_EQ(text.ShownSize(), 30.0f);
 }
 
 TEST_F(GraphicsTest, WarmFrameOfUnchangedCanvasAllocatesNothing) {
