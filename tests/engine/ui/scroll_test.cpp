@@ -11,6 +11,26 @@ public:
     void OnScrollBeginDrag(ScrollRect&) override { ++begins; }
     void OnScrollEndDrag(ScrollRect&) override { ++ends; }
 };
+// A page snapper beside the scroll view, as a store's page controller would be: it hears the
+// drag on the same object and eases the view to the current page while not dragging.
+class Snapper : public Component, public BeginDragHandler, public EndDragHandler {
+public:
+    ScrollRect* scroll = nullptr;
+    int pages = 3, page = 0;
+    bool dragging = false;
+    void OnBeginDrag(const PointerEventData&) override { dragging = true; }
+    void OnEndDrag(const PointerEventData&) override {
+        dragging = false;
+        const float d = scroll->HorizontalNormalizedPosition() - page / float(pages - 1);
+        if (d > 0.001f && page + 1 < pages) ++page;
+        else if (d < -0.001f && page > 0) --page;
+    }
+    void Update() override {
+        if (dragging) return;
+        const float now = scroll->HorizontalNormalizedPosition();
+        scroll->SetHorizontalNormalizedPosition(Mathf::Lerp(now, page / float(pages - 1), Time::DeltaTime() * 15));
+    }
+};
 }  // namespace
 
 class ScrollTest : public UiFixture {
@@ -126,4 +146,25 @@ TEST_F(ScrollTest, ClampedNeverLeavesTheRange) {
     EXPECT_NEAR(X(), 0.0f, 1e-3f);
     Input::FeedPointerUp(start + Vector2(400, 0));
     Frame();
+}
+
+TEST_F(ScrollTest, PageSnapperOnTheSameObjectHearsTheDragAndSettlesOnTheNextPage) {
+    content->SetSizeDelta({3 * 1080, 0});
+    Snapper& snapper = scroll->Object().AddComponent<Snapper>();
+    snapper.scroll = scroll;
+    const Vector2 start{800, 700};
+    Input::FeedPointerDown(start);
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+        Input::FeedPointerMove(start - Vector2(40.0f * i, 0));
+        Frame();
+    }
+    EXPECT_TRUE(snapper.dragging);
+    EXPECT_TRUE(scroll->IsDragging());
+    Input::FeedPointerUp(start - Vector2(240, 0));
+    Frame();
+    EXPECT_EQ(snapper.page, 1);
+    Frames(180);
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.5f, 0.01f);
+    EXPECT_NEAR(X(), -1080.0f, 25.0f);
 }
