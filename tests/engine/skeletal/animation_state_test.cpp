@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/render/renderer.h"
 #include "engine/skeletal/animation_state.h"
 #include "engine/skeletal/skeleton_components.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 
 using namespace Engine;
 
@@ -163,4 +166,30 @@ TEST(SkeletonComponents, WorldComponentFillsTheRenderersMesh) {
     EXPECT_EQ(events, 2);
     EXPECT_NEAR(anim.GetSkeleton()->FindBone("lid")->rotation, -30.0f, 1e-4);
     EXPECT_EQ(anim.GetMesh().vertices.size(), 12u);  // the gem now shows its shine too
+}
+
+TEST(SkeletonComponents, InterfaceComponentDrawsAroundItsPivot) {
+    const auto data = Chest();
+    Screen::SetSize(1080, 1920);  // the canvas scale is 1: canvas units are pixels
+    Scene scene;
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    SceneObject& o = scene.CreateObject("chest", &canvasObject.GetTransform());
+    RectTransform& rt = RectTransform::Of(o);
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetAnchoredPosition({500, 600});
+    rt.SetSizeDelta({200, 200});
+    SkeletonGraphic& graphic = o.AddComponent<SkeletonGraphic>();
+    graphic.skeletonData = data.get();
+    graphic.Initialize();
+    scene.RunFrame(0.02f);
+    UiSystem ui;
+    const DrawList2D& list = ui.Build();
+    ASSERT_EQ(list.vertices.size(), 8u);
+    // The base quad: 64 x 32 centred 20 above the pivot.
+    EXPECT_NEAR(list.vertices[0].position.x, 500 - 32, 1e-3);
+    EXPECT_NEAR(list.vertices[0].position.y, 600 + 4, 1e-3);
+    EXPECT_NEAR(list.vertices[2].position.x, 500 + 32, 1e-3);
+    EXPECT_NEAR(list.vertices[2].position.y, 600 + 36, 1e-3);
 }
