@@ -418,7 +418,9 @@ void Flush() {
     size_t kept = 0;
     for (size_t i = 0; i < r.active.size(); ++i) {
         TweenObject* o = r.active[i];
-        if (o->killed) {
+        if (!o->inUse) {
+            // Released with its sequence earlier in this pass.
+        } else if (o->killed) {
             Release(*o);
         } else if (o->parent) {
             // Now owned by its sequence.

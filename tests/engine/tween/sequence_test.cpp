@@ -207,3 +207,17 @@ TEST(Sequence, RestartReplaysCallbacksAndRewindsValues) {
     EXPECT_NEAR(x, 0.25f, 1e-3);
     EXPECT_EQ(begins, 2);
 }
+
+TEST(Sequence, KilledBeforeItStartsReleasesItsTweensToo) {
+    float x = 0;
+    for (int round = 0; round < 3; ++round) {
+        Sequence s = Tweens::CreateSequence();
+        Tween inner = FloatTo(x, 1, 1.0f);
+        s.Append(inner).Append(FloatTo(x, 2, 1.0f));
+        s.Kill();
+        EXPECT_FALSE(inner.IsActive());
+        Tweens::Update(0.1f, 0.1f);
+        EXPECT_EQ(Tweens::ActiveCount(), 0);
+    }
+    EXPECT_FLOAT_EQ(x, 0.0f);
+}
