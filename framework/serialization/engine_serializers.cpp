@@ -1,5 +1,6 @@
 #include "framework/serialization/serializers/body_serializers.h"
 #include "framework/serialization/serializers/collider_serializers.h"
+#include "framework/serialization/serializers/effect_serializers.h"
 #include "framework/serialization/serializers/renderer_serializers.h"
 #include "framework/serialization/serializers/transform_serializer.h"
 #include "framework/serialization/serializers_manager.h"
@@ -22,6 +23,11 @@ void RegisterEngineSerializers() {
     SerializersManager::Register<MeshFilterSerializer>("MeshFilterSerializer");
     SerializersManager::Register<MeshRendererSerializer>("MeshRendererSerializer");
     SerializersManager::Register<LightSerializer>("LightSerializer");
+    SerializersManager::Register<SpriteRendererSerializer>("SpriteRendererSerializer");
+    SerializersManager::Register<TrailRendererSerializer>("TrailRendererSerializer");
+    SerializersManager::Register<ParticleSystemRendererSerializer>("ParticleSystemRendererSerializer");
+    SerializersManager::Register<ParticleSystemSerializer>("ParticleSystemSerializer");
+    SerializersManager::Register<TextMeshSerializer>("TextMeshSerializer");
 }
 
 }  // namespace Tolvar

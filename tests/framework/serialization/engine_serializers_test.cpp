@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "framework/serialization/serialized_block_data.h"
+#include "framework/serialization/serializers_manager.h"
+
+using namespace Tolvar;
+
+namespace {
+// Parses stored values for a kind and writes them into the component, as a block build does.
+void Write(const std::string& kind, const std::string& json, Engine::Component& component) {
+    ComponentData data;
+    data.componentName = kind;
+    data.fullComponentName = "Engine." + kind;
+    data.serializedJson = json;
+    data.Initialize("test");
+    data.Deserialize(component, &component.Object());
+}
+}  // namespace
+
+TEST(EngineSerializers, MeshRendererEndsWithoutOverrides) {
+    Engine::RegisterRenderKinds();
+    Engine::Scene scene;
+    auto& renderer = scene.CreateObject("r").AddComponent<Engine::MeshRenderer>();
+    Engine::MaterialPropertyBlock block;
+    block.SetColor("_BaseColor", Engine::Color::Red());
+    renderer.SetPropertyBlock(block);
+    renderer.SetPropertyBlock(block, 0);
+    Write("MeshRenderer", R"({"shadowCastingMode": 0, "receiveShadows": false, "name": "ignored"})", renderer);
+    EXPECT_FALSE(renderer.HasPropertyBlock());
+    EXPECT_EQ(renderer.SlotPropertyBlock(0) ? renderer.SlotPropertyBlock(0)->IsEmpty() : true, true);
+    EXPECT_EQ(renderer.shadowCastingMode, Engine::ShadowCastingMode::Off);
+    EXPECT_FALSE(renderer.receiveShadows);
+    EXPECT_EQ(renderer.Object().Name(), "r");  // the mesh renderer's set has no name
+}
+
+TEST(EngineSerializers, ValuesReachTheirComponents) {
+    Engine::RegisterRenderKinds();
+    Engine::Scene scene;
+    auto& light = scene.CreateObject().AddComponent<Engine::Light>();
+    Write("Light", R"({"type": 2, "range": 12.5, "color": {"r": 1, "g": 0.5, "b": 0, "a": 1},
+                      "layerShadowCullDistances": [1, 2, 3], "name": "lamp", "tag": "Light"})", light);
+    EXPECT_EQ(light.type, Engine::LightType::Point);
+    EXPECT_EQ(light.range, 12.5f);
+    EXPECT_EQ(light.color, Engine::Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(light.layerShadowCullDistances, (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(light.Object().Name(), "lamp");
+    EXPECT_EQ(light.Object().Tag(), "Light");
+
+    auto& sprite = scene.CreateObject().AddComponent<Engine::SpriteRenderer>();
+    Write("SpriteRenderer", R"({"color": {"r": 0, "g": 1, "b": 0, "a": 0.5}, "flipX": true})", sprite);
+    EXPECT_EQ(sprite.color, Engine::Color(0, 1, 0, 0.5f));
+    EXPECT_TRUE(sprite.flipX);
+
+    auto& particles = scene.CreateObject().AddComponent<Engine::ParticleSystem>();
+    // A member of the wrong type is skipped; the rest still lands.
+    Write("ParticleSystem", R"({"randomSeed": 42, "useAutoRandomSeed": "no"})", particles);
+    EXPECT_EQ(particles.randomSeed, 42u);
+    EXPECT_TRUE(particles.useAutoRandomSeed);
+}
+
+TEST(EngineSerializers, EveryEngineKindOfTheBlockDataHasOne) {
+    for (const char* kind : {"Transform", "Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider",
+                             "MeshCollider", "WheelCollider", "FixedJoint", "HingeJoint", "CharacterJoint",
+                             "ConfigurableJoint", "MeshFilter", "MeshRenderer", "SpriteRenderer", "TrailRenderer",
+                             "ParticleSystemRenderer", "ParticleSystem", "Light", "TextMesh"})
+        EXPECT_NO_THROW(SerializersManager::GetSerializerType(kind)) << kind;
+}
