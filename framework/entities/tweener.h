@@ -20,6 +20,7 @@ class Material;
 class Renderer;
 class Camera;
 class Light;
+class AudioSource;
 }  // namespace Engine
 
 namespace Tolvar::Entities {
@@ -131,6 +132,11 @@ public:
     Engine::Tween OffsetMaxY(float time, float value);
     Engine::Tween OffsetMinX(float time, float value);
     Engine::Tween OffsetMinY(float time, float value);
+    // The audio source's pitch and volume; the forms without a source fail when the node has none.
+    Engine::Tween Pitch(float time, float pitch);
+    Engine::Tween Pitch(Engine::AudioSource& source, float time, float pitch);
+    Engine::Tween Volume(float time, float volume);
+    Engine::Tween Volume(Engine::AudioSource& source, float time, float volume);
     // Through the physics body; fail without one.
     Engine::Tween RBMove(Engine::Vector3 to, float duration, bool snapping);
     Engine::Tween RBMoveX(float to, float duration, bool snapping);
