@@ -68,7 +68,8 @@ bool Overlaps(const Rect& a, const Rect& b) {
 }
 
 // Depth-first over the canvas's subtree in sibling order, laying out each rectangle before its
-// children and calling visit(graphic, toScreen, state) for every live graphic.
+// children and calling visit(graphic, rect, toScreen, state) for every live graphic (up to four
+// per object; more on one object are not drawn).
 template <class Visit>
 void Walk(SceneObject& object, RectTransform* parentRect, const Matrix4x4& worldToScreen, WalkState state,
           Visit& visit) {
