@@ -1,7 +1,10 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_bridge.h"
@@ -10,6 +13,60 @@
 namespace Engine {
 
 namespace {
+
+// Bullet's heap blocks come from size-class free lists: blocks freed when pairs and manifolds
+// come and go are reused, so a warm world stops calling malloc. Only misses are counted.
+std::atomic<uint64_t> bulletAllocations{0};
+constexpr size_t kHeader = 16;  // keeps Bullet's 16-byte alignment
+constexpr int kClasses = 16;    // 32 bytes .. 1 MB; larger blocks go straight to malloc
+struct FreeLists {
+    std::mutex lock;
+    void* heads[kClasses] = {};
+};
+FreeLists& Lists() {
+    static FreeLists* lists = new FreeLists();  // never destroyed: Bullet frees during static teardown
+    return *lists;
+}
+int SizeClass(size_t size) {
+    size_t capacity = 32;
+    for (int c = 0; c < kClasses; ++c, capacity <<= 1)
+        if (size <= capacity) return c;
+    return -1;
+}
+void* PooledAlloc(size_t size) {
+    const int c = SizeClass(size);
+    if (c >= 0) {
+        FreeLists& f = Lists();
+        std::lock_guard<std::mutex> hold(f.lock);
+        if (void* block = f.heads[c]) {
+            f.heads[c] = *static_cast<void**>(block);
+            return block;
+        }
+    }
+    bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    auto* base = static_cast<unsigned char*>(std::malloc((c >= 0 ? (size_t{32} << c) : size) + kHeader));
+    if (!base) return nullptr;
+    *reinterpret_cast<int*>(base) = c;
+    return base + kHeader;
+}
+void PooledFree(void* p) {
+    if (!p) return;
+    unsigned char* base = static_cast<unsigned char*>(p) - kHeader;
+    const int c = *reinterpret_cast<int*>(base);
+    if (c < 0) {
+        std::free(base);
+        return;
+    }
+    FreeLists& f = Lists();
+    std::lock_guard<std::mutex> hold(f.lock);
+    *static_cast<void**>(p) = f.heads[c];
+    f.heads[c] = p;
+}
+// Installed before the first world makes any Bullet object; blocks Bullet made earlier (its own
+// statics) would be freed here wrongly, so the switch happens once, before anything else.
+struct AllocatorInstaller {
+    AllocatorInstaller() { btAlignedAllocSetCustom(PooledAlloc, PooledFree); }
+};
 
 btEmptyShape& EmptyShape() {
     static btEmptyShape shape;
@@ -126,6 +183,10 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
     if (c0 && c1) return CollidersMayTouch(*c0, *c1);
     return true;
 }
+
+AllocatorHook::AllocatorHook() { static AllocatorInstaller installed; }
+
+uint64_t PhysicsWorld::BulletAllocationCount() { return bulletAllocations.load(std::memory_order_relaxed); }
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     InstallCallbacks();
@@ -619,6 +680,12 @@ void PhysicsWorld::SyncTransforms() { impl->Sync(impl->lastDt, false); }
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->colliders.size()); }
 int64_t PhysicsWorld::StepCount() const { return impl->steps; }
+
+int PhysicsWorld::CachedMeshShapes() const {
+    int n = 0;
+    for (const auto& e : impl->meshCache) n += !e.expired();
+    return n;
+}
 
 void PhysicsWorld::AddCollider(Collider& c) {
     PhysicsWorldImpl& w = *impl;

@@ -53,6 +53,10 @@ public:
     int BodyCount() const;
     int ColliderCount() const;
     int64_t StepCount() const;
+    // Distinct triangle-mesh shapes alive (each shared by every collider of that mesh and version).
+    int CachedMeshShapes() const;
+    // Heap blocks Bullet has asked for since start-up (its allocator is routed through a counter).
+    static uint64_t BulletAllocationCount();
 
     // Module-internal: components register themselves while live.
     void AddCollider(Collider& c);
