@@ -1,5 +1,6 @@
 #include "tools/content/content_builder.h"
 
+#include "tools/content/block_source.h"
 #include "tools/content/data_sources.h"
 #include "tools/content/model_source.h"
 #include "tools/content/output_folder.h"
@@ -10,12 +11,13 @@ namespace Tolvar::Tools {
 
 size_t BuildContent(const BuildOptions& options) {
     OutputFolder out(options.outputDir, options.quiet);
-    BuildModels(options.contentDir, out);
+    const ModelCatalogue models = BuildModels(options.contentDir, out);
     BuildSprites(options.contentDir, out);
     BuildSounds(options.contentDir, out);
     BuildFonts(options.contentDir, out);
     BuildSchemes(options.contentDir, out);
     BuildMaterials(options.contentDir, out);
+    BuildBlocks(options.contentDir, models, out);
     return out.Written().size();
 }
 

@@ -40,9 +40,13 @@ RoadProfile ReadProfile(SourceFields& f) {
     return p;
 }
 
+double Tidy(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
+
 nlohmann::json ExitJson(const PieceExit& e) {
-    return {{"length", e.length},
-            {"exit", {{"position", {{"x", e.position.x}, {"y", e.position.y}, {"z", e.position.z}}}, {"yaw", e.yaw}}}};
+    return {{"length", Tidy(e.length)},
+            {"exit",
+             {{"position", {{"x", Tidy(e.position.x)}, {"y", Tidy(e.position.y)}, {"z", Tidy(e.position.z)}}},
+              {"yaw", Tidy(e.yaw)}}}};
 }
 
 }  // namespace
@@ -67,24 +71,29 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
         MeshBuilder b;
         if (kind == "straight" || kind == "turn" || kind == "ramp") {
             if (!profile) piece.Fail("kind", "road pieces need a 'road' section at the top of the file");
-            PieceExit exit;
+            RoadPath path;
+            PieceExit& exit = path.exit;
             if (kind == "straight") {
                 const float length = piece.Float("length");
                 if (!(length > 0)) piece.Fail("length", "must be greater than 0");
+                path = {RoadPath::Kind::Straight, length, 0, 0, 0, {}};
                 exit = BuildStraightRoad(b, *profile, length);
             } else if (kind == "turn") {
                 const float radius = piece.Float("radius");
                 const float angle = piece.Float("angle");
                 if (!(radius > profile->HalfWidthOuter())) piece.Fail("radius", "must exceed half the road's full width");
                 if (angle == 0 || std::fabs(angle) > 180) piece.Fail("angle", "must be non-zero and within -180..180 degrees");
+                path = {RoadPath::Kind::Turn, 0, radius, angle, 0, {}};
                 exit = BuildTurnRoad(b, *profile, radius, angle);
             } else {
                 const float length = piece.Float("length"), height = piece.Float("height");
                 if (!(length > 0)) piece.Fail("length", "must be greater than 0");
                 if (!(height > 0)) piece.Fail("height", "must be greater than 0");
+                path = {RoadPath::Kind::Ramp, length, 0, 0, height, {}};
                 exit = BuildRampRoad(b, *profile, length, height);
             }
             exits[name] = ExitJson(exit);
+            model.roads[name] = path;
         } else if (kind == "slab") {
             BuildSlab(b, piece);
         } else if (kind == "crate") {
@@ -119,15 +128,22 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
     return model;
 }
 
-void BuildModels(const std::filesystem::path& contentDir, OutputFolder& out) {
+ModelCatalogue BuildModels(const std::filesystem::path& contentDir, OutputFolder& out) {
+    ModelCatalogue catalogue;
     for (const SourceFile& src : ListSources(contentDir, "models")) {
         const ModelFile model = ReadModel(src.path, src.displayName);
+        for (const auto& m : model.meshes) {
+            PieceInfo& info = catalogue["Models/" + src.stem + "%" + m->Name()];
+            info.bounds = m->bounds;
+            if (auto it = model.roads.find(m->Name()); it != model.roads.end()) info.road = it->second;
+        }
         std::vector<const Engine::Mesh*> meshes;
         for (const auto& m : model.meshes) meshes.push_back(m.get());
         // The engine's encoder writes glTF's right-handed space, the inverse of what its loader does.
         out.Write("Models/" + src.stem + ".glb", Engine::EncodeGlb(meshes));
         if (!model.piecesJson.empty()) out.Write("Models/" + src.stem + ".pieces.json", model.piecesJson);
     }
+    return catalogue;
 }
 
 }  // namespace Tolvar::Tools

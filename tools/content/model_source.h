@@ -2,20 +2,31 @@
 // content/models/<name>.yaml -> Models/<name>.glb (one mesh per piece) and, when the file has road
 // pieces, Models/<name>.pieces.json with each road piece's centre-line length and exit pose.
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tools/content/mesh_builder.h"
 #include "tools/content/output_folder.h"
+#include "tools/content/road_meshes.h"
 
 namespace Tolvar::Tools {
+
+// Every built piece by its resource path ("Models/road%Straight10"), for the block builder.
+struct PieceInfo {
+    Engine::Bounds bounds;
+    std::optional<RoadPath> road;  // set for road pieces
+};
+using ModelCatalogue = std::map<std::string, PieceInfo>;
 
 struct ModelFile {
     std::vector<std::unique_ptr<Engine::Mesh>> meshes;  // named after their pieces
     std::string piecesJson;  // empty when the file has no road pieces
+    std::map<std::string, RoadPath> roads;
 };
 
 ModelFile ReadModel(const std::filesystem::path& file, const std::string& displayName);
-void BuildModels(const std::filesystem::path& contentDir, OutputFolder& out);
+ModelCatalogue BuildModels(const std::filesystem::path& contentDir, OutputFolder& out);
 
 }  // namespace Tolvar::Tools

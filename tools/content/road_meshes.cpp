@@ -1,5 +1,6 @@
 #include "tools/content/road_meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -94,6 +95,20 @@ int SegmentsFor(float length, float stripe) {
 }
 
 }  // namespace
+
+Vector3 CentreLine(const RoadPath& path, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (path.kind) {
+        case RoadPath::Kind::Straight: return {0, 0, path.length * t};
+        case RoadPath::Kind::Ramp: return {0, path.height * t * t, path.length * t};
+        case RoadPath::Kind::Turn: {
+            const float side = path.angle >= 0 ? 1.0f : -1.0f;
+            const float phi = std::fabs(path.angle) * Engine::Mathf::Deg2Rad * t;
+            return {side * path.radius * (1 - std::cos(phi)), 0, path.radius * std::sin(phi)};
+        }
+    }
+    return {};
+}
 
 PieceExit BuildStraightRoad(MeshBuilder& b, const RoadProfile& p, float length) {
     const int n = SegmentsFor(length, p.stripeLength);

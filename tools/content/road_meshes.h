@@ -30,6 +30,18 @@ struct PieceExit {
     float yaw = 0;                     // its heading in degrees about +y (positive turns right)
 };
 
+// What a block needs to know about a road piece: its centre line, for navigation points.
+struct RoadPath {
+    enum class Kind { Straight, Turn, Ramp } kind = Kind::Straight;
+    float length = 0;  // straight and ramp: along z; turn: the radius is used instead
+    float radius = 0;
+    float angle = 0;   // turn, degrees, positive right
+    float height = 0;  // ramp
+    PieceExit exit;
+};
+// Point on the centre line (driving surface) at fraction t in 0..1 of the piece.
+Engine::Vector3 CentreLine(const RoadPath& path, float t);
+
 PieceExit BuildStraightRoad(MeshBuilder& b, const RoadProfile& profile, float length);
 // angle in degrees; positive turns right (+x), negative left.
 PieceExit BuildTurnRoad(MeshBuilder& b, const RoadProfile& profile, float radius, float angle);

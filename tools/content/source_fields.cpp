@@ -121,6 +121,17 @@ std::vector<float> SourceFields::Floats(const std::string& key) {
     return out;
 }
 
+std::vector<std::string> SourceFields::Strings(const std::string& key) {
+    YAML::Node n = Required(key);
+    if (!n.IsSequence()) Fail(key, "expected a list of names");
+    std::vector<std::string> out;
+    for (size_t i = 0; i < n.size(); ++i) {
+        if (!n[i].IsScalar()) Fail(key + "[" + std::to_string(i) + "]", "expected a name");
+        out.push_back(n[i].Scalar());
+    }
+    return out;
+}
+
 Engine::Vector3 SourceFields::Vector(const std::string& key) {
     const std::vector<float> v = Floats(key);
     if (v.size() != 3) Fail(key, "expected three numbers [x, y, z]");

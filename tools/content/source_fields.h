@@ -40,6 +40,7 @@ public:
     Engine::Vector3 Vector(const std::string& key);
     Engine::Vector3 Vector(const std::string& key, Engine::Vector3 fallback);
     std::vector<float> Floats(const std::string& key);
+    std::vector<std::string> Strings(const std::string& key);
     SourceFields Child(const std::string& key);
     // A sequence of mappings.
     std::vector<SourceFields> List(const std::string& key);
