@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/physics/bullet_bridge.h"
 
 namespace Engine {
@@ -218,6 +219,7 @@ void PhysicsWorldImpl::BuildJoint(Joint& j) {
     if (j.broken) return;
     Rigidbody* a = j.GetComponent<Rigidbody>();
     Rigidbody* b = j.connectedBody;
+    if (!a) Log::Warning("Joint on '", j.Object().Name(), "' needs a Rigidbody on the same object");
     if (!a || !a->inWorld || (b && !b->inWorld) || a == b) return;
     const btTransform objectA = ObjectPose(a->GetTransform());
     const btTransform localA = JointLocalA(j, j.axis, j.SecondaryAxis(), j.anchor);

@@ -9,7 +9,7 @@ MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetSharedMesh(const Mesh* mesh) {
     sharedMesh = mesh;
-    triangles.reset();
+    // The old shape (and the triangles it points into) lives until the world rebuilds this collider.
     MarkShapeDirty();
 }
 

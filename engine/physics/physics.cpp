@@ -48,7 +48,7 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
         m[a] |= 1u << b;
         m[b] |= 1u << a;
     }
-    if (PhysicsWorld* w = CurrentWorld()) w->MarkStructureDirty();
+    if (PhysicsWorld* w = CurrentWorld()) w->RefilterAllPairs();
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {

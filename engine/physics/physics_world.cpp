@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_bridge.h"
@@ -635,7 +636,15 @@ void PhysicsWorldImpl::WriteBack() {
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld() : PhysicsWorld(*Scene::Current()) {}
+namespace {
+Scene& CurrentSceneOrThrow() {
+    Scene* s = Scene::Current();
+    if (!s) throw std::logic_error("PhysicsWorld needs a scene: create the Scene first or pass it in");
+    return *s;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(CurrentSceneOrThrow()) {}
 
 PhysicsWorld::PhysicsWorld(Scene& s) : scene(&s), impl(std::make_unique<PhysicsWorldImpl>(*this)) {
     // Components that went live before the world existed join now.
@@ -674,6 +683,14 @@ void PhysicsWorld::SetGravity(Vector3 value) {
 }
 
 void PhysicsWorld::MarkStructureDirty() { impl->structureDirty = true; }
+
+void PhysicsWorld::RefilterAllPairs() {
+    // Pairs already in the broadphase keep their old verdict: re-adding every object asks again.
+    for (Collider* c : impl->colliders)
+        if (c->object) c->shapeDirty = true;
+    for (Rigidbody* rb : impl->bodies) rb->massDirty = true;
+    impl->structureDirty = true;
+}
 
 void PhysicsWorld::SyncTransforms() { impl->Sync(impl->lastDt, false); }
 

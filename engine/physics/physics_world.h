@@ -66,6 +66,8 @@ public:
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
     void MarkStructureDirty();
+    // After the layer matrix changed: every object is re-added so existing pairs are judged again.
+    void RefilterAllPairs();
     PhysicsWorldImpl& Impl() { return *impl; }
 
 private:

@@ -90,6 +90,18 @@ TEST_F(ContactsTest, IgnoredLayerPairsPassThroughEachOther) {
     EXPECT_NEAR(root.GetTransform().Position().y, 0.5f, 0.05f);
 }
 
+TEST_F(ContactsTest, ChangingTheMatrixMidGameAppliesToTouchingPairs) {
+    SceneObject& ground = Ground();
+    ground.SetLayer(Layers::NameToLayer("Road"));
+    SceneObject& box = Box({0, 0.5f, 0});
+    box.SetLayer(Layers::NameToLayer("Passenger"));
+    Step(30);
+    ASSERT_NEAR(box.GetTransform().Position().y, 0.5f, 0.03f);
+    Physics::IgnoreLayerCollision(Layers::NameToLayer("Road"), Layers::NameToLayer("Passenger"));
+    Step(30);
+    EXPECT_LT(box.GetTransform().Position().y, -0.5f);
+}
+
 TEST_F(ContactsTest, SettingsFileConfiguresTheMatrixAndNamesBadFields) {
     Physics::LoadSettingsJson(R"({"ignore": [["Road", "Ice"], [0, 5]], "queriesHitTriggers": false})", "Settings/physics");
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::NameToLayer("Ice"), Layers::NameToLayer("Road")));
