@@ -31,8 +31,10 @@ Font& Fonts::Default() {
     if (Font* f = Find("default")) return *f;
     std::string tried;
     const char* dir = std::getenv("TOLVAR_FONT_DIR");
+    const char* root = std::getenv("TOLVAR_RESOURCE_ROOT");
     const std::string candidates[] = {
         dir ? std::string(dir) + "/DejaVuSans.ttf" : std::string(),
+        root ? std::string(root) + "/Fonts/DejaVuSans.ttf" : std::string(),
         "Fonts/DejaVuSans.ttf",
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     };

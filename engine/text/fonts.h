@@ -17,9 +17,9 @@ public:
     static Font& Add(const std::string& name, std::unique_ptr<Font> font);
     // nullptr when no font has that name.
     static Font* Find(std::string_view name);
-    // The font registered as "default", else the first readable of: the folder named by
-    // TOLVAR_FONT_DIR, the project's bundled font, the system's DejaVu Sans. Fails with
-    // std::runtime_error listing the paths tried.
+    // The font registered as "default", else the first readable DejaVuSans.ttf of: the folder
+    // named by TOLVAR_FONT_DIR, "Fonts/" below TOLVAR_RESOURCE_ROOT, "Fonts/" below the working
+    // folder, the system's fonts-dejavu-core. Fails with std::runtime_error listing the paths.
     static Font& Default();
     static void Clear();
 };

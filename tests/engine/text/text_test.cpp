@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/resources/resources.h"
 #include "engine/testing/alloc_counter.h"
+#include "engine/text/font_loader.h"
 #include "engine/text/fonts.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/utf8.h"
@@ -182,4 +187,24 @@ TEST(Fonts, DefaultIsLoadedOnceAndFoundByName) {
     EXPECT_EQ(Fonts::Find("other"), nullptr);
     Fonts::Clear();
     EXPECT_EQ(Fonts::Find("default"), nullptr);
+}
+
+TEST(Fonts, LoadThroughTheResourceStore) {
+    const std::string root = std::string(TOLVAR_BINARY_DIR) + "/text_fonts_fixture";
+    std::filesystem::create_directories(root + "/Fonts");
+    std::filesystem::copy_file(fontPath, root + "/Fonts/Sans.ttf", std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(root + "/Fonts/Broken.ttf") << "not a font";
+    Resources::SetRoot(root);
+    RegisterFontResourceLoader(48);
+    Font* font = Resources::Load<Font>("Fonts/Sans");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->PixelSize(), 48);
+    EXPECT_TRUE(font->GetGlyph('g').visible);
+    try {
+        Resources::Load<Font>("Fonts/Broken");
+        FAIL();
+    } catch (const ResourceError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken.ttf"), std::string::npos);
+    }
+    Resources::Reset();
 }
