@@ -378,7 +378,8 @@ std::unique_ptr<SkeletonData> SkeletonData::FromJson(std::string_view text, cons
     ReadSlots(r, root, *out);
     ReadSkins(r, root, *out);
     // The default skin is looked up first in many places: keep it in front.
-    std::stable_partition(out->skins.begin(), out->skins.end(), [](const Skin& s) { return s.name == "default"; });
+    const auto def = std::find_if(out->skins.begin(), out->skins.end(), [](const Skin& s) { return s.name == "default"; });
+    if (def != out->skins.end()) std::rotate(out->skins.begin(), def, def + 1);
     ReadEvents(r, root, *out);
     ReadAnimations(r, root, *out);
     for (size_t i = 0; i < out->slots.size(); ++i) {
