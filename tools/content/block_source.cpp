@@ -259,7 +259,8 @@ void BuildBlocks(const std::filesystem::path& contentDir, const ModelCatalogue& 
     Config config = ReadConfig(contentDir);
     std::set<std::string> written;
     for (const SourceFile& src : ListSources(contentDir, "blocks")) {
-        if (config.kinds.empty()) throw ContentError("serialization.yaml", "", "block sources need this file");
+        if (config.kinds.empty())
+            throw ContentError(src.displayName, "", "block sources need serialization.yaml, which lists the component kinds");
         SourceFields root = SourceFields::Load(src.path.string(), src.displayName);
         const std::string folder = root.String("folder");
         if (!OutputFolder::IsSafeName(folder)) root.Fail("folder", "'" + folder + "' must be one folder name under Data/Blocks");

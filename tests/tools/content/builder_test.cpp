@@ -67,11 +67,16 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
         {"materials/M.yaml", "shader: Glow\n", "shader", "not one of"},
         {"materials/M.yaml", "textures: {_BaseMap: /etc/x}\n", "textures._BaseMap", "resource path"},
         {"models/notes.txt", "hello", "", "only .yaml"},
+        {"serialization.yaml", "serializationTypes: [Engine.Transform, Engine.Transform]\n", "serializationTypes[1]",
+         "twice"},
+        {"blocks/b.yaml", "folder: Base\nblocks:\n  - {name: B, road: [{piece: Straight10}]}\n", "", "serialization.yaml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.text);
         const fs::path content = ContentTest::TempDir("bad_src"), out = ContentTest::TempDir("bad_out");
         WriteFile(content / c.file, c.text);
+        // A few cases need a valid neighbour to get as far as the field under test.
+        if (std::string(c.file) == "serialization.yaml") WriteFile(content / "blocks/b.yaml", "folder: Base\nblocks: []\n");
         try {
             BuildContent({content, out, true});
             ADD_FAILURE() << "accepted a bad source";
@@ -82,6 +87,40 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
                 EXPECT_EQ(e.field, c.field) << message;
             }
             EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(ContentBuilder, BadBlocksNameTheBlockField) {
+    // Blocks refer to built pieces, so these run against the real models and configuration.
+    const fs::path real = fs::path(TOLVAR_SOURCE_DIR) / "content";
+    struct Case {
+        const char* text;
+        const char* field;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight11}]}\n", "blocks[0].road[0].piece", "no piece"},
+        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], ground: [{piece: Straight10}]}\n",
+         "blocks[0].ground[0].piece", "no piece"},
+        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], layer: Roads}\n", "blocks[0].layer",
+         "not a layer"},
+        {"folder: Base\nblocks:\n  - {name: X, road: []}\n", "blocks[0].road", "at least one"},
+        {"folder: ../x\nblocks: []\n", "folder", "one folder name"},
+        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], size: [1, 2]}\n", "blocks[0].size", "[x, y, z, w]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fs::path content = ContentTest::TempDir("bad_blocks");
+        fs::copy(real, content, fs::copy_options::recursive);
+        WriteFile(content / "blocks/zz.yaml", c.text);
+        try {
+            BuildContent({content, ContentTest::TempDir("bad_blocks_out"), true});
+            ADD_FAILURE() << "accepted a bad block";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file, "blocks/zz.yaml") << e.what();
+            EXPECT_EQ(e.field, c.field) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
         }
     }
 }
