@@ -90,6 +90,11 @@ UiRaycastHit EventSystem::Raycast(Vector2 p) const {
     return best;
 }
 
+float EventSystem::DragThresholdPixels() const {
+    const float dpi = Screen::Dpi() > 0 ? Screen::Dpi() : 160.0f;
+    return dragThreshold * dpi / 160.0f;
+}
+
 bool EventSystem::IsPointerOverUi() const { return IsPointerOverUi(Input::PointerPosition()); }
 bool EventSystem::IsPointerOverUi(Vector2 p) const { return Raycast(p).graphic != nullptr; }
 
@@ -142,7 +147,7 @@ void EventSystem::Process(const PointerEvent& e) {
             UpdateHover(target);
             if (!pointerDown) break;
             if (!data.dragging && data.pointerDrag &&
-                (e.position - data.pressPosition).Magnitude() >= dragThreshold) {
+                (e.position - data.pressPosition).Magnitude() >= DragThresholdPixels()) {
                 data.dragging = true;
                 data.eligibleForClick = false;
                 Execute<BeginDragHandler>(data.pointerDrag, [&](BeginDragHandler& h) { h.OnBeginDrag(data); });

@@ -26,7 +26,10 @@ public:
     // The most recently created live event system.
     static EventSystem* Current() { return current; }
 
-    float dragThreshold = 10.0f;  // screen pixels
+    // Distance from the press that starts a drag: pixels at 160 dpi, scaled by Screen::Dpi() so a
+    // finger needs the same travel on dense screens.
+    float dragThreshold = 10.0f;
+    float DragThresholdPixels() const;
 
     void EarlyUpdate() override;
     void OnObjectDestroyed(SceneObject& object) override;

@@ -131,6 +131,15 @@ TEST_F(EventsTest, DragPastThresholdBeginsDragsEndsAndCancelsTheClick) {
     EXPECT_EQ(log, (Log{"item:enter", "item:down", "list:begindrag", "item:up", "list:drag", "list:drag",
                         "list:enddrag", "item:exit"}));
     EXPECT_FALSE(Has(log, "item:click"));
+
+    // On a denser screen the same 15 pixels are not yet a drag.
+    Screen::SetDpi(480);
+    log.clear();
+    events.Process({PointerPhase::Down, p});
+    events.Process({PointerPhase::Move, p + Vector2(15, 0)});
+    events.Process({PointerPhase::Up, p + Vector2(15, 0)});
+    EXPECT_TRUE(Has(log, "item:click"));
+    Screen::SetDpi(160);
 }
 
 TEST_F(EventsTest, EarlyUpdateReadsTheFramesInputAndDestroyedObjectsAreForgotten) {

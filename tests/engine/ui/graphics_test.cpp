@@ -217,3 +217,22 @@ TEST_F(GraphicsTest, WarmFrameOfUnchangedCanvasAllocatesNothing) {
     EXPECT_EQ(scope.Allocations(), 0u);
     EXPECT_GT(ui.DrawList().vertices.size(), 100u);
 }
+
+TEST_F(GraphicsTest, WarmFrameThroughTheSceneLoopAllocatesNothing) {
+    for (int i = 0; i < 10; ++i) ImageAt(i * 100.0f, 300, 90, 90).type = ImageType::Sliced;
+    SceneObject& label = Element("label", nullptr, {0, 0}, {1, 0}, {0, 500}, {0, 100}, {0, 0});
+    label.AddComponent<Text>().SetText("Tap to start");
+    EventSystem& events = scene.EmplaceSystem<EventSystem>();
+    UiSystem& system = scene.EmplaceSystem<UiSystem>();
+    auto frame = [&](float x) {
+        Input::BeginFrame();
+        Input::FeedPointerMove({x, 345});
+        scene.RunFrame(1.0f / 60);
+    };
+    for (int i = 0; i < 5; ++i) frame(10.0f * i);
+    Engine::Testing::AllocScope scope;
+    for (int i = 0; i < 5; ++i) frame(50.0f + 10.0f * i);
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_NE(events.Hovered(), nullptr);
+    EXPECT_EQ(system.DrawList().vertices.size(), 10u * 36 + 10u * 4);
+}
