@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
+#include "engine/testing/alloc_counter.h"
 
 using namespace Engine;
 
@@ -121,4 +122,31 @@ TEST(AudioSource, SpatialBlendAttenuatesWithDistanceFromTheListener) {
     source.SetMute(false);
     AudioListener::SetVolume(0.5f);
     EXPECT_NEAR(source.EffectiveGain(), 0.22f, 1e-4);  // the half blend, at half volume
+}
+
+TEST(AudioSource, WarmFramesAllocateNothing) {
+    Scene scene;
+    scene.EmplaceSystem<AudioSystem>();
+    auto clip = Tone(3.0f);
+    SceneObject& ear = scene.CreateObject("camera");
+    ear.AddComponent<AudioListener>();
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 8; ++i) {
+        SceneObject& o = scene.CreateObject("speaker");
+        o.GetTransform().SetPosition({static_cast<float>(i), 0, 3});
+        AudioSource& s = o.AddComponent<AudioSource>();
+        s.SetClip(clip.get());
+        s.SetSpatialBlend(i % 2 ? 1.0f : 0.0f);
+        s.SetLoop(i % 3 == 0);
+        s.Play();
+        sources.push_back(&s);
+    }
+    Frames(scene, 3);
+    Testing::AllocScope scope;
+    for (int i = 0; i < 30; ++i) {
+        ear.GetTransform().SetPosition({0, 0, i * 0.1f});
+        AudioSystem::Step(1.0f / 30.0f);
+    }
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_TRUE(sources[0]->IsPlaying());
 }

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/renderer.h"
 #include "engine/skeletal/animation_state.h"
+#include "engine/testing/alloc_counter.h"
 #include "engine/skeletal/skeleton_components.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
@@ -192,4 +193,24 @@ TEST(SkeletonComponents, InterfaceComponentDrawsAroundItsPivot) {
     EXPECT_NEAR(list.vertices[0].position.y, 600 + 4, 1e-3);
     EXPECT_NEAR(list.vertices[2].position.x, 500 + 32, 1e-3);
     EXPECT_NEAR(list.vertices[2].position.y, 600 + 36, 1e-3);
+}
+
+TEST(SkeletonComponents, WarmFramesAllocateNothing) {
+    const auto data = Chest();
+    Scene scene;
+    SceneObject& o = scene.CreateObject("chest");
+    SkeletonAnimation& anim = o.AddComponent<SkeletonAnimation>();
+    anim.skeletonData = data.get();
+    anim.animationName = "idle";
+    anim.loop = true;
+    anim.Initialize();
+    int ticks = 0;
+    anim.GetAnimationState()->SetListener([&](AnimationEventType type, TrackEntry&, const Event*) {
+        if (type == AnimationEventType::Event) ++ticks;
+    });
+    for (int i = 0; i < 60; ++i) scene.RunFrame(1.0f / 30.0f);
+    Testing::AllocScope scope;
+    for (int i = 0; i < 60; ++i) scene.RunFrame(1.0f / 30.0f);
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_GE(ticks, 3);
 }
