@@ -24,7 +24,9 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
 }
 
 Quaternion Quaternion::Normalized() const {
-    const float m = std::sqrt(x * x + y * y + z * z + w * w);
+    const float sq = x * x + y * y + z * z + w * w;
+    if (std::fabs(sq - 1.0f) < 1e-6f) return *this;  // already unit: the common case
+    const float m = std::sqrt(sq);
     if (m < 1e-12f) return Identity();
     return {x / m, y / m, z / m, w / m};
 }

@@ -104,7 +104,7 @@ void Scene::DestroyImmediate(Component& component) {
 
 void Scene::FreeComponent(Component& c) {
     RemoveFromLists(c);
-    std::erase(startQueue, &c);
+    if (c.startSlot >= 0) startQueue[static_cast<size_t>(c.startSlot)] = nullptr;
     std::erase(destroyComponents, &c);
     delete &c;
 }
@@ -119,10 +119,10 @@ void Scene::FreeObject(SceneObject& o) {
     for (FrameSystem* s : systems) s->OnObjectDestroyed(o);
     for (Component* c : o.components) {
         RemoveFromLists(*c);
-        std::erase(startQueue, c);
-        std::erase(destroyComponents, c);
+        if (c->startSlot >= 0) startQueue[static_cast<size_t>(c->startSlot)] = nullptr;
+        if (c->destroyQueued) std::erase(destroyComponents, c);
     }
-    std::erase(destroyObjects, &o);
+    if (o.destroyQueued) std::erase(destroyObjects, &o);
     // Swap-remove keeps the owner list dense; the object's index moves with it.
     const int32_t index = o.sceneIndex;
     const int32_t last = static_cast<int32_t>(objects.size()) - 1;
@@ -159,8 +159,12 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::OnComponentLive(Component& c) {
-    if (!c.started) startQueue.push_back(&c);
-    else AddToLists(c);
+    if (c.started) {
+        AddToLists(c);
+    } else if (c.startSlot < 0) {
+        c.startSlot = static_cast<int32_t>(startQueue.size());
+        startQueue.push_back(&c);
+    }
 }
 
 void Scene::OnComponentDead(Component& c) { RemoveFromLists(c); }
@@ -213,6 +217,8 @@ void Scene::RunList(ListId id, void (Component::*hook)()) {
 void Scene::RunStarts() {
     for (size_t i = 0; i < startQueue.size(); ++i) {
         Component* c = startQueue[i];
+        if (!c) continue;
+        c->startSlot = -1;
         if (!c->live || c->started) continue;
         c->started = true;
         c->Start();

@@ -18,9 +18,10 @@ public:
     ~SceneObject();
 
     const std::string& Name() const { return name; }
-    void SetName(std::string value) { name = std::move(value); }
+    // assign() keeps the capacity, so renaming a pooled object does not allocate.
+    void SetName(std::string_view value) { name.assign(value); }
     const std::string& Tag() const { return tag; }
-    void SetTag(std::string value) { tag = std::move(value); }
+    void SetTag(std::string_view value) { tag.assign(value); }
     bool CompareTag(std::string_view value) const { return tag == value; }
     int Layer() const { return layer; }
     void SetLayer(int value) { layer = value; }

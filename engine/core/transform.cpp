@@ -21,7 +21,8 @@ void Transform::Recompute() const {
     const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
     if (parent) {
         world = parent->LocalToWorldMatrix() * local;
-        worldRotation = (parent->Rotation() * localRotation).Normalized();
+        // Both factors are unit length; the product stays so within float error.
+        worldRotation = parent->Rotation() * localRotation;
     } else {
         world = local;
         worldRotation = localRotation;
@@ -157,9 +158,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Log::Error("Cannot parent '", Object().Name(), "' under its own descendant '", newParent->Object().Name(), "'");
         return;
     }
-    const Vector3 worldPos = Position();
-    const Quaternion worldRot = Rotation();
-    const Vector3 worldScale = LossyScale();
+    const Vector3 worldPos = worldPositionStays ? Position() : Vector3{};
+    const Quaternion worldRot = worldPositionStays ? Rotation() : Quaternion{};
+    const Vector3 worldScale = worldPositionStays ? LossyScale() : Vector3{};
     Scene& scene = Object().GetScene();
     if (parent) {
         auto& list = parent->children;

@@ -32,8 +32,9 @@ ComponentsController* MaskedPool::CreateElement() {
 }
 
 void MaskedPool::Put(ComponentsController& controller) {
-    controller.gameObject->GetTransform().SetParent(&parent->GetTransform(), true);
+    // Switched off before it moves, so joining the (active) holder never wakes it up.
     controller.gameObject->SetActive(false);
+    controller.gameObject->GetTransform().SetParent(&parent->GetTransform(), true);
     pooledObjects.push_back(&controller);
 }
 
