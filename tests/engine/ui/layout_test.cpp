@@ -127,3 +127,18 @@ TEST_F(UiFixture, CanvasesRegisterWhileLiveAndSortBySortOrder) {
     EXPECT_TRUE(Canvas::ActiveCanvases().empty());
     EXPECT_NO_THROW(RectTransform::Of(*canvasObject).GetRect());  // an ordinary rectangle now
 }
+
+TEST_F(UiFixture, RotatedAndScaledElementsAreHitWhereTheyAreDrawn) {
+    Screen::SetSize(1080, 1920);
+    Image& diamond = Button("diamond", nullptr, {0, 0}, {200, 200});
+    diamond.Object().GetTransform().SetLocalEulerAngles({0, 0, 45});
+    const Vector2 c{540, 960};
+    EXPECT_EQ(canvas->Raycast(c + Vector2(0, 135)).graphic, &diamond);   // along the diagonal: inside
+    EXPECT_EQ(canvas->Raycast(c + Vector2(95, 95)).graphic, nullptr);    // the square's corner: outside
+    diamond.Object().GetTransform().SetLocalEulerAngles({0, 0, 0});
+    diamond.Object().GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_EQ(canvas->Raycast(c + Vector2(45, 0)).graphic, &diamond);
+    EXPECT_EQ(canvas->Raycast(c + Vector2(60, 0)).graphic, nullptr);
+    const Rect drawn = RectTransform::Of(diamond.Object()).ScreenRect();
+    EXPECT_NEAR(drawn.width, 100, 1e-3f);
+}
