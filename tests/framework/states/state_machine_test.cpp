@@ -205,3 +205,48 @@ TEST(StateMachine, SecondStateOfTheSameSimpleNameFails) {
     Twice twice;
     EXPECT_THROW(twice.Controller(), std::invalid_argument);
 }
+
+#include "engine/core/scene.h"
+#include "framework/states/state_machine.h"
+
+namespace {
+
+class Walker;
+class WalkerState : public HostedState<Walker> {};
+
+class Walker : public StateMachine<WalkerState> {
+public:
+    class Stand : public WalkerState {
+    public:
+        void Update() override {
+            ++host->standFrames;
+            WalkerState::Update();
+        }
+    };
+    class Step : public WalkerState {
+    public:
+        void Update() override { ++host->stepFrames; }
+        void LateUpdate() override { ++host->lateFrames; }
+        void FixedUpdate() override { ++host->fixedSteps; }
+    };
+    int standFrames = 0, stepFrames = 0, lateFrames = 0, fixedSteps = 0;
+
+protected:
+    void DeclareStates(StateRegistration<WalkerState>& states) override { states.Add<Stand, Step>(); }
+};
+
+}  // namespace
+
+TEST(StateMachine, NodeForwardsTheEngineCallsToTheCurrentState) {
+    Engine::Scene scene;
+    Walker& walker = scene.CreateObject("walker").AddComponent<Walker>();
+    scene.RunFrame(0.0f);
+    EXPECT_EQ(walker.standFrames, 1);
+    walker.ChangeState<Walker::Step>();
+    scene.RunFrame(0.05f);  // two physics steps of 0.02 s and one frame
+    EXPECT_EQ(walker.standFrames, 1);
+    EXPECT_EQ(walker.stepFrames, 1);
+    EXPECT_EQ(walker.lateFrames, 1);
+    EXPECT_EQ(walker.fixedSteps, 2);
+    EXPECT_EQ(&walker.GetStateNamed("Step"), walker.CurrentState());
+}
