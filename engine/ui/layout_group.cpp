@@ -1,6 +1,7 @@
 #include "engine/ui/layout_group.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 
 namespace Engine {
@@ -74,6 +75,9 @@ void LayoutGroup::Arrange(const Rect& rect) const {
         rt.SetAnchoredPosition(place - rect.Min());
     });
 }
+
+void LayoutGroup::OnEnable() { Canvas::LayoutSubtree(Object()); }
+void ContentSizeFitter::OnEnable() { Canvas::LayoutSubtree(Object()); }
 
 void ContentSizeFitter::Fit() const {
     if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;

@@ -21,6 +21,8 @@ public:
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
     Role UiRole() const override { return RoleLayout; }
+    // Enabling lays the subtree out at once (switching off and on forces a re-layout).
+    void OnEnable() override;
     // The size the children need along both axes, padding included.
     Vector2 PreferredSize() const;
     // Places the children inside the rectangle (which must be up to date).
@@ -50,6 +52,7 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     Role UiRole() const override { return RoleFitter; }
+    void OnEnable() override;
     // Resizes the object's rectangle to its content now.
     void Fit() const;
 };

@@ -33,6 +33,13 @@ TEST_F(UiFixture, HorizontalGroupPlacesChildrenAndTheFitterSizesTheRow) {
     Canvas::LayoutSubtree(row);
     EXPECT_FLOAT_EQ(RectTransform::Of(row).GetRect().width, 20 + 300 + 300 + 70 + 2 * 10);
     EXPECT_NEAR(points[2]->CanvasRect().x - rowLeft, 640, 1e-3f);
+
+    // Switching the fitter off and on lays the row out at once.
+    points[0]->SetSizeDelta({70, 60});
+    auto* fitter = row.GetComponent<ContentSizeFitter>();
+    fitter->SetEnabled(false);
+    fitter->SetEnabled(true);
+    EXPECT_NEAR(points[2]->AnchoredPosition().x, 410 + 35, 1e-3f);
 }
 
 TEST_F(UiFixture, VerticalGroupStacksFromTheTopAndFitterFollowsText) {
