@@ -49,5 +49,3 @@ void UpdateDispatchWithChurn(benchmark::State& state) {
 BENCHMARK(UpdateDispatchWithChurn)->Arg(0)->Arg(20)->Arg(200);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "framework/entities/node.h"
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -11,13 +12,32 @@ namespace Tolvar::Entities {
 
 namespace {
 
-// Nodes below `self` (not `self`), inactive ones included or not.
-std::vector<Node*> NodesBelow(const Node& self, bool includeInactive) {
-    std::vector<Node*> nodes;
-    for (Engine::Transform* child : self.GetTransform().Children())
-        child->Object().GetComponentsInChildren<Node>(nodes, includeInactive);
-    return nodes;
-}
+// Nodes below `self` (not `self`), gathered into a scratch list reused per nesting depth: a
+// destroy reaches the nodes below, whose destroy may gather again, and none of it may allocate
+// once warm (pools destroy and create nodes during play).
+class NodesBelow {
+public:
+    NodesBelow(const Node& self, bool includeInactive) {
+        if (static_cast<size_t>(depth) == buffers.size()) buffers.push_back(std::make_unique<std::vector<Node*>>());
+        list = buffers[static_cast<size_t>(depth++)].get();
+        list->clear();
+        for (Engine::Transform* child : self.GetTransform().Children())
+            child->Object().GetComponentsInChildren<Node>(*list, includeInactive);
+    }
+    ~NodesBelow() {
+        list->clear();
+        --depth;
+    }
+    NodesBelow(const NodesBelow&) = delete;
+    NodesBelow& operator=(const NodesBelow&) = delete;
+    std::vector<Node*>::iterator begin() { return list->begin(); }
+    std::vector<Node*>::iterator end() { return list->end(); }
+
+private:
+    static inline std::vector<std::unique_ptr<std::vector<Node*>>> buffers;
+    static inline int depth = 0;
+    std::vector<Node*>* list;
+};
 
 }  // namespace
 
@@ -49,11 +69,13 @@ void Node::Activate() { Object().SetActive(true); }
 void Node::Deactivate() { Object().SetActive(false); }
 
 void Node::SubscribeChildren() {
-    for (Node* n : NodesBelow(*this, true)) n->Subscribe();
+    NodesBelow below(*this, true);
+    for (Node* n : below) n->Subscribe();
 }
 
 void Node::UnsubscribeChildren() {
-    for (Node* n : NodesBelow(*this, true)) n->Unsubscribe();
+    NodesBelow below(*this, true);
+    for (Node* n : below) n->Unsubscribe();
 }
 
 void Node::SaveTransform() {
@@ -71,7 +93,8 @@ void Node::ResetTransform() {
 }
 
 void Node::RemoveAudioNodes() {
-    for (Node* n : NodesBelow(*this, true)) {
+    NodesBelow below(*this, true);
+    for (Node* n : below) {
         if (!n->IsAudioNode()) continue;
         n->Destroy(true);
         n->GetTransform().SetParent(nullptr);
@@ -82,14 +105,16 @@ void Node::Pause() {
     if (isPaused) return;
     isPaused = true;
     PauseTweens();
-    for (Node* n : NodesBelow(*this, false)) n->Pause();
+    NodesBelow below(*this, false);
+    for (Node* n : below) n->Pause();
 }
 
 void Node::Resume() {
     if (!isPaused) return;
     isPaused = false;
     ResumeTweens();
-    for (Node* n : NodesBelow(*this, false)) n->Resume();
+    NodesBelow below(*this, false);
+    for (Node* n : below) n->Resume();
 }
 
 void Node::Start() {
