@@ -27,7 +27,7 @@ TEST(ContentBuilder, SameSourcesGiveTheSameBytes) {
         EXPECT_EQ(ContentTest::ReadBytes(e.path()), ContentTest::ReadBytes(b / rel)) << rel;
         ++compared;
     }
-    EXPECT_EQ(compared, n);
+    EXPECT_EQ(compared, n + 1);  // and the manifest of what was written
     for (const char* expected : {"Models/road.glb", "Sprites/ButtonGreen.png", "Audio/Engine.wav", "Audio/Music.ogg",
                                  "Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf", "Schemes/Game/meadow.json",
                                  "Materials/Road.json"})
@@ -135,6 +135,20 @@ TEST(ContentBuilder, ToolExitsNonZeroOnABadSourceAndSaysWhy) {
     EXPECT_NE(status, 0);
     const std::string text = ContentTest::ReadText(log);
     EXPECT_NE(text.find("models/m.yaml: field 'pieces[0].color': missing required field"), std::string::npos) << text;
+}
+
+TEST(ContentBuilder, ARemovedSourceTakesItsResourcesAwayAndNothingElse) {
+    const fs::path content = ContentTest::TempDir("stale_src"), out = ContentTest::TempDir("stale_out");
+    WriteFile(content / "models/a.yaml", "pieces:\n  - {name: A, kind: ball, color: \"#ffffff\"}\n");
+    WriteFile(content / "models/b.yaml", "pieces:\n  - {name: B, kind: ball, color: \"#ffffff\"}\n");
+    WriteFile(out / "Notes/keep.txt", "not ours");
+    BuildContent({content, out, true});
+    ASSERT_TRUE(fs::exists(out / "Models/b.glb"));
+    fs::remove(content / "models/b.yaml");
+    BuildContent({content, out, true});
+    EXPECT_TRUE(fs::exists(out / "Models/a.glb"));
+    EXPECT_FALSE(fs::exists(out / "Models/b.glb"));
+    EXPECT_TRUE(fs::exists(out / "Notes/keep.txt"));
 }
 
 TEST(ContentBuilder, OutputPathsStayInsideTheFolder) {
