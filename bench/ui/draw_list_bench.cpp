@@ -79,7 +79,8 @@ struct StoreScreen {
             SceneObject& tile = Element(content, {0, 0.5f}, {0, 0.5f}, {160.0f + i * 320, 0}, {300, 600});
             AddImage(tile, ImageType::Sliced);
             AddImage(Element(tile, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {260, 260}), ImageType::Simple);
-            AddImage(Element(tile, {0, 0}, {1, 0}, {0, 60}, {-40, 30}), ImageType::Filled).SetFillAmount(0.4f);
+            AddImage(Element(tile, {0, 0}, {1, 0}, {0, 60}, {-40, 30}), ImageType::Filled)
+                .SetFillAmount(0.4f);
             Image& radial = AddImage(Element(tile, {1, 1}, {1, 1}, {-40, -40}, {60, 60}), ImageType::Filled);
             radial.fillMethod = FillMethod::Radial360;
             radial.SetFillAmount(0.65f);
@@ -90,7 +91,8 @@ struct StoreScreen {
         AddImage(panel, ImageType::Sliced);
         panel.AddComponent<CanvasGroup>().alpha = 0.9f;
         for (int i = 0; i < 38; ++i) {
-            SceneObject& row = Element(panel, {0, 0}, {0, 0}, {40.0f + (i % 19) * 52, 60.0f + (i / 19) * 200}, {48, 48});
+            SceneObject& row =
+                Element(panel, {0, 0}, {0, 0}, {40.0f + (i % 19) * 52, 60.0f + (i / 19) * 200}, {48, 48});
             AddImage(row, i % 2 ? ImageType::Simple : ImageType::Sliced);
         }
         ui.Build();
@@ -109,7 +111,8 @@ void BM_BuildDrawList(benchmark::State& state) {
     state.counters["graphics"] = screen.graphics;
     state.counters["vertices"] = static_cast<double>(screen.ui.DrawList().vertices.size());
     state.counters["commands"] = static_cast<double>(screen.ui.DrawList().commands.size());
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BuildDrawList);
 
@@ -126,7 +129,8 @@ void BM_BuildWhileScrolling(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.ui.Build().vertices.data());
         allocations += scope.Allocations();
     }
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BuildWhileScrolling);
 

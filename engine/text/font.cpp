@@ -22,14 +22,17 @@ struct Font::Face {
     FT_Face face = nullptr;
     std::vector<uint8_t> data;  // FreeType reads the face from this buffer for its whole life
     ~Face() {
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
     }
 };
 
 std::unique_ptr<Font> Font::Load(const std::string& path, int pixelSize) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Font file " + path + " cannot be read");
+    if (!in)
+        throw std::runtime_error("Font file " + path + " cannot be read");
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto font = FromMemory(std::move(data), pixelSize, path);
     font->SetPath(path);
@@ -45,17 +48,20 @@ std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> data, int pixelSize,
 Font::~Font() = default;
 
 void Font::Init(std::vector<uint8_t> data, int size, const std::string& name) {
-    if (size <= 0) throw std::runtime_error("Font " + name + ": pixel size must be positive");
+    if (size <= 0)
+        throw std::runtime_error("Font " + name + ": pixel size must be positive");
     SetName(name);
     face = std::make_unique<Face>();
     face->data = std::move(data);
-    if (FT_Init_FreeType(&face->library) != 0) throw std::runtime_error("Font " + name + ": FreeType failed to start");
+    if (FT_Init_FreeType(&face->library) != 0)
+        throw std::runtime_error("Font " + name + ": FreeType failed to start");
     if (face->data.empty() ||
         FT_New_Memory_Face(face->library, face->data.data(), static_cast<FT_Long>(face->data.size()), 0,
                            &face->face) != 0)
         throw std::runtime_error("Font " + name + " is not a font file FreeType can read");
     if (FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(size)) != 0)
-        throw std::runtime_error("Font " + name + ": pixel size " + std::to_string(size) + " is not available");
+        throw std::runtime_error("Font " + name + ": pixel size " + std::to_string(size) +
+                                 " is not available");
     pixelSize = size;
     const FT_Size_Metrics& m = face->face->size->metrics;
     ascender = static_cast<float>(m.ascender) / 64.0f;
@@ -78,15 +84,18 @@ const Glyph& Font::GetGlyph(char32_t cp) {
         return ascii[cp];
     }
     auto it = others.find(cp);
-    if (it != others.end()) return it->second;
+    if (it != others.end())
+        return it->second;
     return others.emplace(cp, Rasterise(cp)).first->second;
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
-    if (!hasKerning) return 0.0f;
+    if (!hasKerning)
+        return 0.0f;
     const FT_UInt a = FT_Get_Char_Index(face->face, left), b = FT_Get_Char_Index(face->face, right);
     FT_Vector k{};
-    if (FT_Get_Kerning(face->face, a, b, FT_KERNING_DEFAULT, &k) != 0) return 0.0f;
+    if (FT_Get_Kerning(face->face, a, b, FT_KERNING_DEFAULT, &k) != 0)
+        return 0.0f;
     return static_cast<float>(k.x) / 64.0f;
 }
 
@@ -98,14 +107,17 @@ Rect Font::GlyphUv(const Glyph& g) const {
 Glyph Font::Rasterise(char32_t cp) {
     Glyph g;
     FT_Face f = face->face;
-    if (FT_Load_Char(f, cp, FT_LOAD_RENDER) != 0 && FT_Load_Glyph(f, 0, FT_LOAD_RENDER) != 0) return g;
+    if (FT_Load_Char(f, cp, FT_LOAD_RENDER) != 0 && FT_Load_Glyph(f, 0, FT_LOAD_RENDER) != 0)
+        return g;
     const FT_GlyphSlot slot = f->glyph;
     const FT_Bitmap& bmp = slot->bitmap;
     g.advance = static_cast<float>(slot->advance.x) / 64.0f;
     const int w = static_cast<int>(bmp.width), h = static_cast<int>(bmp.rows);
-    if (w == 0 || h == 0 || bmp.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+    if (w == 0 || h == 0 || bmp.pixel_mode != FT_PIXEL_MODE_GRAY)
+        return g;
     int x = 0, y = 0;
-    if (!Place(w, h, x, y)) return g;  // atlas at its limit: the glyph stays invisible
+    if (!Place(w, h, x, y))
+        return g;  // atlas at its limit: the glyph stays invisible
     for (int row = 0; row < h; ++row) {
         // FreeType rows run top to bottom, texture rows bottom to top.
         const uint8_t* src = bmp.buffer + static_cast<ptrdiff_t>(row) * bmp.pitch;
@@ -123,7 +135,8 @@ Glyph Font::Rasterise(char32_t cp) {
 
 bool Font::Place(int w, int h, int& x, int& y) {
     const int pw = w + padding, ph = h + padding;
-    if (pw + padding > atlasWidth || ph + padding > maxAtlasHeight) return false;
+    if (pw + padding > atlasWidth || ph + padding > maxAtlasHeight)
+        return false;
     for (;;) {
         if (shelfX + pw + padding > atlas.width) {  // next shelf
             shelfY += shelfHeight;
@@ -134,10 +147,12 @@ bool Font::Place(int w, int h, int& x, int& y) {
             x = shelfX + padding;
             y = shelfY + padding;
             shelfX += pw;
-            if (ph > shelfHeight) shelfHeight = ph;
+            if (ph > shelfHeight)
+                shelfHeight = ph;
             return true;
         }
-        if (atlas.height >= maxAtlasHeight) return false;
+        if (atlas.height >= maxAtlasHeight)
+            return false;
         Grow();
     }
 }

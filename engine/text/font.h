@@ -29,7 +29,8 @@ public:
     // Loads a font file. Fails with std::runtime_error naming the file when it cannot be read
     // or is not a font.
     static std::unique_ptr<Font> Load(const std::string& path, int pixelSize);
-    static std::unique_ptr<Font> FromMemory(std::vector<uint8_t> data, int pixelSize, const std::string& name);
+    static std::unique_ptr<Font> FromMemory(std::vector<uint8_t> data, int pixelSize,
+                                            const std::string& name);
     ~Font() override;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -15,7 +15,8 @@ std::map<std::string, std::unique_ptr<Font>, std::less<>>& Registry() {
 }  // namespace
 
 Font& Fonts::Add(const std::string& name, std::unique_ptr<Font> font) {
-    if (!font) throw std::invalid_argument("Fonts::Add: no font given for " + name);
+    if (!font)
+        throw std::invalid_argument("Fonts::Add: no font given for " + name);
     auto& slot = Registry()[name];
     slot = std::move(font);
     return *slot;
@@ -28,7 +29,8 @@ Font* Fonts::Find(std::string_view name) {
 }
 
 Font& Fonts::Default() {
-    if (Font* f = Find("default")) return *f;
+    if (Font* f = Find("default"))
+        return *f;
     std::string tried;
     const char* dir = std::getenv("TOLVAR_FONT_DIR");
     const char* root = std::getenv("TOLVAR_RESOURCE_ROOT");
@@ -39,14 +41,18 @@ Font& Fonts::Default() {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     };
     for (const std::string& path : candidates) {
-        if (path.empty()) continue;
+        if (path.empty())
+            continue;
         tried += (tried.empty() ? "" : ", ") + path;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) return Add("default", Font::Load(path, defaultPixelSize));
+        if (std::filesystem::is_regular_file(path, ec))
+            return Add("default", Font::Load(path, defaultPixelSize));
     }
     throw std::runtime_error("No default font found (tried " + tried + ")");
 }
 
-void Fonts::Clear() { Registry().clear(); }
+void Fonts::Clear() {
+    Registry().clear();
+}
 
 }  // namespace Engine

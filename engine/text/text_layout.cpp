@@ -8,10 +8,13 @@ namespace Engine {
 
 namespace {
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t';
+}
 
 float AdvanceOf(Font& font, char32_t c) {
-    if (c == '\t') return font.GetGlyph(' ').advance * 4.0f;
+    if (c == '\t')
+        return font.GetGlyph(' ').advance * 4.0f;
     return font.GetGlyph(c).advance;
 }
 
@@ -21,9 +24,9 @@ float AdvanceOf(Font& font, char32_t c) {
 template <class Emit>
 void BreakLines(Font& font, std::string_view text, float maxWidth, Emit&& emit) {
     size_t lineBegin = 0;
-    float x = 0;               // pen position after the last character
-    float contentWidth = 0;    // width up to the last non-space character
-    size_t breakAt = 0;        // byte index of the last space on this line (0: none yet)
+    float x = 0;             // pen position after the last character
+    float contentWidth = 0;  // width up to the last non-space character
+    size_t breakAt = 0;      // byte index of the last space on this line (0: none yet)
     bool hasBreak = false;
     float widthAtBreak = 0;
     char32_t previous = 0;
@@ -31,7 +34,8 @@ void BreakLines(Font& font, std::string_view text, float maxWidth, Emit&& emit) 
     while (i < text.size()) {
         const size_t charBegin = i;
         const char32_t c = Utf8::Next(text, i);
-        if (c == '\r') continue;
+        if (c == '\r')
+            continue;
         if (c == '\n') {
             emit(lineBegin, charBegin, contentWidth);
             lineBegin = i;
@@ -114,28 +118,38 @@ void LayoutText(Font& font, std::string_view text, const TextSettings& s, TextLa
 
     const float lineAdvance = font.LineHeight() * scale * s.lineSpacing;
     const float ascent = font.Ascender() * scale;
-    const float blockHeight = (out.lines.size() - 1) * lineAdvance + (font.Ascender() - font.Descender()) * scale;
+    const float blockHeight =
+        (out.lines.size() - 1) * lineAdvance + (font.Ascender() - font.Descender()) * scale;
     float width = 0;
     for (const auto& line : out.lines) width = std::max(width, line.width);
     out.size = {width, blockHeight};
 
     float top = s.box.y + s.box.height;
     switch (VerticalOf(s.alignment)) {
-        case VerticalAlignment::Top: break;
-        case VerticalAlignment::Middle: top = s.box.y + (s.box.height + blockHeight) * 0.5f; break;
-        case VerticalAlignment::Bottom: top = s.box.y + blockHeight; break;
+        case VerticalAlignment::Top:
+            break;
+        case VerticalAlignment::Middle:
+            top = s.box.y + (s.box.height + blockHeight) * 0.5f;
+            break;
+        case VerticalAlignment::Bottom:
+            top = s.box.y + blockHeight;
+            break;
     }
     float baseline = top - ascent;
     const HorizontalAlignment h = HorizontalOf(s.alignment);
     for (const auto& line : out.lines) {
         float x = s.box.x;
-        if (h == HorizontalAlignment::Center) x += (s.box.width - line.width) * 0.5f;
-        else if (h == HorizontalAlignment::Right) x += s.box.width - line.width;
+        if (h == HorizontalAlignment::Center)
+            x += (s.box.width - line.width) * 0.5f;
+        else if (h == HorizontalAlignment::Right)
+            x += s.box.width - line.width;
         char32_t previous = 0;
         for (size_t i = line.begin; i < line.end;) {
             const char32_t c = Utf8::Next(text, i);
-            if (c == '\r' || c == '\n') continue;
-            if (previous) x += font.Kerning(previous, c) * scale;
+            if (c == '\r' || c == '\n')
+                continue;
+            if (previous)
+                x += font.Kerning(previous, c) * scale;
             previous = c;
             if (c == '\t') {
                 x += AdvanceOf(font, c) * scale;
@@ -157,9 +171,11 @@ void LayoutText(Font& font, std::string_view text, const TextSettings& s, TextLa
     for (const auto& line : out.lines) {
         for (size_t i = line.begin; i < line.end;) {
             const char32_t c = Utf8::Next(text, i);
-            if (c == '\r' || c == '\n' || c == '\t') continue;
+            if (c == '\r' || c == '\n' || c == '\t')
+                continue;
             const Glyph& g = font.GetGlyph(c);
-            if (!g.visible) continue;
+            if (!g.visible)
+                continue;
             const Rect uv = font.GlyphUv(g);
             out.quads[qi].uvMin = uv.Min();
             out.quads[qi].uvMax = uv.Max();
@@ -170,7 +186,8 @@ void LayoutText(Font& font, std::string_view text, const TextSettings& s, TextLa
 }
 
 Vector2 MeasureText(Font& font, std::string_view text, float size, float wrapWidth, float lineSpacing) {
-    if (text.empty() || size <= 0) return {};
+    if (text.empty() || size <= 0)
+        return {};
     const float scale = size / static_cast<float>(font.PixelSize());
     float width = 0;
     int lines = 0;
@@ -178,8 +195,8 @@ Vector2 MeasureText(Font& font, std::string_view text, float size, float wrapWid
         width = std::max(width, w * scale);
         ++lines;
     });
-    const float height = (lines - 1) * font.LineHeight() * scale * lineSpacing +
-                         (font.Ascender() - font.Descender()) * scale;
+    const float height =
+        (lines - 1) * font.LineHeight() * scale * lineSpacing + (font.Ascender() - font.Descender()) * scale;
     return {width, height};
 }
 

@@ -16,14 +16,22 @@ enum class HorizontalAlignment { Left, Center, Right };
 enum class VerticalAlignment { Top, Middle, Bottom };
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 constexpr HorizontalAlignment HorizontalOf(TextAnchor a) {
     return static_cast<HorizontalAlignment>(static_cast<int>(a) % 3);
 }
-constexpr VerticalAlignment VerticalOf(TextAnchor a) { return static_cast<VerticalAlignment>(static_cast<int>(a) / 3); }
+constexpr VerticalAlignment VerticalOf(TextAnchor a) {
+    return static_cast<VerticalAlignment>(static_cast<int>(a) / 3);
+}
 
 struct TextSettings {
     float size = 32.0f;  // font size in output units (the font's em at that size)
@@ -31,8 +39,8 @@ struct TextSettings {
     // The area the text is aligned in, y up. A zero-sized box aligns the text about its corner,
     // which is what 3D text uses (UpperLeft: text hangs right and down from the point).
     Rect box;
-    bool wrap = false;          // break lines to fit box.width
-    float lineSpacing = 1.0f;   // multiple of the font's line height
+    bool wrap = false;         // break lines to fit box.width
+    float lineSpacing = 1.0f;  // multiple of the font's line height
 };
 
 struct GlyphQuad {
@@ -61,6 +69,7 @@ struct TextLayout {
 void LayoutText(Font& font, std::string_view text, const TextSettings& settings, TextLayout& out);
 
 // Size of the laid-out text without producing quads (wrapWidth <= 0: no wrapping).
-Vector2 MeasureText(Font& font, std::string_view text, float size, float wrapWidth = 0.0f, float lineSpacing = 1.0f);
+Vector2 MeasureText(Font& font, std::string_view text, float size, float wrapWidth = 0.0f,
+                    float lineSpacing = 1.0f);
 
 }  // namespace Engine

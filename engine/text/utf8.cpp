@@ -39,7 +39,8 @@ char32_t Next(std::string_view text, size_t& index) {
     index += extra + 1;
     // Overlong forms and surrogates are not valid code points.
     static constexpr char32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return replacement;
+    if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return replacement;
     return cp;
 }
 

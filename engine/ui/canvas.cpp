@@ -28,7 +28,8 @@ UiComponent* AsUi(Component* c) {
     static std::vector<Entry> known;
     const ComponentKind* kind = &c->Kind();
     for (const Entry& e : known)
-        if (e.kind == kind) return e.ui ? static_cast<UiComponent*>(c) : nullptr;
+        if (e.kind == kind)
+            return e.ui ? static_cast<UiComponent*>(c) : nullptr;
     auto* ui = dynamic_cast<UiComponent*>(c);
     known.push_back({kind, ui != nullptr});
     return ui;
@@ -86,34 +87,46 @@ void Walk(SceneObject& object, RectTransform* parentRect, const Matrix4x4& world
             continue;
         }
         UiComponent* ui = AsUi(c);
-        if (!ui || !ui->IsActiveAndEnabled()) continue;
+        if (!ui || !ui->IsActiveAndEnabled())
+            continue;
         switch (ui->UiRole()) {
             case UiComponent::RoleGroup: {
                 const auto* g = static_cast<CanvasGroup*>(ui);
-                if (g->ignoreParentGroups) state = WalkState{1.0f, true, true, state.clipped, state.clip};
+                if (g->ignoreParentGroups)
+                    state = WalkState{1.0f, true, true, state.clipped, state.clip};
                 state.alpha *= g->alpha;
                 state.interactable = state.interactable && g->interactable;
                 state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
                 break;
             }
-            case UiComponent::RoleMask: mask = true; break;
-            case UiComponent::RoleLayout: layout = static_cast<LayoutGroup*>(ui); break;
-            case UiComponent::RoleFitter: fitter = static_cast<ContentSizeFitter*>(ui); break;
+            case UiComponent::RoleMask:
+                mask = true;
+                break;
+            case UiComponent::RoleLayout:
+                layout = static_cast<LayoutGroup*>(ui);
+                break;
+            case UiComponent::RoleFitter:
+                fitter = static_cast<ContentSizeFitter*>(ui);
+                break;
             case UiComponent::RoleGraphic:
-                if (graphicCount < 4) graphics[graphicCount++] = ui;
+                if (graphicCount < 4)
+                    graphics[graphicCount++] = ui;
                 break;
         }
     }
     if (rt) {
-        if (fitter) fitter->Fit();
+        if (fitter)
+            fitter->Fit();
         rt->Layout(parentRect);
-        if (layout) layout->Arrange(rt->CachedRect());
+        if (layout)
+            layout->Arrange(rt->CachedRect());
     }
     RectTransform* childParent = rt ? rt : parentRect;
     if (graphicCount > 0 || mask) {
         const Matrix4x4 toScreen = worldToScreen * object.GetTransform().LocalToWorldMatrix();
         if (rt)
-            for (int i = 0; i < graphicCount; ++i) visit(static_cast<Graphic*>(graphics[i]), *rt, toScreen, state);
+            for (int i = 0; i < graphicCount; ++i)
+                visit(static_cast<Graphic*>(graphics[i]), *rt, toScreen, state);
         if (mask && rt) {
             const Rect r = ScreenBounds(toScreen, rt->CachedRect());
             state.clip = state.clipped ? Intersect(state.clip, r) : r;
@@ -122,7 +135,8 @@ void Walk(SceneObject& object, RectTransform* parentRect, const Matrix4x4& world
     }
     for (Transform* child : object.GetTransform().Children()) {
         SceneObject& o = child->Object();
-        if (o.ActiveInHierarchy()) Walk(o, childParent, worldToScreen, state, visit);
+        if (o.ActiveInHierarchy())
+            Walk(o, childParent, worldToScreen, state, visit);
     }
 }
 
@@ -154,11 +168,14 @@ const Matrix4x4& Canvas::WorldToScreenMatrix() {
 
 bool Canvas::IsRootCanvas() const {
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (t->Object().GetComponent<Canvas>()) return false;
+        if (t->Object().GetComponent<Canvas>())
+            return false;
     return true;
 }
 
-void Canvas::Awake() { RectTransform::Of(Object()); }
+void Canvas::Awake() {
+    RectTransform::Of(Object());
+}
 
 void Canvas::OnEnable() {
     RectTransform& rt = RectTransform::Of(Object());
@@ -172,7 +189,8 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
-    if (!registered) return;
+    if (!registered)
+        return;
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     registered = false;
@@ -186,7 +204,9 @@ void Canvas::OnDestroy() {
     }
 }
 
-const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry(); }
+const std::vector<Canvas*>& Canvas::ActiveCanvases() {
+    return Registry();
+}
 
 void Canvas::SortedCanvases(std::vector<Canvas*>& out) {
     out.assign(Registry().begin(), Registry().end());
@@ -206,17 +226,21 @@ void Canvas::UpdateLayout() {
 
 void Canvas::LayoutSubtree(SceneObject& root) {
     RectTransform* parent = nullptr;
-    if (Transform* p = root.GetTransform().Parent()) parent = p->Object().GetComponent<RectTransform>();
-    if (parent) parent->UpdateLayout();
+    if (Transform* p = root.GetTransform().Parent())
+        parent = p->Object().GetComponent<RectTransform>();
+    if (parent)
+        parent->UpdateLayout();
     auto none = [](Graphic*, RectTransform&, const Matrix4x4&, const WalkState&) {};
     Walk(root, parent, Matrix4x4::Identity(), WalkState{}, none);
 }
 
 void Canvas::BuildDrawList(DrawList2D& out) {
     auto draw = [&out](Graphic* g, RectTransform& rt, const Matrix4x4& toScreen, const WalkState& state) {
-        if (state.alpha <= 0.0f) return;
+        if (state.alpha <= 0.0f)
+            return;
         const Rect& r = rt.CachedRect();
-        if (state.clipped && !Overlaps(state.clip, ScreenBounds(toScreen, r))) return;
+        if (state.clipped && !Overlaps(state.clip, ScreenBounds(toScreen, r)))
+            return;
         UiDrawContext ctx;
         ctx.list = &out;
         ctx.toScreen = toScreen;
@@ -231,10 +255,13 @@ void Canvas::BuildDrawList(DrawList2D& out) {
 UiRaycastHit Canvas::Raycast(Vector2 p) {
     UiRaycastHit hit;
     auto test = [&](Graphic* g, RectTransform& rt, const Matrix4x4& toScreen, const WalkState& state) {
-        if (!g->raycastTarget || !state.blocksRaycasts) return;
-        if (state.clipped && !state.clip.Contains(p)) return;
+        if (!g->raycastTarget || !state.blocksRaycasts)
+            return;
+        if (state.clipped && !state.clip.Contains(p))
+            return;
         const Vector2 local = static_cast<Vector2>(toScreen.Inverse().MultiplyPoint3x4(Vector3(p)));
-        if (!g->HitTest(local, rt.CachedRect())) return;
+        if (!g->HitTest(local, rt.CachedRect()))
+            return;
         hit.graphic = g;  // later in draw order means in front
         hit.interactable = state.interactable;
     };

@@ -10,12 +10,12 @@ namespace Engine {
 class SceneObject;
 
 struct PointerEventData {
-    Vector2 position;       // screen pixels, origin bottom-left
-    Vector2 delta;          // since the previous pointer event
-    Vector2 pressPosition;  // where the pointer went down
-    SceneObject* pointerEnter = nullptr;    // object of the front-most graphic under the pointer
-    SceneObject* pointerPress = nullptr;    // the object that took the press (down or click handler)
-    SceneObject* pointerDrag = nullptr;     // the object that takes drags of this press
+    Vector2 position;                     // screen pixels, origin bottom-left
+    Vector2 delta;                        // since the previous pointer event
+    Vector2 pressPosition;                // where the pointer went down
+    SceneObject* pointerEnter = nullptr;  // object of the front-most graphic under the pointer
+    SceneObject* pointerPress = nullptr;  // the object that took the press (down or click handler)
+    SceneObject* pointerDrag = nullptr;   // the object that takes drags of this press
     bool dragging = false;
     bool eligibleForClick = false;
 };

@@ -19,9 +19,12 @@ bool Interactable(SceneObject& object) {
     for (SceneObject* o = &object; o; o = ParentOf(o)) {
         for (Component* c : o->Components()) {
             auto* g = dynamic_cast<CanvasGroup*>(c);
-            if (!g || !g->IsActiveAndEnabled()) continue;
-            if (!g->interactable) return false;
-            if (g->ignoreParentGroups) return true;
+            if (!g || !g->IsActiveAndEnabled())
+                continue;
+            if (!g->interactable)
+                return false;
+            if (g->ignoreParentGroups)
+                return true;
         }
     }
     return true;
@@ -30,7 +33,8 @@ bool Interactable(SceneObject& object) {
 template <class H>
 bool HasHandler(SceneObject& o) {
     for (Component* c : o.Components())
-        if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c)) return true;
+        if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c))
+            return true;
     return false;
 }
 
@@ -38,19 +42,23 @@ bool HasHandler(SceneObject& o) {
 template <class H>
 SceneObject* FindHandler(SceneObject* start) {
     for (SceneObject* o = start; o; o = ParentOf(o))
-        if (o->ActiveInHierarchy() && HasHandler<H>(*o) && Interactable(*o)) return o;
+        if (o->ActiveInHierarchy() && HasHandler<H>(*o) && Interactable(*o))
+            return o;
     return nullptr;
 }
 
 // Calls f on every live H of the object (index loop: handlers may add components).
 template <class H, class F>
 void Execute(SceneObject* o, F&& f) {
-    if (!o || !o->ActiveInHierarchy() || !Interactable(*o)) return;
+    if (!o || !o->ActiveInHierarchy() || !Interactable(*o))
+        return;
     const auto& components = o->Components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i];
-        if (!c->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<H*>(c)) f(*h);
+        if (!c->IsActiveAndEnabled())
+            continue;
+        if (auto* h = dynamic_cast<H*>(c))
+            f(*h);
     }
 }
 
@@ -60,10 +68,13 @@ bool IsSelfOrAncestor(SceneObject* ancestor, SceneObject* o) {
 
 }  // namespace
 
-EventSystem::EventSystem() : previous(current) { current = this; }
+EventSystem::EventSystem() : previous(current) {
+    current = this;
+}
 
 EventSystem::~EventSystem() {
-    if (current == this) current = previous;
+    if (current == this)
+        current = previous;
 }
 
 void EventSystem::EarlyUpdate() {
@@ -71,13 +82,16 @@ void EventSystem::EarlyUpdate() {
 }
 
 void EventSystem::OnObjectDestroyed(SceneObject& object) {
-    if (data.pointerEnter == &object) data.pointerEnter = nullptr;
-    if (data.pointerPress == &object) data.pointerPress = nullptr;
+    if (data.pointerEnter == &object)
+        data.pointerEnter = nullptr;
+    if (data.pointerPress == &object)
+        data.pointerPress = nullptr;
     if (data.pointerDrag == &object) {
         data.pointerDrag = nullptr;
         data.dragging = false;
     }
-    if (selected == &object) selected = nullptr;
+    if (selected == &object)
+        selected = nullptr;
 }
 
 UiRaycastHit EventSystem::Raycast(Vector2 p) const {
@@ -85,7 +99,8 @@ UiRaycastHit EventSystem::Raycast(Vector2 p) const {
     UiRaycastHit best;
     for (Canvas* c : sorted) {
         const UiRaycastHit h = c->Raycast(p);
-        if (h.graphic) best = h;
+        if (h.graphic)
+            best = h;
     }
     return best;
 }
@@ -95,11 +110,16 @@ float EventSystem::DragThresholdPixels() const {
     return dragThreshold * dpi / 160.0f;
 }
 
-bool EventSystem::IsPointerOverUi() const { return IsPointerOverUi(Input::PointerPosition()); }
-bool EventSystem::IsPointerOverUi(Vector2 p) const { return Raycast(p).graphic != nullptr; }
+bool EventSystem::IsPointerOverUi() const {
+    return IsPointerOverUi(Input::PointerPosition());
+}
+bool EventSystem::IsPointerOverUi(Vector2 p) const {
+    return Raycast(p).graphic != nullptr;
+}
 
 void EventSystem::SetSelected(SceneObject* object) {
-    if (object == selected) return;
+    if (object == selected)
+        return;
     SceneObject* old = selected;
     selected = object;
     Execute<DeselectHandler>(old, [&](DeselectHandler& h) { h.OnDeselect(data); });
@@ -107,7 +127,8 @@ void EventSystem::SetSelected(SceneObject* object) {
 }
 
 void EventSystem::UpdateHover(SceneObject* target) {
-    if (target == data.pointerEnter) return;
+    if (target == data.pointerEnter)
+        return;
     SceneObject* old = data.pointerEnter;
     // The deepest object above both stays entered; below it the old chain exits, the new enters.
     SceneObject* common = old;
@@ -128,7 +149,8 @@ void EventSystem::Process(const PointerEvent& e) {
 
     switch (e.phase) {
         case PointerPhase::Down: {
-            if (pointerDown) ReleasePointer();  // a down without its up: finish the old press first
+            if (pointerDown)
+                ReleasePointer();  // a down without its up: finish the old press first
             UpdateHover(target);
             pointerDown = true;
             data.pressPosition = e.position;
@@ -139,18 +161,21 @@ void EventSystem::Process(const PointerEvent& e) {
             data.pointerDrag = FindHandler<DragHandler>(target);
             Execute<PointerDownHandler>(downTarget, [&](PointerDownHandler& h) { h.OnPointerDown(data); });
             SetSelected(FindHandler<SelectHandler>(target));
-            Execute<InitializePotentialDragHandler>(
-                data.pointerDrag, [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+            Execute<InitializePotentialDragHandler>(data.pointerDrag, [&](InitializePotentialDragHandler& h) {
+                h.OnInitializePotentialDrag(data);
+            });
             break;
         }
         case PointerPhase::Move: {
             UpdateHover(target);
-            if (!pointerDown) break;
+            if (!pointerDown)
+                break;
             if (!data.dragging && data.pointerDrag &&
                 (e.position - data.pressPosition).Magnitude() >= DragThresholdPixels()) {
                 data.dragging = true;
                 data.eligibleForClick = false;
-                Execute<BeginDragHandler>(data.pointerDrag, [&](BeginDragHandler& h) { h.OnBeginDrag(data); });
+                Execute<BeginDragHandler>(data.pointerDrag,
+                                          [&](BeginDragHandler& h) { h.OnBeginDrag(data); });
                 if (data.pointerPress && data.pointerPress != data.pointerDrag) {
                     // The drag takes over: the pressed element lets go without a click.
                     SceneObject* press = data.pointerPress;
@@ -163,11 +188,13 @@ void EventSystem::Process(const PointerEvent& e) {
             break;
         }
         case PointerPhase::Up: {
-            if (!pointerDown) break;
+            if (!pointerDown)
+                break;
             Execute<PointerUpHandler>(data.pointerPress, [&](PointerUpHandler& h) { h.OnPointerUp(data); });
             SceneObject* clickTarget = FindHandler<PointerClickHandler>(target);
             if (data.eligibleForClick && data.pointerPress && clickTarget == data.pointerPress)
-                Execute<PointerClickHandler>(clickTarget, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+                Execute<PointerClickHandler>(clickTarget,
+                                             [&](PointerClickHandler& h) { h.OnPointerClick(data); });
             if (data.dragging)
                 Execute<EndDragHandler>(data.pointerDrag, [&](EndDragHandler& h) { h.OnEndDrag(data); });
             ReleasePointer();

@@ -7,30 +7,38 @@ namespace Engine {
 
 namespace {
 
-void AddRectQuad(const UiDrawContext& ctx, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                 float v1, Color color, const Texture* texture) {
+void AddRectQuad(const UiDrawContext& ctx, float x0, float y0, float x1, float y1, float u0, float v0,
+                 float u1, float v1, Color color, const Texture* texture) {
     const Vector2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     ctx.AddQuad(corners, uvs, color, texture);
 }
 
-Rect UvOf(const Sprite* s) { return s && s->texture ? s->UvRect() : Rect{0, 0, 1, 1}; }
-const Texture* TextureOf(const Sprite* s) { return s ? s->texture : nullptr; }
+Rect UvOf(const Sprite* s) {
+    return s && s->texture ? s->UvRect() : Rect{0, 0, 1, 1};
+}
+const Texture* TextureOf(const Sprite* s) {
+    return s ? s->texture : nullptr;
+}
 
 }  // namespace
 
 void Image::SetNativeSize() {
     const Sprite* s = ActiveSprite();
-    if (!s) return;
+    if (!s)
+        return;
     const float k = 100.0f / std::max(s->pixelsPerUnit, 1e-3f);
     GetRectTransform().SetSizeDelta({s->rect.width * k, s->rect.height * k});
 }
 
 void Image::Populate(const UiDrawContext& ctx) {
     const Rect r = ctx.rect;
-    if (r.width <= 0 || r.height <= 0) return;
+    if (r.width <= 0 || r.height <= 0)
+        return;
     switch (type) {
-        case ImageType::Simple: PopulateSimple(ctx, r); break;
+        case ImageType::Simple:
+            PopulateSimple(ctx, r);
+            break;
         case ImageType::Sliced:
             if (ActiveSprite() && (ActiveSprite()->border.x > 0 || ActiveSprite()->border.y > 0 ||
                                    ActiveSprite()->border.z > 0 || ActiveSprite()->border.w > 0))
@@ -38,7 +46,9 @@ void Image::Populate(const UiDrawContext& ctx) {
             else
                 PopulateSimple(ctx, r);
             break;
-        case ImageType::Filled: PopulateFilled(ctx, r); break;
+        case ImageType::Filled:
+            PopulateFilled(ctx, r);
+            break;
     }
 }
 
@@ -58,8 +68,8 @@ void Image::PopulateSimple(const UiDrawContext& ctx, const Rect& rect) {
         }
     }
     const Rect uv = UvOf(s);
-    AddRectQuad(ctx, r.x, r.y, r.x + r.width, r.y + r.height, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height, color,
-                TextureOf(s));
+    AddRectQuad(ctx, r.x, r.y, r.x + r.width, r.y + r.height, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height,
+                color, TextureOf(s));
 }
 
 void Image::PopulateSliced(const UiDrawContext& ctx, const Rect& r) {
@@ -82,12 +92,16 @@ void Image::PopulateSliced(const UiDrawContext& ctx, const Rect& r) {
     const float texH = s->texture ? static_cast<float>(s->texture->height) : s->rect.height;
     const float xs[4] = {r.x, r.x + l, r.x + r.width - rt, r.x + r.width};
     const float ys[4] = {r.y, r.y + b, r.y + r.height - t, r.y + r.height};
-    const float us[4] = {uv.x, uv.x + s->border.x / texW, uv.x + uv.width - s->border.z / texW, uv.x + uv.width};
-    const float vs[4] = {uv.y, uv.y + s->border.y / texH, uv.y + uv.height - s->border.w / texH, uv.y + uv.height};
+    const float us[4] = {uv.x, uv.x + s->border.x / texW, uv.x + uv.width - s->border.z / texW,
+                         uv.x + uv.width};
+    const float vs[4] = {uv.y, uv.y + s->border.y / texH, uv.y + uv.height - s->border.w / texH,
+                         uv.y + uv.height};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1 && !fillCenter) continue;
-            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            if (i == 1 && j == 1 && !fillCenter)
+                continue;
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0)
+                continue;
             AddRectQuad(ctx, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], color,
                         s->texture);
         }
@@ -95,7 +109,8 @@ void Image::PopulateSliced(const UiDrawContext& ctx, const Rect& r) {
 }
 
 void Image::PopulateFilled(const UiDrawContext& ctx, const Rect& r) {
-    if (fillAmount <= 0.0f) return;
+    if (fillAmount <= 0.0f)
+        return;
     const Sprite* s = ActiveSprite();
     const Rect uv = UvOf(s);
     float x0 = r.x, x1 = r.x + r.width, y0 = r.y, y1 = r.y + r.height;
@@ -120,7 +135,9 @@ void Image::PopulateFilled(const UiDrawContext& ctx, const Rect& r) {
                 v0 = v1 - uv.height * f;
             }
             break;
-        case FillMethod::Radial360: PopulateRadial(ctx, r, uv); return;
+        case FillMethod::Radial360:
+            PopulateRadial(ctx, r, uv);
+            return;
     }
     AddRectQuad(ctx, x0, y0, x1, y1, u0, v0, u1, v1, color, TextureOf(s));
 }
@@ -152,7 +169,8 @@ void Image::PopulateRadial(const UiDrawContext& ctx, const Rect& r, const Rect& 
     const float total = fillAmount * 360.0f;
     for (int k = 0; k < 4; ++k) {
         const float covered = std::min(total - k * 90.0f, 90.0f);
-        if (covered <= 0.0f) break;
+        if (covered <= 0.0f)
+            break;
         const Vector2 center{0, 0};
         const Vector2 start = onSquare(direction(k * 90.0f));
         const Vector2 corner = onSquare(direction(k * 90.0f + 45.0f));
@@ -169,7 +187,8 @@ void Image::PopulateRadial(const UiDrawContext& ctx, const Rect& r, const Rect& 
 
 void RawImage::Populate(const UiDrawContext& ctx) {
     const Rect r = ctx.rect;
-    if (r.width <= 0 || r.height <= 0) return;
+    if (r.width <= 0 || r.height <= 0)
+        return;
     AddRectQuad(ctx, r.x, r.y, r.x + r.width, r.y + r.height, uvRect.x, uvRect.y, uvRect.x + uvRect.width,
                 uvRect.y + uvRect.height, color, texture);
 }

@@ -8,7 +8,8 @@
 namespace Engine {
 
 RectTransform& RectTransform::Of(SceneObject& object) {
-    if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
+    if (auto* rt = object.GetComponent<RectTransform>())
+        return *rt;
     return object.AddComponent<RectTransform>();
 }
 
@@ -16,40 +17,48 @@ Vector2 RectTransform::AnchoredPosition() const {
     SyncFromTransform();
     return anchoredPosition;
 }
-Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(sizeDelta, pivot); }
+Vector2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - Vector2::Scale(sizeDelta, pivot);
+}
 Vector2 RectTransform::OffsetMax() const {
     return AnchoredPosition() + Vector2::Scale(sizeDelta, Vector2::One() - pivot);
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
-    if (anchorMin == v) return;
+    if (anchorMin == v)
+        return;
     anchorMin = v;
     dirty = true;
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
-    if (anchorMax == v) return;
+    if (anchorMax == v)
+        return;
     anchorMax = v;
     dirty = true;
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    if (anchorMin == min && anchorMax == max) return;
+    if (anchorMin == min && anchorMax == max)
+        return;
     anchorMin = min;
     anchorMax = max;
     dirty = true;
 }
 void RectTransform::SetPivot(Vector2 v) {
-    if (pivot == v) return;
+    if (pivot == v)
+        return;
     pivot = v;
     dirty = true;
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     SyncFromTransform();
-    if (anchoredPosition == v) return;
+    if (anchoredPosition == v)
+        return;
     anchoredPosition = v;
     dirty = true;
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
-    if (sizeDelta == v) return;
+    if (sizeDelta == v)
+        return;
     sizeDelta = v;
     dirty = true;
 }
@@ -68,7 +77,8 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     RectTransform* parent = ParentRect();
-    if (parent) parent->UpdateLayout();
+    if (parent)
+        parent->UpdateLayout();
     const int i = static_cast<int>(axis);
     const float parentSize = parent ? (i == 0 ? parent->rect.width : parent->rect.height) : 0.0f;
     const float anchorSpan = (i == 0 ? anchorMax.x - anchorMin.x : anchorMax.y - anchorMin.y) * parentSize;
@@ -92,10 +102,12 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 void RectTransform::SyncFromTransform() const {
-    if (!hasWritten) return;
+    if (!hasWritten)
+        return;
     const Vector3 local = GetTransform().LocalPosition();
     const Vector2 now{local.x, local.y};
-    if (now == writtenLocal) return;
+    if (now == writtenLocal)
+        return;
     anchoredPosition += now - writtenLocal;
     writtenLocal = now;
     const_cast<RectTransform*>(this)->dirty = true;
@@ -103,7 +115,8 @@ void RectTransform::SyncFromTransform() const {
 
 void RectTransform::UpdateLayout() {
     RectTransform* parent = ParentRect();
-    if (parent) parent->UpdateLayout();
+    if (parent)
+        parent->UpdateLayout();
     Layout(parent);
 }
 
@@ -121,7 +134,8 @@ void RectTransform::Layout(RectTransform* parent) {
         return;
     }
     SyncFromTransform();
-    if (!dirty && parent == seenParent && (!parent || parent->version == seenParentVersion)) return;
+    if (!dirty && parent == seenParent && (!parent || parent->version == seenParentVersion))
+        return;
     const Rect pr = parent ? parent->rect : Rect{};
     const Vector2 parentMin = pr.Min();
     const Vector2 parentSize{pr.width, pr.height};
@@ -137,7 +151,8 @@ void RectTransform::Layout(RectTransform* parent) {
     }
     Transform& t = GetTransform();
     const Vector3 local = t.LocalPosition();
-    if (local.x != pivotPos.x || local.y != pivotPos.y) t.SetLocalPosition({pivotPos.x, pivotPos.y, local.z});
+    if (local.x != pivotPos.x || local.y != pivotPos.y)
+        t.SetLocalPosition({pivotPos.x, pivotPos.y, local.z});
     writtenLocal = pivotPos;
     hasWritten = true;
     seenParent = parent;
@@ -153,7 +168,8 @@ Rect RectTransform::GetRect() {
 Canvas* RectTransform::RootCanvas() const {
     Canvas* found = nullptr;
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        if (auto* c = t->Object().GetComponent<Canvas>()) found = c;
+        if (auto* c = t->Object().GetComponent<Canvas>())
+            found = c;
     return found;
 }
 
@@ -167,7 +183,8 @@ Matrix4x4 RectTransform::LocalToScreenMatrix() {
 void RectTransform::GetScreenCorners(Vector2 out[4]) {
     const Matrix4x4 m = LocalToScreenMatrix();
     const Rect r = rect;
-    const Vector2 local[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vector2 local[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     for (int i = 0; i < 4; ++i) out[i] = static_cast<Vector2>(m.MultiplyPoint3x4(local[i]));
 }
 

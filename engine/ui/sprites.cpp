@@ -27,11 +27,14 @@ Registry& State() {
     throw std::runtime_error(file + ": field '" + field + "' " + what);
 }
 
-std::vector<float> Numbers(const nlohmann::json& j, const std::string& file, const std::string& field, size_t count) {
-    if (!j.is_array() || j.size() != count) Fail(file, field, "must be a list of " + std::to_string(count) + " numbers");
+std::vector<float> Numbers(const nlohmann::json& j, const std::string& file, const std::string& field,
+                           size_t count) {
+    if (!j.is_array() || j.size() != count)
+        Fail(file, field, "must be a list of " + std::to_string(count) + " numbers");
     std::vector<float> out;
     for (const auto& v : j) {
-        if (!v.is_number()) Fail(file, field, "must be a list of " + std::to_string(count) + " numbers");
+        if (!v.is_number())
+            Fail(file, field, "must be a list of " + std::to_string(count) + " numbers");
         out.push_back(v.get<float>());
     }
     return out;
@@ -48,8 +51,9 @@ void AddFromJson(const nlohmann::json& j, const std::string& file, const std::st
         const auto r = Numbers(j["rect"], file, where + "rect", 4);
         if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || r[0] + r[2] > texture.width ||
             r[1] + r[3] > texture.height)
-            Fail(file, where + "rect", "lies outside the " + std::to_string(texture.width) + "x" +
-                                           std::to_string(texture.height) + " image");
+            Fail(file, where + "rect",
+                 "lies outside the " + std::to_string(texture.width) + "x" + std::to_string(texture.height) +
+                     " image");
         sprite->rect = {r[0], r[1], r[2], r[3]};
     } else if (needRect) {
         Fail(file, where + "rect", "is missing");
@@ -61,7 +65,8 @@ void AddFromJson(const nlohmann::json& j, const std::string& file, const std::st
     if (j.contains("border")) {
         const auto b = Numbers(j["border"], file, where + "border", 4);
         for (float v : b)
-            if (v < 0) Fail(file, where + "border", "must not be negative");
+            if (v < 0)
+                Fail(file, where + "border", "must not be negative");
         if (b[0] + b[2] > sprite->rect.width || b[1] + b[3] > sprite->rect.height)
             Fail(file, where + "border", "is wider than the sprite");
         sprite->border = {b[0], b[1], b[2], b[3]};
@@ -77,7 +82,8 @@ void AddFromJson(const nlohmann::json& j, const std::string& file, const std::st
 }  // namespace
 
 Sprite& Sprites::Add(std::unique_ptr<Sprite> sprite) {
-    if (!sprite) throw std::invalid_argument("Sprites::Add: no sprite given");
+    if (!sprite)
+        throw std::invalid_argument("Sprites::Add: no sprite given");
     Sprite& s = *sprite;
     State().owned.push_back(std::move(sprite));
     State().sprites[s.Name()] = &s;
@@ -113,36 +119,42 @@ Sprite& Sprites::Add(const std::string& name, Texture& texture) {
 }
 
 Texture& Sprites::AdoptTexture(std::unique_ptr<Texture> texture) {
-    if (!texture) throw std::invalid_argument("Sprites::AdoptTexture: no texture given");
+    if (!texture)
+        throw std::invalid_argument("Sprites::AdoptTexture: no texture given");
     State().textures.push_back(std::move(texture));
     return *State().textures.back();
 }
 
 void Sprites::LoadSidecar(const std::string& path, Texture& texture, const std::string& name) {
     std::ifstream in(path);
-    if (!in) throw std::runtime_error(path + ": cannot be read");
+    if (!in)
+        throw std::runtime_error(path + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     ParseSidecar(text.str(), path, texture, name);
 }
 
-void Sprites::ParseSidecar(std::string_view json, const std::string& file, Texture& texture, const std::string& name) {
+void Sprites::ParseSidecar(std::string_view json, const std::string& file, Texture& texture,
+                           const std::string& name) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(json);
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error(file + ": not valid JSON (" + e.what() + ")");
     }
-    if (!j.is_object()) throw std::runtime_error(file + ": must hold a JSON object");
+    if (!j.is_object())
+        throw std::runtime_error(file + ": must hold a JSON object");
     if (!j.contains("sprites")) {
         AddFromJson(j, file, "", texture, name, false);
         return;
     }
-    if (!j["sprites"].is_array()) Fail(file, "sprites", "must be a list");
+    if (!j["sprites"].is_array())
+        Fail(file, "sprites", "must be a list");
     for (size_t i = 0; i < j["sprites"].size(); ++i) {
         const auto& e = j["sprites"][i];
         const std::string where = "sprites[" + std::to_string(i) + "].";
-        if (!e.is_object()) Fail(file, "sprites[" + std::to_string(i) + "]", "must be an object");
+        if (!e.is_object())
+            Fail(file, "sprites[" + std::to_string(i) + "]", "must be an object");
         if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
             Fail(file, where + "name", "must be a non-empty string");
         AddFromJson(e, file, where, texture, e["name"].get<std::string>(), true);
@@ -156,12 +168,14 @@ Sprite* Sprites::Find(std::string_view name) {
 }
 
 Sprite& Sprites::Get(std::string_view name) {
-    if (Sprite* s = Find(name)) return *s;
+    if (Sprite* s = Find(name))
+        return *s;
     throw std::out_of_range("Sprite " + std::string(name) + " is not found.");
 }
 
 Sprite& Sprites::White() {
-    if (Sprite* s = Find("white")) return *s;
+    if (Sprite* s = Find("white"))
+        return *s;
     auto t = std::make_unique<Texture>();
     t->SetName("white");
     t->Resize(4, 4);

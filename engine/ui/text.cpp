@@ -7,14 +7,19 @@
 namespace Engine {
 
 void Text::SetText(std::string_view value) {
-    if (text == value) return;
+    if (text == value)
+        return;
     text.assign(value);
     ++textVersion;
 }
 
-Font& Text::UsedFont() { return font ? *font : Fonts::Default(); }
+Font& Text::UsedFont() {
+    return font ? *font : Fonts::Default();
+}
 
-float Text::PreferredWidth() { return MeasureText(UsedFont(), text, fontSize, 0.0f, lineSpacing).x; }
+float Text::PreferredWidth() {
+    return MeasureText(UsedFont(), text, fontSize, 0.0f, lineSpacing).x;
+}
 
 float Text::PreferredHeight() {
     const float width = wrap ? GetRectTransform().GetRect().width : 0.0f;
@@ -48,15 +53,18 @@ void Text::Relayout(Font& f, const Rect& r) {
         } else {
             while (lo < hi) {  // invariant: lo fits
                 const int mid = (lo + hi + 1) / 2;
-                if (fits(static_cast<float>(mid))) lo = mid;
-                else hi = mid - 1;
+                if (fits(static_cast<float>(mid)))
+                    lo = mid;
+                else
+                    hi = mid - 1;
             }
             s.size = static_cast<float>(lo);
         }
     }
     shownSize = s.size;
     LayoutText(f, text, s, layout);
-    key = {&f, fontSize, lineSpacing, minSize, maxSize, alignment, wrap, bestFit, r, f.AtlasGeneration(), textVersion};
+    key = {&f,      fontSize, lineSpacing,         minSize,    maxSize, alignment, wrap,
+           bestFit, r,        f.AtlasGeneration(), textVersion};
     // Rasterising may have grown the atlas during layout; the UVs already match the new one.
     key.atlasGeneration = layout.atlasGeneration;
 }
@@ -64,7 +72,8 @@ void Text::Relayout(Font& f, const Rect& r) {
 const TextLayout& Text::Layout() {
     Font& f = UsedFont();
     const Rect r = GetRectTransform().GetRect();
-    if (Stale(f, r)) Relayout(f, r);
+    if (Stale(f, r))
+        Relayout(f, r);
     return layout;
 }
 
@@ -74,10 +83,12 @@ float Text::ShownSize() {
 }
 
 void Text::Populate(const UiDrawContext& ctx) {
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     Font& f = UsedFont();
     const Rect r = ctx.rect;
-    if (Stale(f, r)) Relayout(f, r);
+    if (Stale(f, r))
+        Relayout(f, r);
     const Texture* atlas = &f.Atlas();
     for (const GlyphQuad& q : layout.quads) {
         const Vector2 corners[4] = {q.min, {q.max.x, q.min.y}, q.max, {q.min.x, q.max.y}};

@@ -17,7 +17,8 @@ const DrawList2D& UiSystem::Build() {
         list.Clear();
         Canvas::SortedCanvases(sorted);
         for (Canvas* c : sorted) c->BuildDrawList(list);
-        if (Font::AnyAtlasResizes() == resizes) break;
+        if (Font::AnyAtlasResizes() == resizes)
+            break;
     }
     return list;
 }

@@ -17,7 +17,9 @@ using namespace Engine;
 namespace {
 const char* fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::unique_ptr<Font> LoadFont(int px = 32) { return Font::Load(fontPath, px); }
+std::unique_ptr<Font> LoadFont(int px = 32) {
+    return Font::Load(fontPath, px);
+}
 }  // namespace
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
@@ -99,8 +101,8 @@ TEST(TextLayout, AlignsHorizontallyAndVerticallyInTheBox) {
     TextLayout layout;
     struct Case {
         TextAnchor anchor;
-        float expectLeft;    // expected x of the line start relative to box.x
-        float expectTop;     // expected top of the block relative to box.y
+        float expectLeft;  // expected x of the line start relative to box.x
+        float expectTop;   // expected top of the block relative to box.y
     };
     LayoutText(*font, "Hello", s, layout);
     const float w = layout.size.x, h = layout.size.y;
@@ -192,7 +194,8 @@ TEST(Fonts, DefaultIsLoadedOnceAndFoundByName) {
 TEST(Fonts, LoadThroughTheResourceStore) {
     const std::string root = std::string(TOLVAR_BINARY_DIR) + "/text_fonts_fixture";
     std::filesystem::create_directories(root + "/Fonts");
-    std::filesystem::copy_file(fontPath, root + "/Fonts/Sans.ttf", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(fontPath, root + "/Fonts/Sans.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
     std::ofstream(root + "/Fonts/Broken.ttf") << "not a font";
     Resources::SetRoot(root);
     RegisterFontResourceLoader(48);

@@ -15,7 +15,9 @@ public:
     void OnEndDrag(const PointerEventData&) override { log->push_back(Object().Name() + ":enddrag"); }
 };
 
-bool Has(const Log& log, const std::string& entry) { return std::find(log.begin(), log.end(), entry) != log.end(); }
+bool Has(const Log& log, const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
 }  // namespace
 
 class EventsTest : public UiFixture {
@@ -33,7 +35,8 @@ TEST_F(EventsTest, FrontMostTargetGetsTheClickAndPassThroughGroupsLetItThrough) 
     const Vector2 centre = ScreenCenterOf(front.Object());
 
     Tap(centre);
-    EXPECT_EQ(log, (Log{"front:enter", "front:down", "front:select", "front:up", "front:click", "front:exit"}));
+    EXPECT_EQ(log,
+              (Log{"front:enter", "front:down", "front:select", "front:up", "front:click", "front:exit"}));
 
     // blocksRaycasts off: the pointer reaches the element behind.
     log.clear();
@@ -101,7 +104,8 @@ TEST_F(EventsTest, ClickNeedsDownAndUpOnTheSameTargetAndBubblesToParents) {
 TEST_F(EventsTest, EnterAndExitFollowTheHierarchy) {
     Image& outer = Button("outer", nullptr, {0, 0}, {400, 400});
     Image& inner = Button("inner", &outer.Object(), {0, 0}, {100, 100});
-    const Vector2 edge = ScreenCenterOf(outer.Object()) + Vector2(80, 0);  // outer only (screen is half scale)
+    const Vector2 edge =
+        ScreenCenterOf(outer.Object()) + Vector2(80, 0);  // outer only (screen is half scale)
     events.Process({PointerPhase::Move, edge});
     events.Process({PointerPhase::Move, ScreenCenterOf(inner.Object())});
     events.Process({PointerPhase::Move, edge});

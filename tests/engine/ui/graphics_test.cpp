@@ -46,19 +46,59 @@ TEST_F(GraphicsTest, SimpleSlicedAndFilledGeometry) {
     } cases[] = {
         {"simple", [](Image& i) { i.type = ImageType::Simple; }, 4, {100, 500}},
         {"sliced", [](Image& i) { i.type = ImageType::Sliced; }, 36, {100, 110, 470, 500}},
-        {"sliced hollow", [](Image& i) { i.type = ImageType::Sliced; i.fillCenter = false; }, 32, {100, 110, 470, 500}},
-        {"filled left 25%", [](Image& i) { i.type = ImageType::Filled; i.SetFillAmount(0.25f); }, 4, {100, 200}},
+        {"sliced hollow",
+         [](Image& i) {
+             i.type = ImageType::Sliced;
+             i.fillCenter = false;
+         },
+         32,
+         {100, 110, 470, 500}},
+        {"filled left 25%",
+         [](Image& i) {
+             i.type = ImageType::Filled;
+             i.SetFillAmount(0.25f);
+         },
+         4,
+         {100, 200}},
         {"filled right 25%",
          [](Image& i) {
              i.type = ImageType::Filled;
              i.fillOrigin = 1;
              i.SetFillAmount(0.25f);
          },
-         4, {400, 500}},
-        {"filled vertical", [](Image& i) { i.type = ImageType::Filled; i.fillMethod = FillMethod::Vertical; i.SetFillAmount(0.5f); }, 4, {100, 500}},
-        {"filled empty", [](Image& i) { i.type = ImageType::Filled; i.SetFillAmount(0); }, 0, {}},
-        {"radial 60%", [](Image& i) { i.type = ImageType::Filled; i.fillMethod = FillMethod::Radial360; i.SetFillAmount(0.6f); }, 12, {}},
-        {"radial full", [](Image& i) { i.type = ImageType::Filled; i.fillMethod = FillMethod::Radial360; i.SetFillAmount(1); }, 16, {}},
+         4,
+         {400, 500}},
+        {"filled vertical",
+         [](Image& i) {
+             i.type = ImageType::Filled;
+             i.fillMethod = FillMethod::Vertical;
+             i.SetFillAmount(0.5f);
+         },
+         4,
+         {100, 500}},
+        {"filled empty",
+         [](Image& i) {
+             i.type = ImageType::Filled;
+             i.SetFillAmount(0);
+         },
+         0,
+         {}},
+        {"radial 60%",
+         [](Image& i) {
+             i.type = ImageType::Filled;
+             i.fillMethod = FillMethod::Radial360;
+             i.SetFillAmount(0.6f);
+         },
+         12,
+         {}},
+        {"radial full",
+         [](Image& i) {
+             i.type = ImageType::Filled;
+             i.fillMethod = FillMethod::Radial360;
+             i.SetFillAmount(1);
+         },
+         16,
+         {}},
     };
     for (const auto& c : cases) {
         image.type = ImageType::Simple;
@@ -138,8 +178,8 @@ TEST_F(GraphicsTest, HierarchyOrderGroupAlphaAndMaskClipping) {
     // outside are culled.
     SceneObject& maskObject = Element("mask", nullptr, {0, 0}, {0, 0}, {200, 200}, {300, 300}, {0, 0});
     maskObject.AddComponent<RectMask2D>();
-    ImageAt(50, 50, 100, 100, &maskObject);    // inside
-    ImageAt(1000, 0, 100, 100, &maskObject);   // outside the mask
+    ImageAt(50, 50, 100, 100, &maskObject);   // inside
+    ImageAt(1000, 0, 100, 100, &maskObject);  // outside the mask
     ui.Build();
     ASSERT_EQ(list.vertices.size(), 8u);
     const DrawCommand2D& clipped = list.commands.back();
@@ -168,7 +208,7 @@ TEST_F(GraphicsTest, TextIsLaidOutInItsRectangleAndBestFitShrinks) {
         EXPECT_GE(v.position.y, 100.0f);
         EXPECT_LE(v.position.y, 200.0f);
     }
-    EXPECT_NEAR((minX + maxX) / 2, 400.0f, 4.0f);  // centred in the rectangle
+    EXPECT_NEAR((minX + maxX) / 2, 400.0f, 4.0f);            // centred in the rectangle
     EXPECT_NEAR(text.PreferredWidth(), maxX - minX, 16.0f);  // advances vs. ink
 
     text.bestFit = true;

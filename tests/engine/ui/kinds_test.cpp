@@ -11,8 +11,9 @@ using namespace Engine;
 
 TEST(UiKinds, RegisteredByShortAndFullNameAndCreatable) {
     RegisterUiKinds();
-    for (const char* name : {"RectTransform", "Canvas", "CanvasGroup", "RectMask2D", "Image", "RawImage", "Text",
-                             "ScrollRect", "HorizontalLayoutGroup", "VerticalLayoutGroup", "ContentSizeFitter"}) {
+    for (const char* name :
+         {"RectTransform", "Canvas", "CanvasGroup", "RectMask2D", "Image", "RawImage", "Text", "ScrollRect",
+          "HorizontalLayoutGroup", "VerticalLayoutGroup", "ContentSizeFitter"}) {
         const ComponentKind* kind = ComponentKinds::Find(name);
         ASSERT_NE(kind, nullptr) << name;
         EXPECT_EQ(ComponentKinds::Find("Engine." + std::string(name)), kind);

@@ -13,7 +13,8 @@ TEST_F(UiFixture, HorizontalGroupPlacesChildrenAndTheFitterSizesTheRow) {
     row.AddComponent<ContentSizeFitter>().horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
     RectTransform* points[3];
     const float widths[3] = {70, 300, 70};
-    for (int i = 0; i < 3; ++i) points[i] = &RectTransform::Of(Element("p", &row, {}, {}, {}, {widths[i], 60}));
+    for (int i = 0; i < 3; ++i)
+        points[i] = &RectTransform::Of(Element("p", &row, {}, {}, {}, {widths[i], 60}));
     SceneObject& hidden = Element("hidden", &row, {}, {}, {}, {999, 60});
     hidden.SetActive(false);
 

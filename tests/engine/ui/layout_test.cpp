@@ -28,14 +28,42 @@ TEST_F(UiFixture, AnchorsPlaceRectanglesInCanvasAndScreenSpaceAtTwoScreenSizes) 
         Vector2 aMin, aMax, pivot, pos, size;
         Rect (*expected)(float H);
     } cases[] = {
-        {"top-right", {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100},
-         [](float H) { return Rect{1080 - 220, H - 130, 200, 100}; }},
-        {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {300, 50},
-         [](float H) { return Rect{390, H / 2 + 75, 300, 50}; }},
-        {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-100, 160},
-         [](float) { return Rect{50, 40, 980, 160}; }},
-        {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -60},
-         [](float H) { return Rect{20, 30, 1040, H - 60}; }},
+        {"top-right",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-20, -30},
+         {200, 100},
+         [](float H) {
+             return Rect{1080 - 220, H - 130, 200, 100};
+         }},
+        {"centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 100},
+         {300, 50},
+         [](float H) {
+             return Rect{390, H / 2 + 75, 300, 50};
+         }},
+        {"bottom strip",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 40},
+         {-100, 160},
+         [](float) {
+             return Rect{50, 40, 980, 160};
+         }},
+        {"stretched",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -60},
+         [](float H) {
+             return Rect{20, 30, 1040, H - 60};
+         }},
     };
     std::vector<RectTransform*> rts;
     for (const auto& c : cases) {
@@ -47,7 +75,8 @@ TEST_F(UiFixture, AnchorsPlaceRectanglesInCanvasAndScreenSpaceAtTwoScreenSizes) 
         for (size_t i = 0; i < std::size(cases); ++i) {
             const Rect e = cases[i].expected(sc.canvasH);
             ExpectRect(rts[i]->CanvasRect(), e, cases[i].name);
-            ExpectRect(rts[i]->ScreenRect(), {e.x * sc.scale, e.y * sc.scale, e.width * sc.scale, e.height * sc.scale},
+            ExpectRect(rts[i]->ScreenRect(),
+                       {e.x * sc.scale, e.y * sc.scale, e.width * sc.scale, e.height * sc.scale},
                        cases[i].name);
             // Hit testing in screen pixels: inside near the centre, outside just past the right edge.
             const Rect s = rts[i]->ScreenRect();
@@ -133,8 +162,8 @@ TEST_F(UiFixture, RotatedAndScaledElementsAreHitWhereTheyAreDrawn) {
     Image& diamond = Button("diamond", nullptr, {0, 0}, {200, 200});
     diamond.Object().GetTransform().SetLocalEulerAngles({0, 0, 45});
     const Vector2 c{540, 960};
-    EXPECT_EQ(canvas->Raycast(c + Vector2(0, 135)).graphic, &diamond);   // along the diagonal: inside
-    EXPECT_EQ(canvas->Raycast(c + Vector2(95, 95)).graphic, nullptr);    // the square's corner: outside
+    EXPECT_EQ(canvas->Raycast(c + Vector2(0, 135)).graphic, &diamond);  // along the diagonal: inside
+    EXPECT_EQ(canvas->Raycast(c + Vector2(95, 95)).graphic, nullptr);   // the square's corner: outside
     diamond.Object().GetTransform().SetLocalEulerAngles({0, 0, 0});
     diamond.Object().GetTransform().SetLocalScale({0.5f, 0.5f, 1});
     EXPECT_EQ(canvas->Raycast(c + Vector2(45, 0)).graphic, &diamond);

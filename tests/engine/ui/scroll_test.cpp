@@ -22,13 +22,17 @@ public:
     void OnEndDrag(const PointerEventData&) override {
         dragging = false;
         const float d = scroll->HorizontalNormalizedPosition() - page / float(pages - 1);
-        if (d > 0.001f && page + 1 < pages) ++page;
-        else if (d < -0.001f && page > 0) --page;
+        if (d > 0.001f && page + 1 < pages)
+            ++page;
+        else if (d < -0.001f && page > 0)
+            --page;
     }
     void Update() override {
-        if (dragging) return;
+        if (dragging)
+            return;
         const float now = scroll->HorizontalNormalizedPosition();
-        scroll->SetHorizontalNormalizedPosition(Mathf::Lerp(now, page / float(pages - 1), Time::DeltaTime() * 15));
+        scroll->SetHorizontalNormalizedPosition(
+            Mathf::Lerp(now, page / float(pages - 1), Time::DeltaTime() * 15));
     }
 };
 }  // namespace

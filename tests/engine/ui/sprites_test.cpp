@@ -12,8 +12,8 @@ using namespace Engine;
 TEST(Sprites, SidecarDescribesOneSpriteOrAList) {
     Texture texture;
     texture.Resize(64, 32);
-    Sprites::ParseSidecar(R"({"pivot": [0.5, 0], "border": [4, 5, 6, 7], "pixelsPerUnit": 50})", "button.json",
-                          texture, "button");
+    Sprites::ParseSidecar(R"({"pivot": [0.5, 0], "border": [4, 5, 6, 7], "pixelsPerUnit": 50})",
+                          "button.json", texture, "button");
     const Sprite& b = Sprites::Get("button");
     EXPECT_EQ(b.texture, &texture);
     EXPECT_EQ(b.rect, (Rect{0, 0, 64, 32}));
@@ -21,8 +21,9 @@ TEST(Sprites, SidecarDescribesOneSpriteOrAList) {
     EXPECT_EQ(b.border, Vector4(4, 5, 6, 7));
     EXPECT_EQ(b.pixelsPerUnit, 50);
 
-    Sprites::ParseSidecar(R"({"sprites": [{"name": "a", "rect": [0, 0, 16, 8]}, {"name": "b", "rect": [16, 8, 16, 24]}]})",
-                          "icons.json", texture, "icons");
+    Sprites::ParseSidecar(
+        R"({"sprites": [{"name": "a", "rect": [0, 0, 16, 8]}, {"name": "b", "rect": [16, 8, 16, 24]}]})",
+        "icons.json", texture, "icons");
     EXPECT_EQ(Sprites::Get("a").rect, (Rect{0, 0, 16, 8}));  // texture pixels, origin bottom-left
     EXPECT_EQ(Sprites::Get("b").rect, (Rect{16, 8, 16, 24}));
     EXPECT_EQ(Sprites::Find("icons"), nullptr);
@@ -30,7 +31,8 @@ TEST(Sprites, SidecarDescribesOneSpriteOrAList) {
 
     // A name given again points at the new sprite; the old one stays valid.
     const Sprite* old = &Sprites::Get("a");
-    Sprites::ParseSidecar(R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8]}]})", "more.json", texture, "more");
+    Sprites::ParseSidecar(R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8]}]})", "more.json", texture,
+                          "more");
     EXPECT_EQ(Sprites::Get("a").rect.width, 8);
     EXPECT_EQ(old->rect.width, 16);
 }

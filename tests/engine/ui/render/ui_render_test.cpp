@@ -27,7 +27,9 @@ SceneObject& Element(Scene& scene, Transform& parent, Vector2 aMin, Vector2 aMax
     return o;
 }
 
-float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+float Distance(Color a, Color b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ TEST(UiRender, PanelsSlicedButtonRadialFillAndTextReachThePicture) {
     Image& top = Element(scene, root, {0, 1}, {1, 1}, {0, -150}, {0, 300}).AddComponent<Image>();
     top.color = {0.9f, 0.3f, 0.2f, 1};
 
-    Image& sliced = Element(scene, root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 240}).AddComponent<Image>();
+    Image& sliced =
+        Element(scene, root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 240}).AddComponent<Image>();
     sliced.sprite = &button;
     sliced.type = ImageType::Sliced;
     sliced.pixelsPerUnitMultiplier = 0.25f;  // 32-pixel frames on the canvas: 8 screen pixels
@@ -118,5 +121,6 @@ TEST(UiRender, PanelsSlicedButtonRadialFillAndTextReachThePicture) {
     const int cx = 135, cy = 100;
     EXPECT_LT(Distance(picture.GetPixel(cx - 30, cy - 30), radial.color), 0.05f);  // bottom-left: filled
     EXPECT_LT(Distance(picture.GetPixel(cx + 30, cy + 30), radial.color), 0.05f);  // top-right: filled
-    EXPECT_LT(Distance(picture.GetPixel(cx + 30, cy - 30), {0.1f, 0.1f, 0.15f, 1}), 0.05f);  // bottom-right: empty
+    EXPECT_LT(Distance(picture.GetPixel(cx + 30, cy - 30), {0.1f, 0.1f, 0.15f, 1}),
+              0.05f);  // bottom-right: empty
 }
