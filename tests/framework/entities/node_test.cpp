@@ -10,7 +10,9 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/testing/alloc_counter.h"
 #include "engine/tween/tweens.h"
+#include "framework/events/events.h"
 
 namespace {
 
@@ -186,6 +188,44 @@ TEST_F(Nodes, DestroyRemovesAudioNodesBelow) {
     EXPECT_EQ(sound.destroyed, 1);
     EXPECT_EQ(sound.GetTransform().Parent(), nullptr);
     EXPECT_EQ(car.GetTransform().ChildCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct Churner : Node {
+    int ticks = 0;
+    void Subscribe() override { Tolvar::Events::Update += {this, &Churner::OnUpdate}; }
+    void Unsubscribe() override { Tolvar::Events::Update -= {this, &Churner::OnUpdate}; }
+    void OnUpdate() { ++ticks; }
+};
+
+TEST_F(Nodes, WarmPoolChurnAllocatesNothing) {
+    std::vector<Churner*> nodes;
+    for (int i = 0; i < 64; ++i) {
+        Engine::SceneObject& o = scene.CreateObject("n");
+        scene.CreateObject("part", &o.GetTransform());
+        nodes.push_back(&o.AddComponent<Churner>());
+    }
+    auto cycle = [&] {
+        for (Churner* n : nodes) {
+            n->Create(true);
+            n->Subscribe();
+        }
+        Tolvar::Events::Update.Call();
+        for (Churner* n : nodes) {
+            n->Unsubscribe();
+            n->Destroy();
+        }
+        Frames(1);
+    };
+    cycle();
+    cycle();
+    Engine::Testing::AllocScope scope;
+    for (int i = 0; i < 5; ++i) cycle();
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_EQ(nodes[0]->ticks, 7);
 }
 
 }  // namespace
