@@ -29,6 +29,27 @@ TEST_F(ContactsTest, TriggerReportsEnterAndExitOnceEachToBothSides) {
     EXPECT_GT(rb.Velocity().z, 4.9f);  // a trigger does not push back
 }
 
+// A sensor trigger on a child of a moving body: it finds static colliders, and the body's object
+// hears about it.
+TEST_F(ContactsTest, TriggerOnAMovingBodyFollowsIt) {
+    SceneObject& wall = Ground({1, 4, 4}, {0, 2, 10}, "wall");
+    wall.GetTransform().SetPosition({0, 0, 10});
+    SceneObject& car = Box({0, 0, 0}, {1, 1, 1}, 1.0f, "car");
+    Rigidbody& rb = *car.GetComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    Recorder& carLog = car.AddComponent<Recorder>();
+    SceneObject& sensor = scene.CreateObject("sensor", &car.GetTransform());
+    sensor.GetTransform().SetLocalPosition({0, 0, 3});
+    BoxCollider& trigger = sensor.AddComponent<BoxCollider>();
+    trigger.SetIsTrigger(true);
+    rb.SetVelocity({0, 0, 5});
+    Step(60);  // the sensor, 3 m ahead, reaches the wall well before the car does
+    EXPECT_EQ(carLog.Count("enter:wall"), 1);
+    EXPECT_EQ(carLog.Count("hit:wall"), 0);
+    EXPECT_EQ(trigger.AttachedRigidbody(), &rb);
+    EXPECT_GT(rb.Velocity().z, 4.9f);
+}
+
 TEST_F(ContactsTest, DisablingATriggerReportsExitAndEnablingReEnters) {
     SceneObject& zone = Trigger(scene, {0, 0, 0}, {4, 4, 4}, "zone");
     SceneObject& crate = Box({0, 0, 0}, {1, 1, 1}, 1.0f, "crate");

@@ -128,3 +128,63 @@ TEST_F(RigidbodyTest, SimulationIsDeterministic) {
 }
 
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+
+TEST_F(RigidbodyTest, EachShapeRestsOnItsLowestPoint) {
+    Ground();
+    struct Case {
+        const char* name;
+        float expectedY;
+    } cases[] = {{"sphere", 0.5f}, {"capsuleUp", 1.0f}, {"capsuleAlongX", 0.5f}};
+    SceneObject& sphere = scene.CreateObject("sphere");
+    sphere.GetTransform().SetPosition({-4, 2, 0});
+    sphere.AddComponent<SphereCollider>();
+    SceneObject& up = scene.CreateObject("capsuleUp");
+    up.GetTransform().SetPosition({0, 2, 0});
+    up.AddComponent<CapsuleCollider>();
+    SceneObject& along = scene.CreateObject("capsuleAlongX");
+    along.GetTransform().SetPosition({4, 2, 0});
+    along.AddComponent<CapsuleCollider>().SetDirection(0);
+    for (SceneObject* o : {&sphere, &up, &along}) {
+        Rigidbody& rb = o->AddComponent<Rigidbody>();
+        rb.SetConstraints(FreezeRotation | FreezePositionX | FreezePositionZ);
+    }
+    Step(150);
+    for (const Case& c : cases) EXPECT_NEAR(scene.Find(c.name)->GetTransform().Position().y, c.expectedY, 0.03f) << c.name;
+}
+
+TEST_F(RigidbodyTest, BoundsAndClosestPointFollowTheShape) {
+    SceneObject& o = scene.CreateObject("crate");
+    o.GetTransform().SetPosition({2, 0, 0});
+    o.GetTransform().SetLocalScale({2, 1, 1});
+    BoxCollider& box = o.AddComponent<BoxCollider>();
+    world->SyncTransforms();
+    const Bounds b = box.GetBounds();
+    EXPECT_NEAR(b.center.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.x, 1.0f, 0.05f);
+    EXPECT_NEAR(b.extents.y, 0.5f, 0.05f);
+    const Vector3 p = box.ClosestPoint({10, 0, 0});
+    EXPECT_NEAR(p.x, 3.0f, 0.01f);
+    EXPECT_NEAR(p.y, 0.0f, 0.01f);
+    EXPECT_EQ(box.ClosestPoint({2.2f, 0.1f, 0}), (Vector3{2.2f, 0.1f, 0}));  // inside
+}
+
+TEST_F(RigidbodyTest, RemovingTheBodyLeavesItsCollidersStatic) {
+    Ground();
+    SceneObject& root = Box({0, 3, 0});
+    Rigidbody& rb = *root.GetComponent<Rigidbody>();
+    Step(5);
+    scene.DestroyImmediate(rb);
+    Step(20);
+    const float y = root.GetTransform().Position().y;
+    EXPECT_LT(y, 3.0f);
+    // The collider stayed, now static: a ray still finds it where the body stopped.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, root.GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(root.GetTransform().Position().y, y, 1e-6f);
+}
+
+}  // namespace PhysicsTest
