@@ -381,7 +381,7 @@ void PhysicsWorldImpl::Detach(Collider& c) {
 void PhysicsWorldImpl::UpdateBodyFlags(Rigidbody& rb) {
     btRigidBody* b = rb.body;
     b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    b->setGravity(rb.useGravity && !rb.isKinematic ? ToBt(Physics::Gravity()) : btVector3(0, 0, 0));
+    b->setGravity(rb.useGravity && !rb.isKinematic ? world.getGravity() : btVector3(0, 0, 0));
     const uint32_t k = rb.constraints;
     b->setLinearFactor(btVector3((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1, (k & FreezePositionZ) ? 0 : 1));
     b->setAngularFactor(btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1, (k & FreezeRotationZ) ? 0 : 1));

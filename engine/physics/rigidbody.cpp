@@ -147,7 +147,13 @@ Vector3 Rigidbody::GetRelativePointVelocity(Vector3 localPoint) const {
 Vector3 Rigidbody::Position() const { return GetTransform().Position(); }
 Quaternion Rigidbody::Rotation() const { return GetTransform().Rotation(); }
 
+// Forces right after creation or a mass change must see the final mass.
+static void Settle(Rigidbody& rb, PhysicsWorld* world, bool pending) {
+    if (world && pending) world->Impl().ResolveStructure();
+}
+
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    Settle(*this, world, massDirty || !inWorld);
     if (!body || isKinematic) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
@@ -162,6 +168,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(GetTransform().TransformDirection(force), mode); }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    Settle(*this, world, massDirty || !inWorld);
     if (!body || isKinematic) return;
     const btVector3 t = ToBt(torque);
     switch (mode) {
@@ -182,6 +189,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
 void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) { AddTorque(GetTransform().TransformDirection(torque), mode); }
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMode mode) {
+    Settle(*this, world, massDirty || !inWorld);
     if (!body || isKinematic) return;
     const btVector3 f = ToBt(force);
     const btVector3 r = ToBt(worldPosition) - body->getCenterOfMassPosition();

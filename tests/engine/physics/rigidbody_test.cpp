@@ -49,8 +49,7 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
         SceneObject& o = Box({0, 10, 0}, {1, 1, 1}, 2.0f);
         Rigidbody& rb = *o.GetComponent<Rigidbody>();
         rb.SetUseGravity(false);
-        world->SyncTransforms();
-        rb.AddForce({10, 0, 0}, c.mode);
+        rb.AddForce({10, 0, 0}, c.mode);  // same frame as the mass was set
         Step();
         EXPECT_NEAR(rb.Velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode);
         scene.DestroyImmediate(o);
