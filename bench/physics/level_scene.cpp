@@ -82,11 +82,13 @@ LevelScene::LevelScene(int blocks, int cargo, int bots) {
     wheels.resize(static_cast<size_t>(1 + bots));
     cars.push_back(&MakeCar(*scene, {0, 0.6f, 0}, wheels[0]));
     for (int i = 0; i < bots; ++i)
-        cars.push_back(&MakeCar(*scene, {i % 2 ? 3.0f : -3.0f, 0.6f, 20.0f + 15.0f * i}, wheels[static_cast<size_t>(1 + i)]));
+        cars.push_back(&MakeCar(*scene, {i % 2 ? 3.0f : -3.0f, 0.6f, 20.0f + 15.0f * i},
+                                wheels[static_cast<size_t>(1 + i)]));
     // Cargo rides on the player's car.
     for (int i = 0; i < cargo; ++i) {
         SceneObject& c = scene->CreateObject("cargo");
-        c.GetTransform().SetPosition({-0.6f + 0.4f * (i % 4), 1.0f + 0.36f * (i / 8), -1.2f + 0.5f * ((i / 4) % 2)});
+        c.GetTransform().SetPosition(
+            {-0.6f + 0.4f * (i % 4), 1.0f + 0.36f * (i / 8), -1.2f + 0.5f * ((i / 4) % 2)});
         c.AddComponent<BoxCollider>().SetSize({0.35f, 0.35f, 0.35f});
         Rigidbody& rb = c.AddComponent<Rigidbody>();
         rb.SetMass(5);
@@ -103,7 +105,8 @@ void LevelScene::Frame() {
         Rigidbody& rb = *cars[c];
         // The game's own arithmetic: velocity steps up to a cap, steering follows a slow wave.
         const float speed = Vector3::Dot(rb.Velocity(), rb.GetTransform().Forward());
-        if (speed < 12.0f + 2.0f * c) rb.SetVelocity(rb.Velocity() + rb.GetTransform().Forward() * 0.2f);
+        if (speed < 12.0f + 2.0f * c)
+            rb.SetVelocity(rb.Velocity() + rb.GetTransform().Forward() * 0.2f);
         const float steer = 6.0f * std::sin(0.02f * frame + c);
         for (size_t w = 0; w < 2; ++w) wheels[c][w]->SetSteerAngle(steer);
         for (WheelCollider* w : wheels[c]) w->SetMotorTorque(0.0001f);

@@ -20,7 +20,8 @@ void BM_LevelPhysicsStep(benchmark::State& state) {
         ++steps;
     }
     const double n = static_cast<double>(steps);
-    state.counters["allocs_per_step"] = static_cast<double>(Engine::Testing::AllocCounter::Count() - ours) / n;
+    state.counters["allocs_per_step"] =
+        static_cast<double>(Engine::Testing::AllocCounter::Count() - ours) / n;
     state.counters["bullet_allocs_per_step"] =
         static_cast<double>(Engine::PhysicsWorld::BulletAllocationCount() - bullet) / n;
     state.counters["bodies"] = level.world->BodyCount();
@@ -37,7 +38,8 @@ void BM_LevelDeterminism(benchmark::State& state) {
             a.Frame();
             b.Frame();
         }
-        if (a.Snapshot() != b.Snapshot()) state.SkipWithError("two identical runs diverged");
+        if (a.Snapshot() != b.Snapshot())
+            state.SkipWithError("two identical runs diverged");
     }
 }
 BENCHMARK(BM_LevelDeterminism)->Unit(benchmark::kMillisecond)->Iterations(1);

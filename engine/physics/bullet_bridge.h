@@ -1,11 +1,11 @@
 #pragma once
 // Module-internal: conversions to Bullet and the world's private state. Only physics sources
 // include this file (Bullet stays out of every public header).
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
@@ -20,11 +20,21 @@
 
 namespace Engine {
 
-inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform ToBt(Vector3 p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(Vector3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBt(Vector3 p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // Kinematic bodies hand Bullet the pose they should reach this step.
 struct BodyMotionState final : btMotionState {
@@ -116,9 +126,9 @@ struct PhysicsWorldImpl {
     float lastDt = 0.02f;
 
     std::vector<RawContact> raw;
-    std::vector<PairRecord> pairs;          // pairs of the last step, sorted by key
+    std::vector<PairRecord> pairs;  // pairs of the last step, sorted by key
     std::vector<PairRecord> currentPairs;
-    std::vector<PhysicsEvent> events;       // being delivered
+    std::vector<PhysicsEvent> events;        // being delivered
     std::vector<PhysicsEvent> pendingExits;  // from colliders that left between steps
     std::vector<ContactPoint> scratchContacts;
     std::vector<std::weak_ptr<SharedTriangleMesh>> meshCache;
@@ -153,10 +163,11 @@ struct PhysicsWorldImpl {
     std::shared_ptr<SharedTriangleMesh> TriangleMeshFor(const Mesh& mesh);
     // Pose helpers.
     btTransform ObjectPose(const Transform& t) const;  // position + rotation, no scale
-    btTransform BodyFrame(const Rigidbody& rb) const;   // centre of mass frame in object space
+    btTransform BodyFrame(const Rigidbody& rb) const;  // centre of mass frame in object space
     btTransform ColliderPoseIn(const Collider& c, const btTransform& frameWorld) const;
     Collider* ColliderById(int32_t id) const {
-        return (id >= 0 && id < static_cast<int32_t>(slots.size())) ? slots[static_cast<size_t>(id)] : nullptr;
+        return (id >= 0 && id < static_cast<int32_t>(slots.size())) ? slots[static_cast<size_t>(id)]
+                                                                    : nullptr;
     }
 };
 

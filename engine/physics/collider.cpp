@@ -18,7 +18,8 @@ Collider::~Collider() {
 }
 
 void Collider::SetIsTrigger(bool value) {
-    if (isTrigger == value) return;
+    if (isTrigger == value)
+        return;
     isTrigger = value;
     MarkShapeDirty();
 }
@@ -28,20 +29,27 @@ void Collider::SetContactOffset(float value) {
     MarkShapeDirty();
 }
 
-void Collider::SetSharedMaterial(const PhysicMaterial* material) { sharedMaterial = material; }
+void Collider::SetSharedMaterial(const PhysicMaterial* material) {
+    sharedMaterial = material;
+}
 
 void Collider::MarkShapeDirty() {
     shapeDirty = true;
-    if (world) world->MarkStructureDirty();
+    if (world)
+        world->MarkStructureDirty();
 }
 
-int Collider::Layer() const { return Object().Layer(); }
+int Collider::Layer() const {
+    return Object().Layer();
+}
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    if (world && id >= 0) return owner;
+    if (world && id >= 0)
+        return owner;
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
         if (Rigidbody* rb = t->Object().GetComponent<Rigidbody>())
-            if (rb->IsActiveAndEnabled()) return rb;
+            if (rb->IsActiveAndEnabled())
+                return rb;
     return nullptr;
 }
 
@@ -50,7 +58,8 @@ bool Collider::WorldPose(btTransform& out) const {
         out = object->getWorldTransform();
         return true;
     }
-    if (!owner || !owner->compound || !shape) return false;
+    if (!owner || !owner->compound || !shape)
+        return false;
     const btCompoundShape* compound = owner->compound;
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
         if (compound->getChildShape(i) == shape) {
@@ -63,7 +72,8 @@ bool Collider::WorldPose(btTransform& out) const {
 Bounds Collider::GetBounds() const {
     Bounds b;
     btTransform pose;
-    if (!shape || !WorldPose(pose)) return b;
+    if (!shape || !WorldPose(pose))
+        return b;
     btVector3 lo, hi;
     shape->getAabb(pose, lo, hi);
     b.center = FromBt((lo + hi) * 0.5f);
@@ -73,7 +83,8 @@ Bounds Collider::GetBounds() const {
 
 Vector3 Collider::ClosestPoint(Vector3 position) const {
     btTransform pose;
-    if (!shape || !WorldPose(pose)) return position;
+    if (!shape || !WorldPose(pose))
+        return position;
     if (!shape->isConvex()) {
         btVector3 lo, hi;
         shape->getAabb(pose, lo, hi);
@@ -89,7 +100,8 @@ Vector3 Collider::ClosestPoint(Vector3 position) const {
     input.m_transformB = btTransform(btQuaternion::getIdentity(), ToBt(position));
     btPointCollector result;
     gjk.getClosestPoints(input, result, nullptr);
-    if (!result.m_hasResult || result.m_distance <= 0.0f) return position;
+    if (!result.m_hasResult || result.m_distance <= 0.0f)
+        return position;
     // The collector reports the point on B (the probe) and the normal from A to B.
     return FromBt(result.m_pointInWorld + result.m_normalOnBInWorld * result.m_distance);
 }
@@ -97,15 +109,18 @@ Vector3 Collider::ClosestPoint(Vector3 position) const {
 void Collider::OnEnable() {
     world = FindPhysicsWorld(*this);
     contactOffset = contactOffset > 0 ? contactOffset : Physics::DefaultContactOffset();
-    if (world) world->AddCollider(*this);
+    if (world)
+        world->AddCollider(*this);
 }
 
 void Collider::OnDisable() {
-    if (world) world->RemoveCollider(*this);
+    if (world)
+        world->RemoveCollider(*this);
 }
 
 void Collider::OnDestroy() {
-    if (world) world->Impl().ForgetCollider(*this);
+    if (world)
+        world->Impl().ForgetCollider(*this);
 }
 
 }  // namespace Engine

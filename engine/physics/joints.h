@@ -145,17 +145,35 @@ protected:
 class HingeJoint final : public Joint {
 public:
     JointMotor Motor() const { return motor; }
-    void SetMotor(const JointMotor& value) { motor = value; MarkConfigDirty(); }
+    void SetMotor(const JointMotor& value) {
+        motor = value;
+        MarkConfigDirty();
+    }
     JointSpring Spring() const { return spring; }
-    void SetSpring(const JointSpring& value) { spring = value; MarkConfigDirty(); }
+    void SetSpring(const JointSpring& value) {
+        spring = value;
+        MarkConfigDirty();
+    }
     JointLimits Limits() const { return limits; }
-    void SetLimits(const JointLimits& value) { limits = value; MarkConfigDirty(); }
+    void SetLimits(const JointLimits& value) {
+        limits = value;
+        MarkConfigDirty();
+    }
     bool UseMotor() const { return useMotor; }
-    void SetUseMotor(bool value) { useMotor = value; MarkConfigDirty(); }
+    void SetUseMotor(bool value) {
+        useMotor = value;
+        MarkConfigDirty();
+    }
     bool UseSpring() const { return useSpring; }
-    void SetUseSpring(bool value) { useSpring = value; MarkConfigDirty(); }
+    void SetUseSpring(bool value) {
+        useSpring = value;
+        MarkConfigDirty();
+    }
     bool UseLimits() const { return useLimits; }
-    void SetUseLimits(bool value) { useLimits = value; MarkConfigDirty(); }
+    void SetUseLimits(bool value) {
+        useLimits = value;
+        MarkConfigDirty();
+    }
     // Degrees from the pose the joint was made in, and degrees per second, about the axis.
     float Angle() const;
     float Velocity() const;
@@ -176,19 +194,40 @@ class CharacterJoint final : public Joint {
 public:
     CharacterJoint();
     Vector3 SwingAxis() const { return swingAxis; }
-    void SetSwingAxis(Vector3 value) { swingAxis = value; MarkFramesDirty(); }
+    void SetSwingAxis(Vector3 value) {
+        swingAxis = value;
+        MarkFramesDirty();
+    }
     SoftJointLimitSpring TwistLimitSpring() const { return twistLimitSpring; }
-    void SetTwistLimitSpring(const SoftJointLimitSpring& v) { twistLimitSpring = v; MarkConfigDirty(); }
+    void SetTwistLimitSpring(const SoftJointLimitSpring& v) {
+        twistLimitSpring = v;
+        MarkConfigDirty();
+    }
     SoftJointLimitSpring SwingLimitSpring() const { return swingLimitSpring; }
-    void SetSwingLimitSpring(const SoftJointLimitSpring& v) { swingLimitSpring = v; MarkConfigDirty(); }
+    void SetSwingLimitSpring(const SoftJointLimitSpring& v) {
+        swingLimitSpring = v;
+        MarkConfigDirty();
+    }
     SoftJointLimit LowTwistLimit() const { return lowTwistLimit; }
-    void SetLowTwistLimit(const SoftJointLimit& v) { lowTwistLimit = v; MarkConfigDirty(); }
+    void SetLowTwistLimit(const SoftJointLimit& v) {
+        lowTwistLimit = v;
+        MarkConfigDirty();
+    }
     SoftJointLimit HighTwistLimit() const { return highTwistLimit; }
-    void SetHighTwistLimit(const SoftJointLimit& v) { highTwistLimit = v; MarkConfigDirty(); }
+    void SetHighTwistLimit(const SoftJointLimit& v) {
+        highTwistLimit = v;
+        MarkConfigDirty();
+    }
     SoftJointLimit Swing1Limit() const { return swing1Limit; }
-    void SetSwing1Limit(const SoftJointLimit& v) { swing1Limit = v; MarkConfigDirty(); }
+    void SetSwing1Limit(const SoftJointLimit& v) {
+        swing1Limit = v;
+        MarkConfigDirty();
+    }
     SoftJointLimit Swing2Limit() const { return swing2Limit; }
-    void SetSwing2Limit(const SoftJointLimit& v) { swing2Limit = v; MarkConfigDirty(); }
+    void SetSwing2Limit(const SoftJointLimit& v) {
+        swing2Limit = v;
+        MarkConfigDirty();
+    }
     bool EnableProjection() const { return enableProjection; }
     void SetEnableProjection(bool v) { enableProjection = v; }
     float ProjectionDistance() const { return projectionDistance; }
@@ -216,7 +255,10 @@ private:
 class ConfigurableJoint final : public Joint {
 public:
     Vector3 GetSecondaryAxis() const { return secondaryAxis; }
-    void SetSecondaryAxis(Vector3 v) { secondaryAxis = v; MarkFramesDirty(); }
+    void SetSecondaryAxis(Vector3 v) {
+        secondaryAxis = v;
+        MarkFramesDirty();
+    }
     ConfigurableJointMotion xMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion yMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion zMotion = ConfigurableJointMotion::Free;

@@ -21,7 +21,8 @@ void MeshCollider::SetConvex(bool value) {
 btCollisionShape* MeshCollider::BuildShape(Vector3 scale, bool dynamicOwner, Vector3& offset) const {
     offset = Vector3::Zero();
     triangles.reset();
-    if (!sharedMesh || sharedMesh->vertices.empty()) return nullptr;
+    if (!sharedMesh || sharedMesh->vertices.empty())
+        return nullptr;
     if (convex || dynamicOwner) {
         auto* hull = new btConvexHullShape();
         for (const Vector3& v : sharedMesh->vertices) hull->addPoint(ToBt(v), false);
@@ -32,9 +33,11 @@ btCollisionShape* MeshCollider::BuildShape(Vector3 scale, bool dynamicOwner, Vec
                          " vertices; a simpler mesh collides faster");
         return hull;
     }
-    if (!world) return nullptr;
+    if (!world)
+        return nullptr;
     triangles = world->Impl().TriangleMeshFor(*sharedMesh);
-    if (!triangles || !triangles->shape) return nullptr;
+    if (!triangles || !triangles->shape)
+        return nullptr;
     return new btScaledBvhTriangleMeshShape(triangles->shape.get(), ToBt(scale));
 }
 

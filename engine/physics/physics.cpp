@@ -23,23 +23,41 @@ Settings& S() {
     static Settings s;
     return s;
 }
-bool ValidLayer(int l) { return l >= 0 && l < 32; }
+bool ValidLayer(int l) {
+    return l >= 0 && l < 32;
+}
 }  // namespace
 
-Vector3 Physics::Gravity() { return S().gravity; }
+Vector3 Physics::Gravity() {
+    return S().gravity;
+}
 void Physics::SetGravity(Vector3 value) {
     S().gravity = value;
-    if (PhysicsWorld* w = CurrentWorld()) w->SetGravity(value);
+    if (PhysicsWorld* w = CurrentWorld())
+        w->SetGravity(value);
 }
-bool Physics::QueriesHitTriggers() { return S().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool value) { S().queriesHitTriggers = value; }
-float Physics::DefaultContactOffset() { return S().defaultContactOffset; }
-void Physics::SetDefaultContactOffset(float value) { S().defaultContactOffset = value > 1e-5f ? value : 1e-5f; }
-float Physics::BounceThreshold() { return S().bounceThreshold; }
-void Physics::SetBounceThreshold(float value) { S().bounceThreshold = value; }
+bool Physics::QueriesHitTriggers() {
+    return S().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool value) {
+    S().queriesHitTriggers = value;
+}
+float Physics::DefaultContactOffset() {
+    return S().defaultContactOffset;
+}
+void Physics::SetDefaultContactOffset(float value) {
+    S().defaultContactOffset = value > 1e-5f ? value : 1e-5f;
+}
+float Physics::BounceThreshold() {
+    return S().bounceThreshold;
+}
+void Physics::SetBounceThreshold(float value) {
+    S().bounceThreshold = value;
+}
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (!ValidLayer(a) || !ValidLayer(b)) return;
+    if (!ValidLayer(a) || !ValidLayer(b))
+        return;
     auto& m = S().masks;
     if (ignore) {
         m[a] &= ~(1u << b);
@@ -48,18 +66,23 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
         m[a] |= 1u << b;
         m[b] |= 1u << a;
     }
-    if (PhysicsWorld* w = CurrentWorld()) w->RefilterAllPairs();
+    if (PhysicsWorld* w = CurrentWorld())
+        w->RefilterAllPairs();
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
-    if (!ValidLayer(a) || !ValidLayer(b)) return false;
+    if (!ValidLayer(a) || !ValidLayer(b))
+        return false;
     return (S().masks[a] & (1u << b)) == 0;
 }
 
-uint32_t Physics::GetLayerCollisionMask(int layer) { return ValidLayer(layer) ? S().masks[layer] : 0u; }
+uint32_t Physics::GetLayerCollisionMask(int layer) {
+    return ValidLayer(layer) ? S().masks[layer] : 0u;
+}
 
 void Physics::SetLayerCollisionMask(int layer, uint32_t mask) {
-    if (!ValidLayer(layer)) return;
+    if (!ValidLayer(layer))
+        return;
     for (int other = 0; other < 32; ++other) IgnoreLayerCollision(layer, other, (mask & (1u << other)) == 0);
 }
 
@@ -70,16 +93,21 @@ void Physics::LoadSettingsJson(std::string_view json, const std::string& source)
     } catch (const nlohmann::json::parse_error& e) {
         throw ResourceError(source, std::string("invalid JSON: ") + e.what());
     }
-    if (!doc.is_object()) throw ResourceError(source, "physics settings must be a JSON object");
+    if (!doc.is_object())
+        throw ResourceError(source, "physics settings must be a JSON object");
     auto layerOf = [&](const nlohmann::json& v) {
         int l = -1;
-        if (v.is_number_integer()) l = v.get<int>();
-        else if (v.is_string()) l = Layers::NameToLayer(v.get<std::string>());
-        if (!ValidLayer(l)) throw ResourceError(source, "field 'ignore' names an unknown layer: " + v.dump());
+        if (v.is_number_integer())
+            l = v.get<int>();
+        else if (v.is_string())
+            l = Layers::NameToLayer(v.get<std::string>());
+        if (!ValidLayer(l))
+            throw ResourceError(source, "field 'ignore' names an unknown layer: " + v.dump());
         return l;
     };
     if (auto it = doc.find("ignore"); it != doc.end()) {
-        if (!it->is_array()) throw ResourceError(source, "field 'ignore' must be an array of layer pairs");
+        if (!it->is_array())
+            throw ResourceError(source, "field 'ignore' must be an array of layer pairs");
         for (const auto& pair : *it) {
             if (!pair.is_array() || pair.size() != 2)
                 throw ResourceError(source, "field 'ignore' must hold pairs of layers, got " + pair.dump());
@@ -93,12 +121,15 @@ void Physics::LoadSettingsJson(std::string_view json, const std::string& source)
         SetGravity({(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()});
     }
     if (auto it = doc.find("queriesHitTriggers"); it != doc.end()) {
-        if (!it->is_boolean()) throw ResourceError(source, "field 'queriesHitTriggers' must be true or false");
+        if (!it->is_boolean())
+            throw ResourceError(source, "field 'queriesHitTriggers' must be true or false");
         SetQueriesHitTriggers(it->get<bool>());
     }
 }
 
-void Physics::Reset() { S() = Settings{}; }
+void Physics::Reset() {
+    S() = Settings{};
+}
 
 PhysicsWorld* Physics::CurrentWorld() {
     Scene* s = Scene::Current();
@@ -106,14 +137,17 @@ PhysicsWorld* Physics::CurrentWorld() {
 }
 
 void Physics::SyncTransforms() {
-    if (PhysicsWorld* w = CurrentWorld()) w->SyncTransforms();
+    if (PhysicsWorld* w = CurrentWorld())
+        w->SyncTransforms();
 }
 
 bool Physics::HitsTriggers(QueryTriggerInteraction t) {
-    return t == QueryTriggerInteraction::Collide || (t == QueryTriggerInteraction::UseGlobal && S().queriesHitTriggers);
+    return t == QueryTriggerInteraction::Collide ||
+           (t == QueryTriggerInteraction::UseGlobal && S().queriesHitTriggers);
 }
 
-bool Physics::Raycast(Vector3 o, Vector3 d, RaycastHit& hit, float maxDistance, uint32_t mask, QueryTriggerInteraction t) {
+bool Physics::Raycast(Vector3 o, Vector3 d, RaycastHit& hit, float maxDistance, uint32_t mask,
+                      QueryTriggerInteraction t) {
     PhysicsWorld* w = CurrentWorld();
     return w && w->Raycast(o, d, hit, maxDistance, mask, t);
 }
@@ -130,10 +164,12 @@ int Physics::RaycastAll(Vector3 o, Vector3 d, std::vector<RaycastHit>& hits, flo
     return w ? w->RaycastAll(o, d, hits, maxDistance, mask, t) : 0;
 }
 
-bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, uint32_t mask, QueryTriggerInteraction t) {
+bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, uint32_t mask,
+                       QueryTriggerInteraction t) {
     const Vector3 d = end - start;
     const float len = d.Magnitude();
-    if (len < 1e-6f) return false;
+    if (len < 1e-6f)
+        return false;
     return Raycast(start, d / len, hit, len, mask, t);
 }
 
@@ -143,20 +179,21 @@ bool Physics::SphereCast(Vector3 o, float r, Vector3 d, RaycastHit& hit, float m
     return w && w->SphereCast(o, r, d, hit, maxDistance, mask, t);
 }
 
-bool Physics::BoxCast(Vector3 c, Vector3 h, Vector3 d, RaycastHit& hit, const Quaternion& q, float maxDistance,
-                      uint32_t mask, QueryTriggerInteraction t) {
+bool Physics::BoxCast(Vector3 c, Vector3 h, Vector3 d, RaycastHit& hit, const Quaternion& q,
+                      float maxDistance, uint32_t mask, QueryTriggerInteraction t) {
     PhysicsWorld* w = CurrentWorld();
     return w && w->BoxCast(c, h, d, hit, q, maxDistance, mask, t);
 }
 
-int Physics::OverlapSphere(Vector3 p, float r, std::vector<Collider*>& results, uint32_t mask, QueryTriggerInteraction t) {
+int Physics::OverlapSphere(Vector3 p, float r, std::vector<Collider*>& results, uint32_t mask,
+                           QueryTriggerInteraction t) {
     results.clear();
     PhysicsWorld* w = CurrentWorld();
     return w ? w->OverlapSphere(p, r, results, mask, t) : 0;
 }
 
-int Physics::OverlapBox(Vector3 c, Vector3 h, std::vector<Collider*>& results, const Quaternion& q, uint32_t mask,
-                        QueryTriggerInteraction t) {
+int Physics::OverlapBox(Vector3 c, Vector3 h, std::vector<Collider*>& results, const Quaternion& q,
+                        uint32_t mask, QueryTriggerInteraction t) {
     results.clear();
     PhysicsWorld* w = CurrentWorld();
     return w ? w->OverlapBox(c, h, results, q, mask, t) : 0;

@@ -57,7 +57,8 @@ public:
     static int RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
                           float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, uint32_t layerMask = DefaultRaycastLayers,
+    static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit,
+                         uint32_t layerMask = DefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
                            float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
@@ -71,7 +72,8 @@ public:
                              uint32_t layerMask = AllLayers,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int OverlapBox(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
-                          const Quaternion& orientation = Quaternion::Identity(), uint32_t layerMask = AllLayers,
+                          const Quaternion& orientation = Quaternion::Identity(),
+                          uint32_t layerMask = AllLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Whether a query with this mode reports triggers.

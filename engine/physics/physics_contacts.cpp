@@ -18,7 +18,9 @@ bool BelongsTo(const Collider& c, const btCollisionObject* o) {
     return c.object == o || (c.owner && c.owner->body == o);
 }
 
-bool IsTriggerPair(const Collider& a, const Collider& b) { return a.IsTrigger() || b.IsTrigger(); }
+bool IsTriggerPair(const Collider& a, const Collider& b) {
+    return a.IsTrigger() || b.IsTrigger();
+}
 
 // Components to tell: the collider's own object, and its body's object when that is another one.
 template <class Fn>
@@ -26,11 +28,14 @@ void ForEachListener(Collider& c, Fn&& fn) {
     SceneObject* first = &c.Object();
     SceneObject* second = c.owner && &c.owner->Object() != first ? &c.owner->Object() : nullptr;
     for (SceneObject* o : {first, second}) {
-        if (!o) continue;
+        if (!o)
+            continue;
         const auto& list = o->Components();
         for (size_t i = 0; i < list.size(); ++i) {
-            if (i == 0) continue;  // the transform
-            if (!fn(*list[i])) return;
+            if (i == 0)
+                continue;  // the transform
+            if (!fn(*list[i]))
+                return;
         }
     }
 }
@@ -47,13 +52,16 @@ void PhysicsWorldImpl::GatherContacts() {
             const btManifoldPoint& pt = pm->getContactPoint(p);
             Collider* c0 = ColliderById(pt.m_index0);
             Collider* c1 = ColliderById(pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (!BelongsTo(*c0, pm->getBody0()) || !BelongsTo(*c1, pm->getBody1())) continue;
+            if (!c0 || !c1 || c0 == c1)
+                continue;
+            if (!BelongsTo(*c0, pm->getBody0()) || !BelongsTo(*c1, pm->getBody1()))
+                continue;
             const float offset = std::max(c0->contactOffset, c1->contactOffset);
-            if (pt.getDistance() > offset) continue;
-            raw.push_back(RawContact{PairKey(c0->id, c1->id), sequence++, c0->id, c1->id, pt.getPositionWorldOnA(),
-                                     pt.getPositionWorldOnB(), pt.m_normalWorldOnB, pt.getDistance(),
-                                     pt.getAppliedImpulse()});
+            if (pt.getDistance() > offset)
+                continue;
+            raw.push_back(RawContact{PairKey(c0->id, c1->id), sequence++, c0->id, c1->id,
+                                     pt.getPositionWorldOnA(), pt.getPositionWorldOnB(), pt.m_normalWorldOnB,
+                                     pt.getDistance(), pt.getAppliedImpulse()});
         }
     }
     std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
@@ -75,20 +83,25 @@ void PhysicsWorldImpl::GatherContacts() {
     events.clear();
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < currentPairs.size()) {
-        const bool takeOld = j >= currentPairs.size() || (i < pairs.size() && pairs[i].key < currentPairs[j].key);
-        const bool takeNew = i >= pairs.size() || (j < currentPairs.size() && currentPairs[j].key < pairs[i].key);
+        const bool takeOld =
+            j >= currentPairs.size() || (i < pairs.size() && pairs[i].key < currentPairs[j].key);
+        const bool takeNew =
+            i >= pairs.size() || (j < currentPairs.size() && currentPairs[j].key < pairs[i].key);
         if (takeOld) {
             Collider* a = ColliderById(pairs[i].a);
             Collider* b = ColliderById(pairs[i].b);
-            if (a && b && IsTriggerPair(*a, *b)) events.push_back({PhysicsEvent::TriggerExit, a, b, 0, 0});
+            if (a && b && IsTriggerPair(*a, *b))
+                events.push_back({PhysicsEvent::TriggerExit, a, b, 0, 0});
             ++i;
         } else if (takeNew) {
             const PairRecord& r = currentPairs[j];
             Collider* a = ColliderById(r.a);
             Collider* b = ColliderById(r.b);
             if (a && b) {
-                if (IsTriggerPair(*a, *b)) events.push_back({PhysicsEvent::TriggerEnter, a, b, 0, 0});
-                else events.push_back({PhysicsEvent::CollisionEnter, a, b, r.firstContact, r.contactCount});
+                if (IsTriggerPair(*a, *b))
+                    events.push_back({PhysicsEvent::TriggerEnter, a, b, 0, 0});
+                else
+                    events.push_back({PhysicsEvent::CollisionEnter, a, b, r.firstContact, r.contactCount});
             }
             ++j;
         } else {
@@ -109,7 +122,8 @@ void PhysicsWorldImpl::QueueExitsFor(Collider& c) {
         }
         Collider* a = ColliderById(r.a);
         Collider* b = ColliderById(r.b);
-        if (a && b && IsTriggerPair(*a, *b)) pendingExits.push_back({PhysicsEvent::TriggerExit, a, b, 0, 0});
+        if (a && b && IsTriggerPair(*a, *b))
+            pendingExits.push_back({PhysicsEvent::TriggerExit, a, b, 0, 0});
     }
     pairs.resize(out);
 }
@@ -117,7 +131,8 @@ void PhysicsWorldImpl::QueueExitsFor(Collider& c) {
 void PhysicsWorldImpl::ForgetCollider(Collider& c) {
     for (auto* list : {&events, &pendingExits})
         for (PhysicsEvent& e : *list)
-            if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
+            if (e.a == &c || e.b == &c)
+                e.a = e.b = nullptr;
 }
 
 void PhysicsWorldImpl::DeliverOne(const PhysicsEvent& e, Collider& self, Collider& other, bool selfIsZero) {
@@ -153,8 +168,10 @@ void PhysicsWorldImpl::DeliverOne(const PhysicsEvent& e, Collider& self, Collide
         if (k == 0) {
             const Vector3 at = p.point;
             auto impactVelocity = [&](const Rigidbody* rb) {
-                if (!rb || !rb->body) return Vector3::Zero();
-                return rb->stepStartVelocity + Vector3::Cross(rb->stepStartAngular, at - rb->WorldCenterOfMass());
+                if (!rb || !rb->body)
+                    return Vector3::Zero();
+                return rb->stepStartVelocity +
+                       Vector3::Cross(rb->stepStartAngular, at - rb->WorldCenterOfMass());
             };
             const Vector3 vOther = impactVelocity(other.owner);
             const Vector3 vSelf = impactVelocity(self.owner);
@@ -179,11 +196,13 @@ void PhysicsWorldImpl::DeliverOne(const PhysicsEvent& e, Collider& self, Collide
 
 void PhysicsWorldImpl::Deliver(std::vector<PhysicsEvent>& list) {
     for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].a || !list[i].b) continue;
+        if (!list[i].a || !list[i].b)
+            continue;
         Collider& a = *list[i].a;
         Collider& b = *list[i].b;
         DeliverOne(list[i], a, b, true);
-        if (!list[i].a || !list[i].b) continue;
+        if (!list[i].a || !list[i].b)
+            continue;
         DeliverOne(list[i], b, a, false);
     }
     list.clear();

@@ -10,12 +10,14 @@ namespace Engine {
 namespace {
 
 Collider* ColliderOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
-    if (o->getUserIndex() == ObjectCollider) return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() == ObjectCollider)
+        return static_cast<Collider*>(o->getUserPointer());
     if (o->getUserIndex() != ObjectBody || o->getCollisionShape()->getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
         return nullptr;
     const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
     const int n = compound->getNumChildShapes();
-    if (n == 0) return nullptr;
+    if (n == 0)
+        return nullptr;
     int index = (info && info->m_shapePart == -1) ? info->m_triangleIndex : -1;
     if (index < 0 || index >= n) {
         // A hit inside a triangle mesh child reports the triangle, not the child: take the first mesh.
@@ -30,8 +32,10 @@ Collider* ColliderOf(const btCollisionObject* o, const btCollisionWorld::LocalSh
 }
 
 bool Accepts(const Collider* c, uint32_t mask, bool triggers) {
-    if (!c) return false;
-    if (c->IsTrigger() && !triggers) return false;
+    if (!c)
+        return false;
+    if (c->IsTrigger() && !triggers)
+        return false;
     const int layer = c->Layer();
     return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
 }
@@ -45,13 +49,17 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
     int triangle = -1;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = ColliderOf(r.m_collisionObject, r.m_localShapeInfo);
-        if (!Accepts(c, mask, triggers)) return m_closestHitFraction;
+        if (!Accepts(c, mask, triggers))
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        triangle = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart >= 0 ? r.m_localShapeInfo->m_triangleIndex : -1;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        triangle = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart >= 0
+                       ? r.m_localShapeInfo->m_triangleIndex
+                       : -1;
         return r.m_hitFraction;
     }
 };
@@ -65,10 +73,12 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = ColliderOf(r.m_collisionObject, r.m_localShapeInfo);
-        if (!Accepts(c, mask, triggers)) return m_closestHitFraction;
+        if (!Accepts(c, mask, triggers))
+            return m_closestHitFraction;
         // One hit per collider: the nearest.
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const float distance = (to - from).length() * r.m_hitFraction;
         for (RaycastHit& h : out)
             if (h.collider == c) {
@@ -99,34 +109,42 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         Collider* c = ColliderOf(r.m_hitCollisionObject,
                                  reinterpret_cast<btCollisionWorld::LocalShapeInfo*>(r.m_localShapeInfo));
-        if (!Accepts(c, mask, triggers)) return m_closestHitFraction;
+        if (!Accepts(c, mask, triggers))
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         collider = c;
         point = r.m_hitPointLocal;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
 
 struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
-    OverlapCollector(uint32_t mask, bool triggers, std::vector<Collider*>& out) : mask(mask), triggers(triggers), out(out) {}
+    OverlapCollector(uint32_t mask, bool triggers, std::vector<Collider*>& out)
+        : mask(mask), triggers(triggers), out(out) {}
     uint32_t mask;
     bool triggers;
     std::vector<Collider*>& out;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
+        if (cp.getDistance() > 0)
+            return 0;
         for (const btCollisionObjectWrapper* w : {w0, w1}) {
             Collider* c = LeafCollider(w);
-            if (!Accepts(c, mask, triggers)) continue;
-            if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+            if (!Accepts(c, mask, triggers))
+                continue;
+            if (std::find(out.begin(), out.end(), c) == out.end())
+                out.push_back(c);
         }
         return 0;
     }
 };
 
-float Reach(float maxDistance) { return std::isfinite(maxDistance) ? maxDistance : 1e5f; }
+float Reach(float maxDistance) {
+    return std::isfinite(maxDistance) ? maxDistance : 1e5f;
+}
 
 void FillHit(RaycastHit& hit, Collider* c, Vector3 point, Vector3 normal, float distance, int triangle) {
     hit.collider = c;
@@ -137,17 +155,20 @@ void FillHit(RaycastHit& hit, Collider* c, Vector3 point, Vector3 normal, float 
     hit.triangleIndex = triangle;
 }
 
-bool Sweep(PhysicsWorldImpl& w, const btConvexShape& shape, Vector3 origin, const Quaternion& rotation, Vector3 direction,
-           float maxDistance, uint32_t mask, QueryTriggerInteraction t, RaycastHit& hit) {
+bool Sweep(PhysicsWorldImpl& w, const btConvexShape& shape, Vector3 origin, const Quaternion& rotation,
+           Vector3 direction, float maxDistance, uint32_t mask, QueryTriggerInteraction t, RaycastHit& hit) {
     const Vector3 d = direction.Normalized();
-    if (d.SqrMagnitude() < 0.5f) return false;
+    if (d.SqrMagnitude() < 0.5f)
+        return false;
     const float reach = Reach(maxDistance);
     const btTransform from = ToBt(origin, rotation);
     const btTransform to = ToBt(origin + d * reach, rotation);
     ClosestSweep cb(mask, Physics::HitsTriggers(t));
     w.world.convexSweepTest(&shape, from, to, cb, 0.0f);
-    if (!cb.hasHit() || !cb.collider) return false;
-    FillHit(hit, cb.collider, FromBt(cb.point), FromBt(cb.normal.normalized()), reach * cb.m_closestHitFraction, -1);
+    if (!cb.hasHit() || !cb.collider)
+        return false;
+    FillHit(hit, cb.collider, FromBt(cb.point), FromBt(cb.normal.normalized()),
+            reach * cb.m_closestHitFraction, -1);
     return true;
 }
 
@@ -168,30 +189,34 @@ int Overlap(PhysicsWorldImpl& w, btCollisionShape& shape, Vector3 center, const 
 }  // namespace
 
 Transform* RaycastHit::GetTransform() const {
-    if (!collider) return nullptr;
+    if (!collider)
+        return nullptr;
     return &collider->GetTransform();
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t mask,
-                           QueryTriggerInteraction t) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           uint32_t mask, QueryTriggerInteraction t) {
     SyncTransforms();
     const Vector3 d = direction.Normalized();
-    if (d.SqrMagnitude() < 0.5f || maxDistance <= 0) return false;
+    if (d.SqrMagnitude() < 0.5f || maxDistance <= 0)
+        return false;
     const float reach = Reach(maxDistance);
     const btVector3 from = ToBt(origin), to = ToBt(origin + d * reach);
     ClosestRay cb(mask, Physics::HitsTriggers(t));
     impl->world.rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.collider) return false;
+    if (!cb.hasHit() || !cb.collider)
+        return false;
     FillHit(hit, cb.collider, FromBt(from.lerp(to, cb.m_closestHitFraction)), FromBt(cb.normal.normalized()),
             reach * cb.m_closestHitFraction, cb.triangle);
     return true;
 }
 
-int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,
-                             uint32_t mask, QueryTriggerInteraction t) {
+int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
+                             float maxDistance, uint32_t mask, QueryTriggerInteraction t) {
     SyncTransforms();
     const Vector3 d = direction.Normalized();
-    if (d.SqrMagnitude() < 0.5f || maxDistance <= 0) return 0;
+    if (d.SqrMagnitude() < 0.5f || maxDistance <= 0)
+        return 0;
     const size_t before = hits.size();
     const btVector3 from = ToBt(origin), to = ToBt(origin + d * Reach(maxDistance));
     AllRay cb(mask, Physics::HitsTriggers(t), hits, from, to);
@@ -201,15 +226,16 @@ int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<Rayc
     return static_cast<int>(hits.size() - before);
 }
 
-bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
-                              uint32_t mask, QueryTriggerInteraction t) {
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                              float maxDistance, uint32_t mask, QueryTriggerInteraction t) {
     SyncTransforms();
     btSphereShape sphere(std::max(radius, 1e-4f));
     return Sweep(*impl, sphere, origin, Quaternion::Identity(), direction, maxDistance, mask, t, hit);
 }
 
 bool PhysicsWorld::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit,
-                           const Quaternion& orientation, float maxDistance, uint32_t mask, QueryTriggerInteraction t) {
+                           const Quaternion& orientation, float maxDistance, uint32_t mask,
+                           QueryTriggerInteraction t) {
     SyncTransforms();
     btBoxShape box(ToBt({std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
                          std::max(std::fabs(halfExtents.z), 1e-4f)}));
@@ -217,8 +243,8 @@ bool PhysicsWorld::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 directio
     return Sweep(*impl, box, center, orientation, direction, maxDistance, mask, t, hit);
 }
 
-int PhysicsWorld::OverlapSphere(Vector3 position, float radius, std::vector<Collider*>& results, uint32_t mask,
-                                QueryTriggerInteraction t) {
+int PhysicsWorld::OverlapSphere(Vector3 position, float radius, std::vector<Collider*>& results,
+                                uint32_t mask, QueryTriggerInteraction t) {
     SyncTransforms();
     btSphereShape sphere(std::max(radius, 1e-4f));
     return Overlap(*impl, sphere, position, Quaternion::Identity(), results, mask, t);

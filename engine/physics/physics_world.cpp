@@ -31,7 +31,8 @@ FreeLists& Lists() {
 int SizeClass(size_t size) {
     size_t capacity = 32;
     for (int c = 0; c < kClasses; ++c, capacity <<= 1)
-        if (size <= capacity) return c;
+        if (size <= capacity)
+            return c;
     return -1;
 }
 void* PooledAlloc(size_t size) {
@@ -46,12 +47,14 @@ void* PooledAlloc(size_t size) {
     }
     bulletAllocations.fetch_add(1, std::memory_order_relaxed);
     auto* base = static_cast<unsigned char*>(std::malloc((c >= 0 ? (size_t{32} << c) : size) + kHeader));
-    if (!base) return nullptr;
+    if (!base)
+        return nullptr;
     *reinterpret_cast<int*>(base) = c;
     return base + kHeader;
 }
 void PooledFree(void* p) {
-    if (!p) return;
+    if (!p)
+        return;
     unsigned char* base = static_cast<unsigned char*>(p) - kHeader;
     const int c = *reinterpret_cast<int*>(base);
     if (c < 0) {
@@ -74,7 +77,9 @@ btEmptyShape& EmptyShape() {
     return shape;
 }
 
-Collider* ShapeCollider(const btCollisionShape* s) { return s ? static_cast<Collider*>(s->getUserPointer()) : nullptr; }
+Collider* ShapeCollider(const btCollisionShape* s) {
+    return s ? static_cast<Collider*>(s->getUserPointer()) : nullptr;
+}
 
 // Child shapes of compounds meet only when their colliders' layers collide.
 bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
@@ -87,8 +92,10 @@ float CombineFriction(const Collider* a, const Collider* b) {
     const PhysicMaterial* ma = a ? a->SharedMaterial() : nullptr;
     const PhysicMaterial* mb = b ? b->SharedMaterial() : nullptr;
     const PhysicMaterial def;
-    if (!ma) ma = &def;
-    if (!mb) mb = &def;
+    if (!ma)
+        ma = &def;
+    if (!mb)
+        mb = &def;
     const float fa = (ma->dynamicFriction + ma->staticFriction) * 0.5f;
     const float fb = (mb->dynamicFriction + mb->staticFriction) * 0.5f;
     return PhysicMaterial::Combine(fa, ma->frictionCombine, fb, mb->frictionCombine);
@@ -98,14 +105,16 @@ float CombineBounce(const Collider* a, const Collider* b) {
     const PhysicMaterial* ma = a ? a->SharedMaterial() : nullptr;
     const PhysicMaterial* mb = b ? b->SharedMaterial() : nullptr;
     const PhysicMaterial def;
-    if (!ma) ma = &def;
-    if (!mb) mb = &def;
+    if (!ma)
+        ma = &def;
+    if (!mb)
+        mb = &def;
     return PhysicMaterial::Combine(ma->bounciness, ma->bounceCombine, mb->bounciness, mb->bounceCombine);
 }
 
 // Tags each new contact point with our collider ids and the surfaces' combined materials.
-bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
-                    int, int) {
+bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                    const btCollisionObjectWrapper* w1, int, int) {
     Collider* c0 = LeafCollider(w0);
     Collider* c1 = LeafCollider(w1);
     cp.m_index0 = c0 ? c0->id : -1;
@@ -144,50 +153,67 @@ float ShapeVolume(const btCollisionShape* s) {
 
 Collider* LeafCollider(const btCollisionObjectWrapper* w) {
     for (; w; w = w->m_parent)
-        if (Collider* c = ShapeCollider(w->getCollisionShape())) return c;
+        if (Collider* c = ShapeCollider(w->getCollisionShape()))
+            return c;
     return nullptr;
 }
 
 bool LayersCollide(const Collider& a, const Collider& b) {
     const int la = a.Layer(), lb = b.Layer();
-    if (la < 0 || la >= 32 || lb < 0 || lb >= 32) return true;
+    if (la < 0 || la >= 32 || lb < 0 || lb >= 32)
+        return true;
     return (Physics::GetLayerCollisionMask(la) & (1u << lb)) != 0;
 }
 
 bool CollidersMayTouch(const Collider& a, const Collider& b) {
-    if (a.owner && a.owner == b.owner) return false;
+    if (a.owner && a.owner == b.owner)
+        return false;
     return LayersCollide(a, b);
 }
 
 Rigidbody* OwnerOf(const btCollisionObject* o) {
-    if (o->getUserIndex() == ObjectBody) return static_cast<Rigidbody*>(o->getUserPointer());
-    if (o->getUserIndex() == ObjectCollider) return static_cast<Collider*>(o->getUserPointer())->owner;
+    if (o->getUserIndex() == ObjectBody)
+        return static_cast<Rigidbody*>(o->getUserPointer());
+    if (o->getUserIndex() == ObjectCollider)
+        return static_cast<Collider*>(o->getUserPointer())->owner;
     return nullptr;
 }
 
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    const Collider* c0 = o0->getUserIndex() == ObjectCollider ? static_cast<Collider*>(o0->getUserPointer()) : nullptr;
-    const Collider* c1 = o1->getUserIndex() == ObjectCollider ? static_cast<Collider*>(o1->getUserPointer()) : nullptr;
+    const Collider* c0 =
+        o0->getUserIndex() == ObjectCollider ? static_cast<Collider*>(o0->getUserPointer()) : nullptr;
+    const Collider* c1 =
+        o1->getUserIndex() == ObjectCollider ? static_cast<Collider*>(o1->getUserPointer()) : nullptr;
     const Rigidbody* r0 = OwnerOf(o0);
     const Rigidbody* r1 = OwnerOf(o1);
-    if (!r0 && !r1) return false;  // static against static
-    if (r0 && r0 == r1) return false;
-    if ((r0 && !r0->DetectCollisions()) || (r1 && !r1->DetectCollisions())) return false;
+    if (!r0 && !r1)
+        return false;  // static against static
+    if (r0 && r0 == r1)
+        return false;
+    if ((r0 && !r0->DetectCollisions()) || (r1 && !r1->DetectCollisions()))
+        return false;
     const bool dynamic0 = !c0 && r0 && !r0->IsKinematic();
     const bool dynamic1 = !c1 && r1 && !r1->IsKinematic();
     const bool trigger0 = c0 && c0->IsTrigger();
     const bool trigger1 = c1 && c1->IsTrigger();
-    if (!dynamic0 && !dynamic1 && !trigger0 && !trigger1) return false;
-    if (trigger0 && trigger1 && (!r0 || !r1)) return false;  // a static trigger only hears moving things
-    if (c0 && c1) return CollidersMayTouch(*c0, *c1);
+    if (!dynamic0 && !dynamic1 && !trigger0 && !trigger1)
+        return false;
+    if (trigger0 && trigger1 && (!r0 || !r1))
+        return false;  // a static trigger only hears moving things
+    if (c0 && c1)
+        return CollidersMayTouch(*c0, *c1);
     return true;
 }
 
-AllocatorHook::AllocatorHook() { static AllocatorInstaller installed; }
+AllocatorHook::AllocatorHook() {
+    static AllocatorInstaller installed;
+}
 
-uint64_t PhysicsWorld::BulletAllocationCount() { return bulletAllocations.load(std::memory_order_relaxed); }
+uint64_t PhysicsWorld::BulletAllocationCount() {
+    return bulletAllocations.load(std::memory_order_relaxed);
+}
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     InstallCallbacks();
@@ -218,7 +244,8 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
         c->id = -1;
     }
     for (Rigidbody* rb : bodies) {
-        if (rb->inWorld) world.removeRigidBody(rb->body);
+        if (rb->inWorld)
+            world.removeRigidBody(rb->body);
         rb->inWorld = false;
         rb->velocity = FromBt(rb->body->getLinearVelocity());
         rb->angularVelocity = FromBt(rb->body->getAngularVelocity());
@@ -232,7 +259,9 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     }
 }
 
-btTransform PhysicsWorldImpl::ObjectPose(const Transform& t) const { return ToBt(t.Position(), t.Rotation()); }
+btTransform PhysicsWorldImpl::ObjectPose(const Transform& t) const {
+    return ToBt(t.Position(), t.Rotation());
+}
 
 btTransform PhysicsWorldImpl::BodyFrame(const Rigidbody& rb) const {
     return ToBt(rb.builtCenterOfMass, rb.builtInertiaRotation);
@@ -253,12 +282,13 @@ std::shared_ptr<SharedTriangleMesh> PhysicsWorldImpl::TriangleMeshFor(const Mesh
             it = meshCache.erase(it);
             continue;
         }
-        if (entry->mesh == &mesh && entry->version == mesh.Version() && entry->vertexCount == mesh.vertices.size() &&
-            entry->indices.size() == triangleCount * 3)
+        if (entry->mesh == &mesh && entry->version == mesh.Version() &&
+            entry->vertexCount == mesh.vertices.size() && entry->indices.size() == triangleCount * 3)
             return entry;
         ++it;
     }
-    if (triangleCount == 0) return nullptr;
+    if (triangleCount == 0)
+        return nullptr;
     auto entry = std::make_shared<SharedTriangleMesh>();
     entry->mesh = &mesh;
     entry->version = mesh.Version();
@@ -271,15 +301,18 @@ std::shared_ptr<SharedTriangleMesh> PhysicsWorldImpl::TriangleMeshFor(const Mesh
     }
     for (const auto& sub : mesh.subMeshes)
         for (size_t i = 0; i + 2 < sub.size(); i += 3) {
-            if (sub[i] >= mesh.vertices.size() || sub[i + 1] >= mesh.vertices.size() || sub[i + 2] >= mesh.vertices.size()) {
-                Log::Error("Mesh '", mesh.Name(), "' has a triangle index past its vertices; triangle skipped");
+            if (sub[i] >= mesh.vertices.size() || sub[i + 1] >= mesh.vertices.size() ||
+                sub[i + 2] >= mesh.vertices.size()) {
+                Log::Error("Mesh '", mesh.Name(),
+                           "' has a triangle index past its vertices; triangle skipped");
                 continue;
             }
             entry->indices.push_back(static_cast<int>(sub[i]));
             entry->indices.push_back(static_cast<int>(sub[i + 1]));
             entry->indices.push_back(static_cast<int>(sub[i + 2]));
         }
-    if (entry->indices.empty()) return nullptr;
+    if (entry->indices.empty())
+        return nullptr;
     entry->arrays = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(entry->indices.size() / 3), entry->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(entry->vertexCount), entry->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
@@ -296,18 +329,22 @@ void PhysicsWorldImpl::ResolveStructure() {
         Rigidbody* want = nullptr;
         for (const Transform* t = &c->GetTransform(); t && !want; t = t->Parent())
             if (Rigidbody* rb = t->Object().GetComponent<Rigidbody>())
-                if (rb->world == &owner && rb->body && rb->IsActiveAndEnabled()) want = rb;
+                if (rb->world == &owner && rb->body && rb->IsActiveAndEnabled())
+                    want = rb;
         const bool wantsChild = want && !c->isTrigger;
         const bool isChild = c->inCompound || (dynamic_cast<WheelCollider*>(c) != nullptr && c->owner);
-        if (c->shapeDirty || want != c->owner || (isChild && !wantsChild && !dynamic_cast<WheelCollider*>(c))) {
+        if (c->shapeDirty || want != c->owner ||
+            (isChild && !wantsChild && !dynamic_cast<WheelCollider*>(c))) {
             Detach(*c);
             Attach(*c, want);
         }
     }
     for (Rigidbody* rb : bodies)
-        if (rb->massDirty) RebuildBody(*rb);
+        if (rb->massDirty)
+            RebuildBody(*rb);
     for (Joint* j : joints)
-        if (j->rebuild) BuildJoint(*j);
+        if (j->rebuild)
+            BuildJoint(*j);
 }
 
 void PhysicsWorldImpl::Attach(Collider& c, Rigidbody* want) {
@@ -315,7 +352,8 @@ void PhysicsWorldImpl::Attach(Collider& c, Rigidbody* want) {
     c.shapeDirty = false;
     c.syncedVersion = c.GetTransform().Version();
     if (auto* wheel = dynamic_cast<WheelCollider*>(&c)) {
-        if (want) want->wheels.push_back(wheel);
+        if (want)
+            want->wheels.push_back(wheel);
         return;
     }
     const Vector3 scale = c.GetTransform().LossyScale();
@@ -323,7 +361,8 @@ void PhysicsWorldImpl::Attach(Collider& c, Rigidbody* want) {
     btCollisionShape* s = c.BuildShape(scale, want && !want->isKinematic, offset);
     c.builtScale = scale;
     c.shapeOffset = offset;
-    if (!s) return;
+    if (!s)
+        return;
     s->setUserPointer(&c);
     c.shape = s;
     if (want && !c.isTrigger) {
@@ -337,7 +376,8 @@ void PhysicsWorldImpl::Attach(Collider& c, Rigidbody* want) {
     o->setUserPointer(&c);
     o->setUserIndex(ObjectCollider);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.isTrigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     flags |= want ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     o->setCollisionFlags(flags);
     o->setWorldTransform(ColliderPoseIn(c, btTransform::getIdentity()));
@@ -355,20 +395,23 @@ void PhysicsWorldImpl::Attach(Collider& c, Rigidbody* want) {
 void PhysicsWorldImpl::Detach(Collider& c) {
     Rigidbody* rb = c.owner;
     if (auto* wheel = dynamic_cast<WheelCollider*>(&c)) {
-        if (rb) std::erase(rb->wheels, wheel);
+        if (rb)
+            std::erase(rb->wheels, wheel);
         wheel->grounded = false;
     }
     if (c.object) {
         world.removeCollisionObject(c.object);
         delete c.object;
         c.object = nullptr;
-        if (rb) std::erase(rb->triggers, &c);
+        if (rb)
+            std::erase(rb->triggers, &c);
     }
     if (c.inCompound && rb) {
         std::erase(rb->children, &c);
         if (rb->compound) {
             for (int i = rb->compound->getNumChildShapes() - 1; i >= 0; --i)
-                if (rb->compound->getChildShape(i) == c.shape) rb->compound->removeChildShapeByIndex(i);
+                if (rb->compound->getChildShape(i) == c.shape)
+                    rb->compound->removeChildShapeByIndex(i);
         }
         rb->massDirty = true;
     }
@@ -383,12 +426,15 @@ void PhysicsWorldImpl::UpdateBodyFlags(Rigidbody& rb) {
     b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b->setGravity(rb.useGravity && !rb.isKinematic ? world.getGravity() : btVector3(0, 0, 0));
     const uint32_t k = rb.constraints;
-    b->setLinearFactor(btVector3((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1, (k & FreezePositionZ) ? 0 : 1));
-    b->setAngularFactor(btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1, (k & FreezeRotationZ) ? 0 : 1));
+    b->setLinearFactor(btVector3((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1,
+                                 (k & FreezePositionZ) ? 0 : 1));
+    b->setAngularFactor(btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1,
+                                  (k & FreezeRotationZ) ? 0 : 1));
     const float v = std::sqrt(2.0f * rb.sleepThreshold);
     b->setSleepingThresholds(v, v);
     b->setDamping(0, 0);
-    if (rb.collisionDetectionMode != CollisionDetectionMode::Discrete && rb.compound->getNumChildShapes() > 0) {
+    if (rb.collisionDetectionMode != CollisionDetectionMode::Discrete &&
+        rb.compound->getNumChildShapes() > 0) {
         btVector3 lo, hi;
         rb.compound->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 d = hi - lo;
@@ -412,14 +458,16 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
         rb.inWorld = false;
     }
     btCompoundShape& compound = *rb.compound;
-    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     const Transform& t = rb.GetTransform();
     const btTransform objectWorld = ObjectPose(t);
     for (Collider* c : rb.children) compound.addChildShape(ColliderPoseIn(*c, objectWorld), c->shape);
     const int n = compound.getNumChildShapes();
 
     if (rb.isKinematic) {
-        if (rb.autoCenterOfMass) rb.centerOfMass = Vector3::Zero();
+        if (rb.autoCenterOfMass)
+            rb.centerOfMass = Vector3::Zero();
         if (rb.autoInertia) {
             rb.inertiaTensor = Vector3::One();
             rb.inertiaRotation = Quaternion::Identity();
@@ -428,18 +476,22 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
         if (n > 0) {
             std::vector<btScalar> masses(static_cast<size_t>(n));
             float total = 0;
-            for (int i = 0; i < n; ++i) total += masses[static_cast<size_t>(i)] = ShapeVolume(compound.getChildShape(i));
+            for (int i = 0; i < n; ++i)
+                total += masses[static_cast<size_t>(i)] = ShapeVolume(compound.getChildShape(i));
             for (auto& m : masses) m *= rb.mass / total;
             btTransform principal;
             btVector3 inertia;
             compound.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
-            if (rb.autoCenterOfMass) rb.centerOfMass = FromBt(principal.getOrigin());
+            if (rb.autoCenterOfMass)
+                rb.centerOfMass = FromBt(principal.getOrigin());
             if (rb.autoInertia) {
-                rb.inertiaTensor = {std::max(inertia.x(), 1e-6f), std::max(inertia.y(), 1e-6f), std::max(inertia.z(), 1e-6f)};
+                rb.inertiaTensor = {std::max(inertia.x(), 1e-6f), std::max(inertia.y(), 1e-6f),
+                                    std::max(inertia.z(), 1e-6f)};
                 rb.inertiaRotation = FromBt(principal.getRotation()).Normalized();
             }
         } else {
-            if (rb.autoCenterOfMass) rb.centerOfMass = Vector3::Zero();
+            if (rb.autoCenterOfMass)
+                rb.centerOfMass = Vector3::Zero();
             if (rb.autoInertia) {
                 rb.inertiaTensor = Vector3::One() * (rb.mass / 6.0f);
                 rb.inertiaRotation = Quaternion::Identity();
@@ -450,7 +502,8 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
     rb.builtInertiaRotation = rb.inertiaRotation;
     const btTransform frame = BodyFrame(rb);
     const btTransform toFrame = frame.inverse();
-    for (int i = 0; i < n; ++i) compound.updateChildTransform(i, toFrame * compound.getChildTransform(i), false);
+    for (int i = 0; i < n; ++i)
+        compound.updateChildTransform(i, toFrame * compound.getChildTransform(i), false);
     compound.recalculateLocalAabb();
 
     btRigidBody& b = *rb.body;
@@ -480,8 +533,10 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
 }
 
 void PhysicsWorldImpl::ApplyCenterOfMass(Rigidbody& rb) {
-    if (rb.massDirty || !rb.inWorld || rb.isKinematic) return;  // picked up by the next rebuild
-    if (rb.builtCenterOfMass == rb.centerOfMass) return;
+    if (rb.massDirty || !rb.inWorld || rb.isKinematic)
+        return;  // picked up by the next rebuild
+    if (rb.builtCenterOfMass == rb.centerOfMass)
+        return;
     const btTransform oldFrame = BodyFrame(rb);
     const btTransform newFrame = ToBt(rb.centerOfMass, rb.builtInertiaRotation);
     btRigidBody& b = *rb.body;
@@ -512,9 +567,11 @@ void PhysicsWorldImpl::SyncChildren(Rigidbody& rb) {
     bool changed = false;
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
         Collider* c = ShapeCollider(compound.getChildShape(i));
-        if (!c) continue;
+        if (!c)
+            continue;
         const uint32_t v = c->GetTransform().Version();
-        if (v == c->syncedVersion) continue;
+        if (v == c->syncedVersion)
+            continue;
         c->syncedVersion = v;
         if (c->GetTransform().LossyScale() != c->builtScale) {
             c->MarkShapeDirty();
@@ -533,7 +590,8 @@ void PhysicsWorldImpl::SyncChildren(Rigidbody& rb) {
         world.updateSingleAabb(rb.body);
     }
     for (Collider* c : rb.triggers) {
-        if (c->GetTransform().LossyScale() != c->builtScale) c->MarkShapeDirty();
+        if (c->GetTransform().LossyScale() != c->builtScale)
+            c->MarkShapeDirty();
         c->object->setWorldTransform(ColliderPoseIn(*c, btTransform::getIdentity()));
     }
 }
@@ -544,7 +602,8 @@ void PhysicsWorldImpl::SyncBodyIn(Rigidbody& rb, float dt, bool stepping) {
     const btTransform frame = BodyFrame(rb);
     const bool moved = t.Version() != rb.syncedVersion;
     if (rb.isKinematic) {
-        const btTransform objectTarget = rb.hasMoveTarget ? ToBt(rb.movePosition, rb.moveRotation) : ObjectPose(t);
+        const btTransform objectTarget =
+            rb.hasMoveTarget ? ToBt(rb.movePosition, rb.moveRotation) : ObjectPose(t);
         const btTransform target = objectTarget * frame;
         rb.motion->target = target;
         if (stepping) {
@@ -581,7 +640,8 @@ void PhysicsWorldImpl::SyncBodyIn(Rigidbody& rb, float dt, bool stepping) {
 
 void PhysicsWorldImpl::SyncStaticCollider(Collider& c) {
     const uint32_t v = c.GetTransform().Version();
-    if (v == c.syncedVersion) return;
+    if (v == c.syncedVersion)
+        return;
     c.syncedVersion = v;
     if (c.GetTransform().LossyScale() != c.builtScale) {
         c.MarkShapeDirty();
@@ -592,17 +652,24 @@ void PhysicsWorldImpl::SyncStaticCollider(Collider& c) {
 }
 
 void PhysicsWorldImpl::Sync(float dt, bool stepping) {
-    if (structureDirty) ResolveStructure();
+    if (structureDirty)
+        ResolveStructure();
     for (Rigidbody* rb : bodies)
-        if (rb->inWorld) SyncBodyIn(*rb, dt, stepping);
+        if (rb->inWorld)
+            SyncBodyIn(*rb, dt, stepping);
     for (Collider* c : colliders)
-        if (c->object && !c->owner) SyncStaticCollider(*c);
+        if (c->object && !c->owner)
+            SyncStaticCollider(*c);
     // Scale changes found above rebuild their shapes before the step.
-    if (structureDirty) ResolveStructure();
+    if (structureDirty)
+        ResolveStructure();
     for (Joint* j : joints) {
-        if (j->rebuild) BuildJoint(*j);
-        if (!j->constraint) continue;
-        if (j->framesDirty) UpdateJointFrames(*j);
+        if (j->rebuild)
+            BuildJoint(*j);
+        if (!j->constraint)
+            continue;
+        if (j->framesDirty)
+            UpdateJointFrames(*j);
         if (j->configDirty) {
             j->configDirty = false;
             j->Configure(*j->constraint);
@@ -614,7 +681,8 @@ void PhysicsWorldImpl::Sync(float dt, bool stepping) {
 
 void PhysicsWorldImpl::WriteBack() {
     for (Rigidbody* rb : bodies) {
-        if (!rb->inWorld) continue;
+        if (!rb->inWorld)
+            continue;
         Transform& t = rb->GetTransform();
         if (rb->isKinematic) {
             if (rb->hasMoveTarget) {
@@ -628,7 +696,8 @@ void PhysicsWorldImpl::WriteBack() {
     }
     // Versions after every write, so bodies carried by a parent body are not taken as moved.
     for (Rigidbody* rb : bodies) {
-        if (!rb->inWorld) continue;
+        if (!rb->inWorld)
+            continue;
         rb->syncedVersion = rb->GetTransform().Version();
         for (Collider* c : rb->children) c->syncedVersion = c->GetTransform().Version();
     }
@@ -639,7 +708,8 @@ void PhysicsWorldImpl::WriteBack() {
 namespace {
 Scene& CurrentSceneOrThrow() {
     Scene* s = Scene::Current();
-    if (!s) throw std::logic_error("PhysicsWorld needs a scene: create the Scene first or pass it in");
+    if (!s)
+        throw std::logic_error("PhysicsWorld needs a scene: create the Scene first or pass it in");
     return *s;
 }
 }  // namespace
@@ -673,30 +743,45 @@ PhysicsWorld::PhysicsWorld(Scene& s) : scene(&s), impl(std::make_unique<PhysicsW
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld* FindPhysicsWorld(const Component& c) { return c.Object().GetScene().FindSystem<PhysicsWorld>(); }
+PhysicsWorld* FindPhysicsWorld(const Component& c) {
+    return c.Object().GetScene().FindSystem<PhysicsWorld>();
+}
 
-Vector3 PhysicsWorld::Gravity() const { return FromBt(impl->world.getGravity()); }
+Vector3 PhysicsWorld::Gravity() const {
+    return FromBt(impl->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(Vector3 value) {
     impl->world.setGravity(ToBt(value));
     for (Rigidbody* rb : impl->bodies) impl->UpdateBodyFlags(*rb);
 }
 
-void PhysicsWorld::MarkStructureDirty() { impl->structureDirty = true; }
+void PhysicsWorld::MarkStructureDirty() {
+    impl->structureDirty = true;
+}
 
 void PhysicsWorld::RefilterAllPairs() {
     // Pairs already in the broadphase keep their old verdict: re-adding every object asks again.
     for (Collider* c : impl->colliders)
-        if (c->object) c->shapeDirty = true;
+        if (c->object)
+            c->shapeDirty = true;
     for (Rigidbody* rb : impl->bodies) rb->massDirty = true;
     impl->structureDirty = true;
 }
 
-void PhysicsWorld::SyncTransforms() { impl->Sync(impl->lastDt, false); }
+void PhysicsWorld::SyncTransforms() {
+    impl->Sync(impl->lastDt, false);
+}
 
-int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->colliders.size()); }
-int64_t PhysicsWorld::StepCount() const { return impl->steps; }
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(impl->bodies.size());
+}
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(impl->colliders.size());
+}
+int64_t PhysicsWorld::StepCount() const {
+    return impl->steps;
+}
 
 int PhysicsWorld::CachedMeshShapes() const {
     int n = 0;
@@ -706,7 +791,8 @@ int PhysicsWorld::CachedMeshShapes() const {
 
 void PhysicsWorld::AddCollider(Collider& c) {
     PhysicsWorldImpl& w = *impl;
-    if (c.id >= 0) return;
+    if (c.id >= 0)
+        return;
     if (!w.freeIds.empty()) {
         c.id = w.freeIds.back();
         w.freeIds.pop_back();
@@ -722,7 +808,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     PhysicsWorldImpl& w = *impl;
-    if (c.id < 0) return;
+    if (c.id < 0)
+        return;
     w.QueueExitsFor(c);
     w.Detach(c);
     w.slots[static_cast<size_t>(c.id)] = nullptr;
@@ -734,7 +821,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 
 void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
     PhysicsWorldImpl& w = *impl;
-    if (rb.body) return;
+    if (rb.body)
+        return;
     rb.compound = new btCompoundShape(true, 4);
     rb.motion = new BodyMotionState();
     rb.body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(rb.mass, rb.motion, &EmptyShape()));
@@ -749,7 +837,8 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
     PhysicsWorldImpl& w = *impl;
-    if (!rb.body) return;
+    if (!rb.body)
+        return;
     for (size_t i = rb.joints.size(); i-- > 0;) {
         Joint* j = rb.joints[i];
         w.DestroyJointConstraint(*j);
@@ -760,9 +849,11 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
     while (!rb.triggers.empty()) w.Detach(*rb.triggers.back());
     while (!rb.wheels.empty()) w.Detach(*rb.wheels.back());
     for (Collider* c : w.colliders)
-        if (c->owner == &rb) w.Detach(*c);
+        if (c->owner == &rb)
+            w.Detach(*c);
     for (Collider* c : w.colliders) c->shapeDirty = c->shapeDirty || c->shape == nullptr;
-    if (rb.inWorld) w.world.removeRigidBody(rb.body);
+    if (rb.inWorld)
+        w.world.removeRigidBody(rb.body);
     rb.inWorld = false;
     rb.velocity = FromBt(rb.body->getLinearVelocity());
     rb.angularVelocity = FromBt(rb.body->getAngularVelocity());
@@ -787,7 +878,8 @@ void PhysicsWorldImpl::ForgetBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::AddJoint(Joint& j) {
-    if (std::find(impl->joints.begin(), impl->joints.end(), &j) != impl->joints.end()) return;
+    if (std::find(impl->joints.begin(), impl->joints.end(), &j) != impl->joints.end())
+        return;
     impl->joints.push_back(&j);
     j.rebuild = true;
     impl->structureDirty = true;
@@ -802,7 +894,8 @@ void PhysicsWorld::OnObjectDestroyed(SceneObject&) {}
 
 void PhysicsWorld::FixedStep(float dt) {
     PhysicsWorldImpl& w = *impl;
-    if (dt <= 0) return;
+    if (dt <= 0)
+        return;
     w.lastDt = dt;
     if (!w.pendingExits.empty()) {
         w.events.clear();
@@ -811,15 +904,18 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     w.Sync(dt, true);
     for (Rigidbody* rb : w.bodies) {
-        if (!rb->inWorld || rb->isKinematic) continue;
+        if (!rb->inWorld || rb->isKinematic)
+            continue;
         btRigidBody& b = *rb->body;
-        if (!b.isActive()) continue;
+        if (!b.isActive())
+            continue;
         const float keep = std::max(0.0f, 1.0f - rb->drag * dt);
         const float keepAngular = std::max(0.0f, 1.0f - rb->angularDrag * dt);
         b.setLinearVelocity(b.getLinearVelocity() * keep);
         btVector3 av = b.getAngularVelocity() * keepAngular;
         const float m = av.length();
-        if (m > rb->maxAngularVelocity && m > 0) av *= rb->maxAngularVelocity / m;
+        if (m > rb->maxAngularVelocity && m > 0)
+            av *= rb->maxAngularVelocity / m;
         b.setAngularVelocity(av);
         w.UpdateWheels(*rb, dt);
     }

@@ -42,12 +42,13 @@ public:
                    uint32_t layerMask, QueryTriggerInteraction triggers);
     bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
                     uint32_t layerMask, QueryTriggerInteraction triggers);
-    bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit, const Quaternion& orientation,
-                 float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers);
+    bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit,
+                 const Quaternion& orientation, float maxDistance, uint32_t layerMask,
+                 QueryTriggerInteraction triggers);
     int OverlapSphere(Vector3 position, float radius, std::vector<Collider*>& results, uint32_t layerMask,
                       QueryTriggerInteraction triggers);
-    int OverlapBox(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results, const Quaternion& orientation,
-                   uint32_t layerMask, QueryTriggerInteraction triggers);
+    int OverlapBox(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
+                   const Quaternion& orientation, uint32_t layerMask, QueryTriggerInteraction triggers);
 
     // Counts for diagnostics and benchmarks.
     int BodyCount() const;

@@ -8,8 +8,12 @@
 namespace Engine {
 
 namespace {
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxOf(float a, float b) { return a > b ? a : b; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxOf(float a, float b) {
+    return a > b ? a : b;
+}
 }  // namespace
 
 void BoxCollider::SetCenter(Vector3 v) {
@@ -68,9 +72,12 @@ btCollisionShape* CapsuleCollider::BuildShape(Vector3 scale, bool, Vector3& offs
     const float r = MaxOf(std::fabs(radius) * radialScale, 1e-3f);
     const float cylinder = MaxOf(std::fabs(height) * axisScale - 2.0f * r, 0.0f);
     switch (direction) {
-        case 0: return new btCapsuleShapeX(r, cylinder);
-        case 2: return new btCapsuleShapeZ(r, cylinder);
-        default: return new btCapsuleShape(r, cylinder);
+        case 0:
+            return new btCapsuleShapeX(r, cylinder);
+        case 2:
+            return new btCapsuleShapeZ(r, cylinder);
+        default:
+            return new btCapsuleShape(r, cylinder);
     }
 }
 

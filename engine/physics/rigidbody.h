@@ -36,7 +36,9 @@ public:
     void SetIsKinematic(bool value);
     uint32_t Constraints() const { return constraints; }
     void SetConstraints(uint32_t value);
-    bool GetFreezeRotation() const { return (constraints & Engine::FreezeRotation) == Engine::FreezeRotation; }
+    bool GetFreezeRotation() const {
+        return (constraints & Engine::FreezeRotation) == Engine::FreezeRotation;
+    }
     void SetFreezeRotation(bool value);
     CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetectionMode; }
     void SetCollisionDetectionMode(CollisionDetectionMode value);
@@ -136,11 +138,11 @@ public:
     btRigidBody* body = nullptr;
     btCompoundShape* compound = nullptr;
     BodyMotionState* motion = nullptr;
-    std::vector<Collider*> children;      // solid colliders in the compound, in child order
-    std::vector<Collider*> triggers;      // trigger colliders that follow the body
+    std::vector<Collider*> children;  // solid colliders in the compound, in child order
+    std::vector<Collider*> triggers;  // trigger colliders that follow the body
     std::vector<WheelCollider*> wheels;
-    std::vector<Joint*> joints;           // joints that use this body (either side)
-    Vector3 builtCenterOfMass;            // the centre the compound is laid out around
+    std::vector<Joint*> joints;  // joints that use this body (either side)
+    Vector3 builtCenterOfMass;   // the centre the compound is laid out around
     Quaternion builtInertiaRotation;
     uint32_t syncedVersion = 0;
     bool massDirty = true;

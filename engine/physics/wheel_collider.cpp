@@ -11,7 +11,8 @@ namespace Engine {
 namespace {
 // Cubic from (x0, y0) to (x1, y1) with zero slope at x1 (and at x0 unless it is the origin).
 float Hermite(float x, float x0, float y0, float x1, float y1, bool fromOrigin) {
-    if (x1 <= x0) return y1;
+    if (x1 <= x0)
+        return y1;
     const float t = Mathf::Clamp01((x - x0) / (x1 - x0));
     if (fromOrigin) {
         // Rises like the slip at first, flattens into the extremum.
@@ -23,7 +24,8 @@ float Hermite(float x, float x0, float y0, float x1, float y1, bool fromOrigin) 
 }
 
 btVector3 GroundVelocity(const btRigidBody* ground, const btVector3& point) {
-    if (!ground) return btVector3(0, 0, 0);
+    if (!ground)
+        return btVector3(0, 0, 0);
     return ground->getVelocityInLocalPoint(point - ground->getCenterOfMassPosition());
 }
 
@@ -37,8 +39,10 @@ struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (OwnerOf(o) == self) return false;
-        if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        if (OwnerOf(o) == self)
+            return false;
+        if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+            return false;
         return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -48,17 +52,23 @@ struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
             c = static_cast<Collider*>(o->getUserPointer());
         } else if (o->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
             const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
-            int index = (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1) ? r.m_localShapeInfo->m_triangleIndex : -1;
-            if (index < 0 || index >= compound->getNumChildShapes()) index = 0;
-            if (compound->getNumChildShapes() > 0) c = static_cast<Collider*>(compound->getChildShape(index)->getUserPointer());
+            int index = (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1)
+                            ? r.m_localShapeInfo->m_triangleIndex
+                            : -1;
+            if (index < 0 || index >= compound->getNumChildShapes())
+                index = 0;
+            if (compound->getNumChildShapes() > 0)
+                c = static_cast<Collider*>(compound->getChildShape(index)->getUserPointer());
         }
-        if (!c || c->IsTrigger() || !LayersCollide(wheel, *c)) return m_closestHitFraction;
+        if (!c || c->IsTrigger() || !LayersCollide(wheel, *c))
+            return m_closestHitFraction;
         collider = c;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
 
-void ApplyAt(btRigidBody& body, btRigidBody* ground, bool groundDynamic, const btVector3& impulse, const btVector3& point) {
+void ApplyAt(btRigidBody& body, btRigidBody* ground, bool groundDynamic, const btVector3& impulse,
+             const btVector3& point) {
     body.applyImpulse(impulse, point - body.getCenterOfMassPosition());
     if (ground && groundDynamic) {
         ground->applyImpulse(-impulse, point - ground->getCenterOfMassPosition());
@@ -66,17 +76,19 @@ void ApplyAt(btRigidBody& body, btRigidBody* ground, bool groundDynamic, const b
     }
 }
 
-float Denominator(const btRigidBody& body, const btRigidBody* ground, bool groundDynamic, const btVector3& point,
-                  const btVector3& dir) {
+float Denominator(const btRigidBody& body, const btRigidBody* ground, bool groundDynamic,
+                  const btVector3& point, const btVector3& dir) {
     float d = body.computeImpulseDenominator(point, dir);
-    if (ground && groundDynamic) d += ground->computeImpulseDenominator(point, dir);
+    if (ground && groundDynamic)
+        d += ground->computeImpulseDenominator(point, dir);
     return d > 1e-9f ? d : 1e-9f;
 }
 
 // How much a tyre holds: the extremum while it sticks, the curve past it, never above the peak.
 float Grip(const WheelFrictionCurve& curve, float slip, bool sticking) {
     const float peak = std::fabs(curve.extremumValue * curve.stiffness);
-    if (sticking) return peak;
+    if (sticking)
+        return peak;
     // Sliding starts at the extremum at the earliest, whatever the slip of the last step.
     return std::min(curve.Evaluate(std::max(std::fabs(slip), curve.extremumSlip)), peak);
 }
@@ -85,16 +97,20 @@ float Grip(const WheelFrictionCurve& curve, float slip, bool sticking) {
 float WheelFrictionCurve::Evaluate(float slip) const {
     const float s = std::fabs(slip);
     float v;
-    if (s <= extremumSlip) v = Hermite(s, 0.0f, 0.0f, extremumSlip, extremumValue, true);
-    else if (s < asymptoteSlip) v = Hermite(s, extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, false);
-    else v = asymptoteValue;
+    if (s <= extremumSlip)
+        v = Hermite(s, 0.0f, 0.0f, extremumSlip, extremumValue, true);
+    else if (s < asymptoteSlip)
+        v = Hermite(s, extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, false);
+    else
+        v = asymptoteValue;
     return v * stiffness;
 }
 
 WheelCollider::WheelCollider() = default;
 
 bool WheelCollider::GetGroundHit(WheelHit& out) const {
-    if (!grounded) return false;
+    if (!grounded)
+        return false;
     out = hit;
     return true;
 }
@@ -108,7 +124,8 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 }
 
 void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
-    if (rb.wheels.empty()) return;
+    if (rb.wheels.empty())
+        return;
     btRigidBody& body = *rb.body;
     const btVector3 gravity = body.getGravity();
     const float g = gravity.length();
@@ -161,7 +178,8 @@ void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
         const float compressionSpeed = -(relative - gravity * dt).dot(up);
         const JointSpring& spring = w->suspensionSpring;
         const float target = Mathf::Clamp01(spring.targetPosition) * w->suspensionDistance;
-        float force = sprung * g + spring.spring * (w->compression - target) + spring.damper * compressionSpeed;
+        float force =
+            sprung * g + spring.spring * (w->compression - target) + spring.damper * compressionSpeed;
         force = std::max(force, 0.0f);
         ApplyAt(body, s.ground, s.groundDynamic, up * (force * dt), s.apply);
         if (bottomed) {
@@ -179,9 +197,11 @@ void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
         w->hit.force = force;
 
         const btVector3 n = ray.m_hitNormalWorld.normalized();
-        const btVector3 wheelForward = ToBt(rot * (Quaternion::Euler(0, w->steerAngle, 0) * Vector3::Forward()));
+        const btVector3 wheelForward =
+            ToBt(rot * (Quaternion::Euler(0, w->steerAngle, 0) * Vector3::Forward()));
         btVector3 forward = wheelForward - n * wheelForward.dot(n);
-        if (forward.length2() < 1e-8f) forward = up.cross(n).cross(n);
+        if (forward.length2() < 1e-8f)
+            forward = up.cross(n).cross(n);
         forward.normalize();
         s.forward = forward;
         s.side = n.cross(forward).normalized();
@@ -192,18 +212,23 @@ void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
                             GroundVelocity(s.ground, s.apply);
         s.lateralSlip = v.dot(s.side);
         s.forwardSpeed = v.dot(s.forward);
-        const float lateralNeed = std::fabs(s.lateralSlip) / Denominator(body, s.ground, s.groundDynamic, s.apply, s.side);
-        const float lateralPeak = force * dt * std::fabs(w->sidewaysFriction.extremumValue * w->sidewaysFriction.stiffness);
+        const float lateralNeed =
+            std::fabs(s.lateralSlip) / Denominator(body, s.ground, s.groundDynamic, s.apply, s.side);
+        const float lateralPeak =
+            force * dt * std::fabs(w->sidewaysFriction.extremumValue * w->sidewaysFriction.stiffness);
         s.lateralCap = force * dt * Grip(w->sidewaysFriction, s.lateralSlip, lateralNeed <= lateralPeak);
 
         const float r = std::max(w->radius, 1e-3f);
-        const float longitudinalPeak = force * dt * std::fabs(w->forwardFriction.extremumValue * w->forwardFriction.stiffness);
+        const float longitudinalPeak =
+            force * dt * std::fabs(w->forwardFriction.extremumValue * w->forwardFriction.stiffness);
         const float wheelSlip = w->angularVelocity * r - s.forwardSpeed;
         float drive = (w->motorTorque - w->wheelDampingRate * w->angularVelocity) / r * dt;
         const float brakeLimit = w->brakeTorque / r * dt;
-        const float stopNeed = std::fabs(s.forwardSpeed) / Denominator(body, s.ground, s.groundDynamic, s.apply, s.forward);
+        const float stopNeed =
+            std::fabs(s.forwardSpeed) / Denominator(body, s.ground, s.groundDynamic, s.apply, s.forward);
         const bool sticking = std::fabs(drive) + std::min(brakeLimit, stopNeed) <= longitudinalPeak;
-        const float slidingSlip = brakeLimit > stopNeed ? std::max(std::fabs(wheelSlip), std::fabs(s.forwardSpeed)) : wheelSlip;
+        const float slidingSlip =
+            brakeLimit > stopNeed ? std::max(std::fabs(wheelSlip), std::fabs(s.forwardSpeed)) : wheelSlip;
         s.longitudinalCap = force * dt * Grip(w->forwardFriction, slidingSlip, sticking);
         s.drive = std::clamp(drive, -s.longitudinalCap, s.longitudinalCap);
         s.brakeCap = std::min(brakeLimit, std::max(0.0f, s.longitudinalCap - std::fabs(s.drive)));
@@ -238,9 +263,11 @@ void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
         const float inertia = 0.5f * w->mass * r * r;
         WheelSolve* s = nullptr;
         for (WheelSolve& candidate : wheelScratch)
-            if (candidate.wheel == w) s = &candidate;
+            if (candidate.wheel == w)
+                s = &candidate;
         if (!s) {
-            float omega = w->angularVelocity + dt * (w->motorTorque - w->wheelDampingRate * w->angularVelocity) / inertia;
+            float omega = w->angularVelocity +
+                          dt * (w->motorTorque - w->wheelDampingRate * w->angularVelocity) / inertia;
             const float brake = w->brakeTorque * dt / inertia;
             omega = std::fabs(omega) <= brake ? 0.0f : omega - Mathf::Sign(omega) * brake;
             w->angularVelocity = omega;
@@ -250,14 +277,16 @@ void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
             const float vLon = v.dot(s->forward);
             const float wanted = (w->motorTorque - w->wheelDampingRate * w->angularVelocity) / r * dt;
             const bool locked = w->brakeTorque > 0 && s->brakeCap > 0 &&
-                                std::fabs(s->brakeAccum) >= s->brakeCap * 0.999f && s->brakeCap < w->brakeTorque / r * dt;
+                                std::fabs(s->brakeAccum) >= s->brakeCap * 0.999f &&
+                                s->brakeCap < w->brakeTorque / r * dt;
             if (locked) {
                 w->angularVelocity = 0;
             } else if (std::fabs(wanted) > std::fabs(s->drive) + 1e-6f) {
                 // Wheelspin: the torque the tyre could not pass on spins the wheel up.
                 const float excess = (std::fabs(wanted) - std::fabs(s->drive)) * Mathf::Sign(wanted) * r;
                 const float rolling = vLon / r;
-                const float base = wanted > 0 ? std::max(w->angularVelocity, rolling) : std::min(w->angularVelocity, rolling);
+                const float base = wanted > 0 ? std::max(w->angularVelocity, rolling)
+                                              : std::min(w->angularVelocity, rolling);
                 w->angularVelocity = base + excess / inertia;
             } else {
                 w->angularVelocity = vLon / r;

@@ -104,7 +104,7 @@ public:
     // Simulation state.
     bool grounded = false;
     WheelHit hit;
-    float compression = 0.0f;     // metres the spring is pushed in from full extension
+    float compression = 0.0f;      // metres the spring is pushed in from full extension
     float angularVelocity = 0.0f;  // radians per second
     float spinAngle = 0.0f;        // degrees
     float sprungMass = 0.0f;

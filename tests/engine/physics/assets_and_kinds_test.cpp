@@ -34,9 +34,15 @@ TEST(PhysicMaterialTest, ParsesFieldsAndNamesTheFileAndFieldOnErrors) {
         }
     }
     // The higher-numbered combine mode wins.
-    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Minimum), 0.2f);
-    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Maximum, 0.6f, PhysicMaterialCombine::Multiply), 0.6f);
-    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Average), 0.4f);
+    EXPECT_FLOAT_EQ(
+        PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Minimum),
+        0.2f);
+    EXPECT_FLOAT_EQ(
+        PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Maximum, 0.6f, PhysicMaterialCombine::Multiply),
+        0.6f);
+    EXPECT_FLOAT_EQ(
+        PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Average),
+        0.4f);
 }
 
 TEST_F(AssetsTest, MaterialLoadsFromTheResourceStoreAndChangesSliding) {
@@ -95,9 +101,9 @@ TEST_F(AssetsTest, RoadMeshShapeIsBuiltOncePerMeshAndRebuiltWhenItChanges) {
 }
 
 TEST_F(AssetsTest, KindsAreRegisteredByShortAndFullName) {
-    for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "WheelCollider",
-                             "Rigidbody", "Rigidbody2D", "FixedJoint", "HingeJoint", "CharacterJoint",
-                             "ConfigurableJoint", "Engine.HingeJoint"})
+    for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
+                             "WheelCollider", "Rigidbody", "Rigidbody2D", "FixedJoint", "HingeJoint",
+                             "CharacterJoint", "ConfigurableJoint", "Engine.HingeJoint"})
         EXPECT_NE(ComponentKinds::Find(name), nullptr) << name;
     SceneObject& o = scene.CreateObject("data");
     Component* c = o.AddComponent(*ComponentKinds::Find("Rigidbody2D"));

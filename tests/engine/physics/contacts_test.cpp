@@ -88,7 +88,7 @@ TEST_F(ContactsTest, CollisionEnterCarriesTheOtherColliderContactsAndBodyObject)
     ASSERT_FALSE(rootLog.firstContacts.empty());
     const ContactPoint& p = rootLog.firstContacts[0];
     EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f);  // from the road towards the cart
-    EXPECT_NEAR(p.point.y, 0.0f, 0.15f);  // within one step's penetration
+    EXPECT_NEAR(p.point.y, 0.0f, 0.15f);   // within one step's penetration
     EXPECT_EQ(rootLog.collisions[0].gameObject, scene.Find("road"));
     EXPECT_EQ(groundLog.collisions[0].rigidbody, &rb);
     EXPECT_EQ(groundLog.collisions[0].gameObject, &root);
@@ -124,7 +124,8 @@ TEST_F(ContactsTest, ChangingTheMatrixMidGameAppliesToTouchingPairs) {
 }
 
 TEST_F(ContactsTest, SettingsFileConfiguresTheMatrixAndNamesBadFields) {
-    Physics::LoadSettingsJson(R"({"ignore": [["Road", "Ice"], [0, 5]], "queriesHitTriggers": false})", "Settings/physics");
+    Physics::LoadSettingsJson(R"({"ignore": [["Road", "Ice"], [0, 5]], "queriesHitTriggers": false})",
+                              "Settings/physics");
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::NameToLayer("Ice"), Layers::NameToLayer("Road")));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(5, 0));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 1));

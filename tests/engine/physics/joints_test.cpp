@@ -121,7 +121,8 @@ TEST_F(JointsTest, CharacterJointKeepsTheTwistWithinItsLimits) {
     Step(60);
     const float twist = Mathf::DeltaAngle(0, limb.GetTransform().EulerAngles().y);
     EXPECT_LT(std::fabs(twist), 12.0f);
-    EXPECT_NEAR(Vector3::Distance(limb.GetTransform().TransformPoint({0, 0.5f, 0}), {0, 4.5f, 0}), 0.0f, 0.05f);
+    EXPECT_NEAR(Vector3::Distance(limb.GetTransform().TransformPoint({0, 0.5f, 0}), {0, 4.5f, 0}), 0.0f,
+                0.05f);
 }
 
 }  // namespace PhysicsTest

@@ -31,7 +31,8 @@ public:
     void OnCollisionEnter(const Collision& c) override {
         log.push_back("hit:" + c.collider->Object().Name());
         collisions.push_back(c);
-        if (c.ContactCount() > 0) firstContacts.push_back(c.GetContact(0));
+        if (c.ContactCount() > 0)
+            firstContacts.push_back(c.GetContact(0));
     }
     int Count(const std::string& entry) const {
         int n = 0;
@@ -59,7 +60,8 @@ protected:
         return o;
     }
 
-    SceneObject& Box(Vector3 position, Vector3 size = {1, 1, 1}, float mass = 1.0f, std::string name = "box") {
+    SceneObject& Box(Vector3 position, Vector3 size = {1, 1, 1}, float mass = 1.0f,
+                     std::string name = "box") {
         SceneObject& o = scene.CreateObject(std::move(name));
         o.GetTransform().SetPosition(position);
         o.AddComponent<BoxCollider>().SetSize(size);
@@ -83,7 +85,8 @@ protected:
         box.SetCenter({0, 0.35f, 0});
         car.body = &root.AddComponent<Rigidbody>();
         car.body->SetMass(1000.0f);
-        const Vector3 mounts[4] = {{-0.85f, 0, 1.4f}, {0.85f, 0, 1.4f}, {-0.85f, 0, -1.4f}, {0.85f, 0, -1.4f}};
+        const Vector3 mounts[4] = {
+            {-0.85f, 0, 1.4f}, {0.85f, 0, 1.4f}, {-0.85f, 0, -1.4f}, {0.85f, 0, -1.4f}};
         for (int i = 0; i < 4; ++i) {
             SceneObject& w = scene.CreateObject("wheel" + std::to_string(i), &root.GetTransform());
             w.GetTransform().SetLocalPosition(mounts[i]);

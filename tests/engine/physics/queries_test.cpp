@@ -47,7 +47,8 @@ TEST_F(QueriesTest, RaycastRespectsMasksTriggersAndDistance) {
         RaycastHit hit;
         const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.mask, c.triggers);
         ASSERT_EQ(found, c.expected != nullptr) << c.mask;
-        if (!found) continue;
+        if (!found)
+            continue;
         EXPECT_EQ(hit.collider->Object().Name(), c.expected);
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
         EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
@@ -61,29 +62,40 @@ TEST_F(QueriesTest, RaycastRespectsMasksTriggersAndDistance) {
 
 TEST_F(QueriesTest, AllHitsLinecastAndShapeCasts) {
     std::vector<RaycastHit> hits;
-    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 100, Physics::AllLayers, QueryTriggerInteraction::Collide), 3);
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 100, Physics::AllLayers,
+                                  QueryTriggerInteraction::Collide),
+              3);
     EXPECT_EQ(hits[0].collider->Object().Name(), "trigger");
     EXPECT_EQ(hits[1].collider->Object().Name(), "roadWall");
     EXPECT_EQ(hits[2].collider->Object().Name(), "groundWall");
 
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 5}, hit, Physics::AllLayers, QueryTriggerInteraction::Ignore));
-    EXPECT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 7}, hit, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(
+        Physics::Linecast({0, 0, 0}, {0, 0, 5}, hit, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_TRUE(
+        Physics::Linecast({0, 0, 0}, {0, 0, 7}, hit, Physics::AllLayers, QueryTriggerInteraction::Ignore));
 
     // A sphere of radius 1 beside the line still meets the 4 m wide wall.
     ASSERT_TRUE(Physics::SphereCast({1.5f, 0, 0}, 1.0f, {0, 0, 1}, hit, 100, 1u << road));
     EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
-    ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit, Quaternion::Identity(), 100, 1u << ground));
+    ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit, Quaternion::Identity(), 100,
+                                 1u << ground));
     EXPECT_NEAR(hit.distance, 8.0f, 0.02f);
     EXPECT_EQ(hit.collider->Object().Name(), "groundWall");
 }
 
 TEST_F(QueriesTest, OverlapsFindTouchingCollidersByMask) {
     std::vector<Collider*> found;
-    EXPECT_EQ(Physics::OverlapSphere({0, 0, 4.8f}, 1.5f, found, Physics::AllLayers, QueryTriggerInteraction::Collide), 2);
-    EXPECT_EQ(Physics::OverlapSphere({0, 0, 4.8f}, 1.5f, found, Physics::AllLayers, QueryTriggerInteraction::Ignore), 1);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 4.8f}, 1.5f, found, Physics::AllLayers,
+                                     QueryTriggerInteraction::Collide),
+              2);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 4.8f}, 1.5f, found, Physics::AllLayers,
+                                     QueryTriggerInteraction::Ignore),
+              1);
     EXPECT_EQ(found[0]->Object().Name(), "roadWall");
-    EXPECT_EQ(Physics::OverlapBox({0, 0, 7.5f}, {0.5f, 0.5f, 1.2f}, found, Quaternion::Identity(), 1u << ground), 1);
+    EXPECT_EQ(
+        Physics::OverlapBox({0, 0, 7.5f}, {0.5f, 0.5f, 1.2f}, found, Quaternion::Identity(), 1u << ground),
+        1);
     EXPECT_EQ(found[0]->Object().Name(), "groundWall");
     EXPECT_EQ(Physics::OverlapBox({0, 0, 7.5f}, {0.5f, 0.5f, 0.4f}, found), 0);
 }

@@ -150,7 +150,8 @@ TEST_F(RigidbodyTest, EachShapeRestsOnItsLowestPoint) {
         rb.SetConstraints(FreezeRotation | FreezePositionX | FreezePositionZ);
     }
     Step(150);
-    for (const Case& c : cases) EXPECT_NEAR(scene.Find(c.name)->GetTransform().Position().y, c.expectedY, 0.03f) << c.name;
+    for (const Case& c : cases)
+        EXPECT_NEAR(scene.Find(c.name)->GetTransform().Position().y, c.expectedY, 0.03f) << c.name;
 }
 
 TEST_F(RigidbodyTest, BoundsAndClosestPointFollowTheShape) {
