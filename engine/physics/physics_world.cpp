@@ -345,6 +345,19 @@ void PhysicsWorldImpl::ResolveStructure() {
     for (Joint* j : joints)
         if (j->rebuild)
             BuildJoint(*j);
+    // Parents before children, so a body written back after its parent body is not dragged along.
+    auto depth = [](const Rigidbody* rb) {
+        int d = 0;
+        for (const Transform* t = rb->GetTransform().Parent(); t; t = t->Parent()) ++d;
+        return d;
+    };
+    for (size_t i = 1; i < bodies.size(); ++i) {
+        Rigidbody* rb = bodies[i];
+        const int d = depth(rb);
+        size_t k = i;
+        for (; k > 0 && depth(bodies[k - 1]) > d; --k) bodies[k] = bodies[k - 1];
+        bodies[k] = rb;
+    }
 }
 
 void PhysicsWorldImpl::Attach(Collider& c, Rigidbody* want) {

@@ -188,3 +188,27 @@ TEST_F(RigidbodyTest, RemovingTheBodyLeavesItsCollidersStatic) {
 }
 
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+
+// A body whose object sits under another moving body (cargo parented to the car) keeps its own
+// simulated pose, whatever order the two went live in.
+TEST_F(RigidbodyTest, ChildBodyIsNotDraggedByItsParentBody) {
+    SceneObject& carrier = scene.CreateObject("carrier");
+    carrier.GetTransform().SetPosition({0, 10, 0});
+    SceneObject& cargo = scene.CreateObject("cargo", &carrier.GetTransform());
+    cargo.GetTransform().SetLocalPosition({0, 0, 5});
+    cargo.AddComponent<SphereCollider>();
+    Rigidbody& cargoBody = cargo.AddComponent<Rigidbody>();  // live before its parent's body
+    cargoBody.SetUseGravity(false);
+    carrier.AddComponent<BoxCollider>();
+    Rigidbody& carrierBody = carrier.AddComponent<Rigidbody>();
+    carrierBody.SetUseGravity(false);
+    carrierBody.SetVelocity({10, 0, 0});
+    Step(50);
+    EXPECT_NEAR(carrier.GetTransform().Position().x, 10.0f, 0.05f);
+    EXPECT_NEAR(cargo.GetTransform().Position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(cargo.GetTransform().Position().z, 5.0f, 1e-4f);
+}
+
+}  // namespace PhysicsTest
