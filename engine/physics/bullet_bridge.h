@@ -62,6 +62,7 @@ struct PairRecord {
     int32_t a = -1, b = -1;
     uint32_t firstContact = 0;
     uint32_t contactCount = 0;
+    bool touching = false;  // some point within the contact offset
 };
 
 struct RawContact {
@@ -73,6 +74,7 @@ struct RawContact {
     btVector3 normalOn1;  // from body 1 towards body 0
     float distance;
     float impulse;
+    bool touching;  // within the contact offset; farther points only keep a known pair alive
 };
 
 struct PhysicsEvent {

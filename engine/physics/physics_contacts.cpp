@@ -8,6 +8,8 @@
 namespace Engine {
 
 namespace {
+constexpr float kHold = 0.02f;
+
 uint64_t PairKey(int32_t a, int32_t b) {
     const uint32_t lo = static_cast<uint32_t>(std::min(a, b));
     const uint32_t hi = static_cast<uint32_t>(std::max(a, b));
@@ -56,12 +58,14 @@ void PhysicsWorldImpl::GatherContacts() {
                 continue;
             if (!BelongsTo(*c0, pm->getBody0()) || !BelongsTo(*c1, pm->getBody1()))
                 continue;
+            // A pair starts touching within the contact offset and stops a little beyond it, so
+            // a resting contact that breathes by a millimetre does not enter again and again.
             const float offset = std::max(c0->contactOffset, c1->contactOffset);
-            if (pt.getDistance() > offset)
+            if (pt.getDistance() > offset + kHold)
                 continue;
             raw.push_back(RawContact{PairKey(c0->id, c1->id), sequence++, c0->id, c1->id,
                                      pt.getPositionWorldOnA(), pt.getPositionWorldOnB(), pt.m_normalWorldOnB,
-                                     pt.getDistance(), pt.getAppliedImpulse()});
+                                     pt.getDistance(), pt.getAppliedImpulse(), pt.getDistance() <= offset});
         }
     }
     std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
@@ -78,7 +82,18 @@ void PhysicsWorldImpl::GatherContacts() {
             currentPairs.push_back(r);
         }
         ++currentPairs.back().contactCount;
+        currentPairs.back().touching = currentPairs.back().touching || raw[i].touching;
     }
+    // Pairs only near each other count if they were touching already.
+    size_t kept = 0;
+    for (const PairRecord& r : currentPairs) {
+        const bool known =
+            std::binary_search(pairs.begin(), pairs.end(), r,
+                               [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
+        if (r.touching || known)
+            currentPairs[kept++] = r;
+    }
+    currentPairs.resize(kept);
     // Walk old and new pair lists together: new pairs enter, vanished trigger pairs exit.
     events.clear();
     size_t i = 0, j = 0;

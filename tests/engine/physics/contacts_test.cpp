@@ -95,6 +95,19 @@ TEST_F(ContactsTest, CollisionEnterCarriesTheOtherColliderContactsAndBodyObject)
     EXPECT_GT(rootLog.collisions[0].relativeVelocity.y, 3.0f);  // the road comes up at the falling cart
 }
 
+// Resting contacts breathe by fractions of a millimetre; they must not enter again and again.
+TEST_F(ContactsTest, RestingContactEntersOnce) {
+    Ground();
+    SceneObject& bottom = Box({0, 0.6f, 0}, {1, 1, 1}, 1.0f, "bottom");
+    SceneObject& top = Box({0.1f, 1.8f, 0}, {0.6f, 0.6f, 0.6f}, 0.3f, "top");
+    Recorder& bottomLog = bottom.AddComponent<Recorder>();
+    Recorder& topLog = top.AddComponent<Recorder>();
+    Step(400);
+    EXPECT_EQ(bottomLog.Count("hit:ground"), 1);
+    EXPECT_EQ(bottomLog.Count("hit:top"), 1);
+    EXPECT_EQ(topLog.Count("hit:bottom"), 1);
+}
+
 TEST_F(ContactsTest, IgnoredLayerPairsPassThroughEachOther) {
     const int road = Layers::NameToLayer("Road");
     const int deco = Layers::NameToLayer("Character.Decorations");
