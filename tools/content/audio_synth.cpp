@@ -13,22 +13,34 @@ namespace {
 constexpr double kTau = 6.283185307179586;
 }
 
-float Sine(double phase) { return static_cast<float>(std::sin(kTau * phase)); }
+float Sine(double phase) {
+    return static_cast<float>(std::sin(kTau * phase));
+}
 float Triangle(double phase) {
     const double f = phase - std::floor(phase);
     return static_cast<float>(f < 0.5 ? 4 * f - 1 : 3 - 4 * f);
 }
-float Square(double phase, float duty) { return (phase - std::floor(phase)) < duty ? 1.0f : -1.0f; }
-float Saw(double phase) { return static_cast<float>(2 * (phase - std::floor(phase)) - 1); }
+float Square(double phase, float duty) {
+    return (phase - std::floor(phase)) < duty ? 1.0f : -1.0f;
+}
+float Saw(double phase) {
+    return static_cast<float>(2 * (phase - std::floor(phase)) - 1);
+}
 
 void Biquad::Set(Type type, float cutoff, float q) {
     const double w = kTau * std::clamp(cutoff, 10.0f, kSampleRate * 0.45f) / kSampleRate;
     const double cw = std::cos(w), alpha = std::sin(w) / (2 * std::max(q, 0.05f));
     double nb0, nb1, nb2;
     switch (type) {
-        case Type::LowPass: nb0 = (1 - cw) / 2, nb1 = 1 - cw, nb2 = (1 - cw) / 2; break;
-        case Type::HighPass: nb0 = (1 + cw) / 2, nb1 = -(1 + cw), nb2 = (1 + cw) / 2; break;
-        default: nb0 = alpha, nb1 = 0, nb2 = -alpha; break;
+        case Type::LowPass:
+            nb0 = (1 - cw) / 2, nb1 = 1 - cw, nb2 = (1 - cw) / 2;
+            break;
+        case Type::HighPass:
+            nb0 = (1 + cw) / 2, nb1 = -(1 + cw), nb2 = (1 + cw) / 2;
+            break;
+        default:
+            nb0 = alpha, nb1 = 0, nb2 = -alpha;
+            break;
     }
     const double a0 = 1 + alpha;
     b0 = static_cast<float>(nb0 / a0), b1 = static_cast<float>(nb1 / a0), b2 = static_cast<float>(nb2 / a0);
@@ -42,19 +54,25 @@ float Biquad::Process(float x) {
 }
 
 float AttackDecay(double t, double attack, double decay) {
-    if (t < 0) return 0;
-    if (t < attack) return static_cast<float>(t / attack);
+    if (t < 0)
+        return 0;
+    if (t < attack)
+        return static_cast<float>(t / attack);
     return static_cast<float>(std::exp(-(t - attack) / decay));
 }
 
 bool NoteFrequency(const std::string& note, double& hz) {
     static const int semis[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-    if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') return false;
+    if (note.size() < 2 || note[0] < 'A' || note[0] > 'G')
+        return false;
     int semitone = semis[note[0] - 'A'];
     size_t i = 1;
-    if (note[i] == '#') semitone++, i++;
-    else if (note[i] == 'b') semitone--, i++;
-    if (i + 1 != note.size() || note[i] < '0' || note[i] > '8') return false;
+    if (note[i] == '#')
+        semitone++, i++;
+    else if (note[i] == 'b')
+        semitone--, i++;
+    if (i + 1 != note.size() || note[i] < '0' || note[i] > '8')
+        return false;
     const int midi = 12 * (note[i] - '0' + 1) + semitone;
     hz = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
     return true;
@@ -160,7 +178,8 @@ std::vector<uint8_t> EncodeOgg(const Samples& s, float quality) {
                 ogg_stream_packetin(&os, &packet);
                 while (ogg_stream_pageout(&os, &page)) {
                     writePage();
-                    if (ogg_page_eos(&page)) done = true;
+                    if (ogg_page_eos(&page))
+                        done = true;
                 }
             }
         }

@@ -18,11 +18,19 @@ using nlohmann::json;
 
 namespace {
 
-double Tidy(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
-json Vec(Vector3 v) { return {{"x", Tidy(v.x)}, {"y", Tidy(v.y)}, {"z", Tidy(v.z)}}; }
-json Quat(const Quaternion& q) { return {{"x", Tidy(q.x)}, {"y", Tidy(q.y)}, {"z", Tidy(q.z)}, {"w", Tidy(q.w)}}; }
+double Tidy(float v) {
+    return std::round(static_cast<double>(v) * 1e4) / 1e4;
+}
+json Vec(Vector3 v) {
+    return {{"x", Tidy(v.x)}, {"y", Tidy(v.y)}, {"z", Tidy(v.z)}};
+}
+json Quat(const Quaternion& q) {
+    return {{"x", Tidy(q.x)}, {"y", Tidy(q.y)}, {"z", Tidy(q.z)}, {"w", Tidy(q.w)}};
+}
 
-std::string ShortName(const std::string& full) { return full.substr(full.rfind('.') + 1); }
+std::string ShortName(const std::string& full) {
+    return full.substr(full.rfind('.') + 1);
+}
 
 struct Config {
     std::vector<std::string> kinds;
@@ -36,7 +44,8 @@ struct Config {
     }
     void UsePool(const std::string& mask, int count) {
         for (auto& p : pools)
-            if (p.first == mask) return;
+            if (p.first == mask)
+                return;
         pools.emplace_back(mask, count);
     }
 };
@@ -51,9 +60,13 @@ struct Element {
         json info = json::array();
         for (const auto& [kind, values] : components) {
             const int bit = config.Bit(kind);
-            if (bit < 0) throw ContentError("serialization.yaml", "serializationTypes", kind + " is used by blocks but not listed");
+            if (bit < 0)
+                throw ContentError("serialization.yaml", "serializationTypes",
+                                   kind + " is used by blocks but not listed");
             bits.push_back(bit);
-            info.push_back({{"componentName", ShortName(kind)}, {"fullComponentName", kind}, {"serializedJson", values.dump()}});
+            info.push_back({{"componentName", ShortName(kind)},
+                            {"fullComponentName", kind},
+                            {"serializedJson", values.dump()}});
         }
         const std::string mask = MaskText(bits);
         config.UsePool(mask, config.defaultCount);
@@ -76,30 +89,36 @@ json MeshFilterValues(const std::string& mesh, const std::string& name) {
 }
 
 json MeshRendererValues(const std::string& material) {
-    return {{"enabled", true}, {"shadowCastingMode", 1}, {"receiveShadows", true}, {"sharedMaterialPath", material},
+    return {{"enabled", true},
+            {"shadowCastingMode", 1},
+            {"receiveShadows", true},
+            {"sharedMaterialPath", material},
             {"tag", "Untagged"}};
 }
 
 json ColliderSet(const std::string& name) {
-    return {{"enabled", true}, {"isTrigger", false}, {"contactOffset", 0.01}, {"sharedMaterialPath", ""},
-            {"tag", "Untagged"}, {"name", name}};
+    return {{"enabled", true},          {"isTrigger", false}, {"contactOffset", 0.01},
+            {"sharedMaterialPath", ""}, {"tag", "Untagged"},  {"name", name}};
 }
 
 Config ReadConfig(const std::filesystem::path& contentDir) {
     Config c;
     const std::filesystem::path p = contentDir / "serialization.yaml";
-    if (!std::filesystem::exists(p)) return c;
+    if (!std::filesystem::exists(p))
+        return c;
     SourceFields f = SourceFields::Load(p.string(), "serialization.yaml");
     c.enableCombine = f.Bool("enableCombine", true);
     c.defaultCount = f.Int("defaultPoolCount", 8);
-    if (c.defaultCount < 0 || c.defaultCount > 1000) f.Fail("defaultPoolCount", "must be between 0 and 1000");
+    if (c.defaultCount < 0 || c.defaultCount > 1000)
+        f.Fail("defaultPoolCount", "must be between 0 and 1000");
     std::set<std::string> seen;
     const std::vector<std::string> kinds = f.Strings("serializationTypes");
     for (size_t i = 0; i < kinds.size(); ++i) {
         const std::string field = "serializationTypes[" + std::to_string(i) + "]";
         if (kinds[i].find('.') == std::string::npos || kinds[i].back() == '.')
             f.Fail(field, "expected a full name such as Engine.Transform");
-        if (!seen.insert(kinds[i]).second) f.Fail(field, kinds[i] + " is listed twice");
+        if (!seen.insert(kinds[i]).second)
+            f.Fail(field, kinds[i] + " is listed twice");
         c.kinds.push_back(kinds[i]);
     }
     if (f.Has("pools"))
@@ -107,11 +126,13 @@ Config ReadConfig(const std::filesystem::path& contentDir) {
             std::vector<int> bits;
             for (const std::string& kind : pool.Strings("kinds")) {
                 const int bit = c.Bit(kind);
-                if (bit < 0) pool.Fail("kinds", kind + " is not in serializationTypes");
+                if (bit < 0)
+                    pool.Fail("kinds", kind + " is not in serializationTypes");
                 bits.push_back(bit);
             }
             const int count = pool.Int("count");
-            if (count < 0 || count > 1000) pool.Fail("count", "must be between 0 and 1000");
+            if (count < 0 || count > 1000)
+                pool.Fail("count", "must be between 0 and 1000");
             pool.Finish();
             c.UsePool(MaskText(bits), count);
         }
@@ -124,38 +145,48 @@ struct Placed {
     float yaw = 0;
 };
 
-Vector3 Place(const Placed& at, Vector3 local) { return at.position + Quaternion::Euler(0, at.yaw, 0) * local; }
+Vector3 Place(const Placed& at, Vector3 local) {
+    return at.position + Quaternion::Euler(0, at.yaw, 0) * local;
+}
 
-const PieceInfo& FindPiece(const ModelCatalogue& models, SourceFields& f, const std::string& model, std::string& path) {
+const PieceInfo& FindPiece(const ModelCatalogue& models, SourceFields& f, const std::string& model,
+                           std::string& path) {
     path = "Models/" + model + "%" + f.String("piece");
     const auto it = models.find(path);
-    if (it == models.end()) f.Fail("piece", "no piece " + path + " among the models built from content/models");
+    if (it == models.end())
+        f.Fail("piece", "no piece " + path + " among the models built from content/models");
     return it->second;
 }
 
 int LayerOf(SourceFields& f, const std::string& key, const std::string& fallback) {
     const std::string name = f.String(key, fallback);
     const int layer = Engine::Layers::NameToLayer(name);
-    if (layer < 0) f.Fail(key, "'" + name + "' is not a layer name");
+    if (layer < 0)
+        f.Fail(key, "'" + name + "' is not a layer name");
     return layer;
 }
 
 json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
     const std::string name = f.String("name");
-    const std::string roadModel = f.String("roadModel", "road"), groundModel = f.String("groundModel", "ground");
+    const std::string roadModel = f.String("roadModel", "road"),
+                      groundModel = f.String("groundModel", "ground");
     const std::string roadMaterial = f.String("roadMaterial", "Materials/Road");
     const std::string groundMaterial = f.String("groundMaterial", "Materials/Background");
     const int navigationPerPiece = f.Int("navigation", 3);
-    if (navigationPerPiece < 1 || navigationPerPiece > 32) f.Fail("navigation", "must be between 1 and 32 per road piece");
+    if (navigationPerPiece < 1 || navigationPerPiece > 32)
+        f.Fail("navigation", "must be between 1 and 32 per road piece");
 
     std::vector<Element> elements;
-    elements.push_back({{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, LayerOf(f, "layer", "Default"))}}});
+    elements.push_back(
+        {{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, LayerOf(f, "layer", "Default"))}}});
     int child = 0;
-    auto meshElement = [&](const std::string& objectName, const std::string& mesh, const std::string& material, Placed at,
-                           int layer, const std::string& collider, const PieceInfo& info) {
-        Element e{{child++}, {{"Engine.Transform", TransformValues(objectName, at.position, at.yaw, layer)},
-                              {"Engine.MeshFilter", MeshFilterValues(mesh, objectName)},
-                              {"Engine.MeshRenderer", MeshRendererValues(material)}}};
+    auto meshElement = [&](const std::string& objectName, const std::string& mesh,
+                           const std::string& material, Placed at, int layer, const std::string& collider,
+                           const PieceInfo& info) {
+        Element e{{child++},
+                  {{"Engine.Transform", TransformValues(objectName, at.position, at.yaw, layer)},
+                   {"Engine.MeshFilter", MeshFilterValues(mesh, objectName)},
+                   {"Engine.MeshRenderer", MeshRendererValues(material)}}};
         if (collider == "mesh") {
             json c = ColliderSet(objectName);
             c["sharedMeshPath"] = mesh;
@@ -177,32 +208,36 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
     for (SourceFields& r : f.List("road")) {
         std::string mesh;
         const PieceInfo& info = FindPiece(models, r, roadModel, mesh);
-        if (!info.road) r.Fail("piece", mesh + " is not a road piece (straight, turn or ramp)");
-        if (r.Has("position")) cursor.position = r.Vector("position");
+        if (!info.road)
+            r.Fail("piece", mesh + " is not a road piece (straight, turn or ramp)");
+        if (r.Has("position"))
+            cursor.position = r.Vector("position");
         cursor.yaw = r.Float("yaw", cursor.yaw);
         r.Finish();
-        meshElement(mesh.substr(mesh.rfind('%') + 1), mesh, roadMaterial, cursor, Engine::Layers::NameToLayer("Road"), "mesh",
-                    info);
+        meshElement(mesh.substr(mesh.rfind('%') + 1), mesh, roadMaterial, cursor,
+                    Engine::Layers::NameToLayer("Road"), "mesh", info);
         for (int i = 0; i < navigationPerPiece; ++i)
             navigation.push_back(Place(cursor, CentreLine(*info.road, (i + 0.5f) / navigationPerPiece)));
         length += info.road->exit.length;
         cursor = {Place(cursor, info.road->exit.position), cursor.yaw + info.road->exit.yaw};
     }
-    if (navigation.empty()) f.Fail("road", "a block needs at least one road piece");
+    if (navigation.empty())
+        f.Fail("road", "a block needs at least one road piece");
     if (f.Has("ground"))
         for (SourceFields& g : f.List("ground")) {
             std::string mesh;
             const PieceInfo& info = FindPiece(models, g, groundModel, mesh);
             const Placed at{g.Vector("position", {}), g.Float("yaw", 0)};
             g.Finish();
-            meshElement(mesh.substr(mesh.rfind('%') + 1), mesh, groundMaterial, at, Engine::Layers::NameToLayer("Ground"),
-                        "mesh", info);
+            meshElement(mesh.substr(mesh.rfind('%') + 1), mesh, groundMaterial, at,
+                        Engine::Layers::NameToLayer("Ground"), "mesh", info);
         }
     if (f.Has("props"))
         for (SourceFields& p : f.List("props")) {
             const std::string mesh = p.String("mesh");
             const auto it = models.find(mesh);
-            if (it == models.end()) p.Fail("mesh", "no piece " + mesh + " among the models built from content/models");
+            if (it == models.end())
+                p.Fail("mesh", "no piece " + mesh + " among the models built from content/models");
             const std::string objectName = p.String("name", mesh.substr(mesh.rfind('%') + 1));
             const Placed at{p.Vector("position", {}), p.Float("yaw", 0)};
             const std::string collider = p.Choice("collider", {"none", "box", "mesh"}, "none");
@@ -215,21 +250,22 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
     const int navigationIndex = child++;
     elements.push_back({{navigationIndex}, {{"Engine.Transform", TransformValues("navigation", {}, 0, 0)}}});
     for (size_t i = 0; i < navigation.size(); ++i)
-        elements.push_back({{navigationIndex, static_cast<int>(i)},
-                            {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], 0, 0)}}});
+        elements.push_back(
+            {{navigationIndex, static_cast<int>(i)},
+             {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], 0, 0)}}});
 
     // Size: the exit offset and the length along the track, unless the source says otherwise.
     Engine::Vector4 size{cursor.position.x, cursor.position.y, cursor.position.z, length};
     if (f.Has("size")) {
         const std::vector<float> s = f.Floats("size");
-        if (s.size() != 4) f.Fail("size", "expected [x, y, z, w]");
+        if (s.size() != 4)
+            f.Fail("size", "expected [x, y, z, w]");
         size = {s[0], s[1], s[2], s[3]};
     }
     f.Finish();
 
     json mask = json::array();
-    for (size_t i = 0; i < elements.size(); ++i)
-        mask.push_back(elements[i].ToJson(config));
+    for (size_t i = 0; i < elements.size(); ++i) mask.push_back(elements[i].ToJson(config));
     return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.w)}}},
             {"maskElementsData", mask},
             {"poolableElementsData", json::array()},
@@ -242,7 +278,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
 std::string MaskText(const std::vector<int>& bits) {
     std::vector<uint8_t> bytes;
     for (int b : bits) {
-        if (static_cast<size_t>(b / 8) >= bytes.size()) bytes.resize(b / 8 + 1, 0);
+        if (static_cast<size_t>(b / 8) >= bytes.size())
+            bytes.resize(b / 8 + 1, 0);
         bytes[b / 8] |= static_cast<uint8_t>(1u << (b % 8));
     }
     while (!bytes.empty() && bytes.back() == 0) bytes.pop_back();
@@ -260,23 +297,29 @@ void BuildBlocks(const std::filesystem::path& contentDir, const ModelCatalogue& 
     std::set<std::string> written;
     for (const SourceFile& src : ListSources(contentDir, "blocks")) {
         if (config.kinds.empty())
-            throw ContentError(src.displayName, "", "block sources need serialization.yaml, which lists the component kinds");
+            throw ContentError(src.displayName, "",
+                               "block sources need serialization.yaml, which lists the component kinds");
         SourceFields root = SourceFields::Load(src.path.string(), src.displayName);
         const std::string folder = root.String("folder");
-        if (!OutputFolder::IsSafeName(folder)) root.Fail("folder", "'" + folder + "' must be one folder name under Data/Blocks");
+        if (!OutputFolder::IsSafeName(folder))
+            root.Fail("folder", "'" + folder + "' must be one folder name under Data/Blocks");
         for (SourceFields& f : root.List("blocks")) {
             const std::string name = f.String("name");
-            if (!OutputFolder::IsSafeName(name)) f.Fail("name", "'" + name + "' must be letters, digits, '_', '-' or '.'");
+            if (!OutputFolder::IsSafeName(name))
+                f.Fail("name", "'" + name + "' must be letters, digits, '_', '-' or '.'");
             const std::string path = "Data/Blocks/" + folder + "/" + name + ".json";
-            if (!written.insert(path).second) f.Fail("name", "block " + folder + "/" + name + " is defined twice");
+            if (!written.insert(path).second)
+                f.Fail("name", "block " + folder + "/" + name + " is defined twice");
             const json block = BuildBlock(f, models, config);
             out.Write(path, block.dump(1) + "\n");
         }
         root.Finish();
     }
-    if (config.kinds.empty()) return;
+    if (config.kinds.empty())
+        return;
     json pools = json::array();
-    for (const auto& [mask, count] : config.pools) pools.push_back({{"mask", mask}, {"startElementsCount", count}});
+    for (const auto& [mask, count] : config.pools)
+        pools.push_back({{"mask", mask}, {"startElementsCount", count}});
     const json settings = {{"enableCombine", config.enableCombine},
                            {"serializationTypes", config.kinds},
                            {"componentMasksData", pools}};

@@ -17,7 +17,8 @@ namespace Tolvar::Tools {
 int WriteContactSheet(const std::filesystem::path& resources, const std::filesystem::path& outputPng) {
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(resources / "Sprites"))
-        if (e.path().extension() == ".png") files.push_back(e.path());
+        if (e.path().extension() == ".png")
+            files.push_back(e.path());
     std::sort(files.begin(), files.end());
     const int cell = 272, columns = 6;
     const int rows = static_cast<int>((files.size() + columns - 1) / columns);
@@ -32,7 +33,8 @@ int WriteContactSheet(const std::filesystem::path& resources, const std::filesys
     for (size_t i = 0; i < files.size(); ++i) {
         int w, h, n;
         uint8_t* img = stbi_load(files[i].string().c_str(), &w, &h, &n, 4);
-        if (!img) throw std::runtime_error("cannot read " + files[i].string());
+        if (!img)
+            throw std::runtime_error("cannot read " + files[i].string());
         const int ox = static_cast<int>(i % columns) * cell + (cell - std::min(w, cell)) / 2;
         const int oy = static_cast<int>(i / columns) * cell + (cell - std::min(h, cell)) / 2;
         for (int y = 0; y < std::min(h, cell); ++y)
@@ -45,7 +47,8 @@ int WriteContactSheet(const std::filesystem::path& resources, const std::filesys
         stbi_image_free(img);
     }
     const std::vector<uint8_t> png = EncodePng(width, height, sheet);
-    std::ofstream(outputPng, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(outputPng, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<int>(files.size());
 }
 

@@ -23,7 +23,8 @@ std::vector<std::string> ReadManifest(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::ifstream in(folder / kManifest);
     for (std::string line; std::getline(in, line);)
-        if (OutputFolder::IsSafeRelativePath(line)) names.push_back(line);
+        if (OutputFolder::IsSafeRelativePath(line))
+            names.push_back(line);
     return names;
 }
 
@@ -31,9 +32,11 @@ void RemoveStale(const OutputFolder& out, const std::vector<std::string>& previo
     std::vector<std::string> now = out.Written();
     std::sort(now.begin(), now.end());
     for (const std::string& name : previous) {
-        if (std::binary_search(now.begin(), now.end(), name)) continue;
+        if (std::binary_search(now.begin(), now.end(), name))
+            continue;
         std::error_code ec;
-        if (std::filesystem::remove(out.Root() / name, ec) && !quiet) std::printf("content: removed %s\n", name.c_str());
+        if (std::filesystem::remove(out.Root() / name, ec) && !quiet)
+            std::printf("content: removed %s\n", name.c_str());
     }
     std::ofstream manifest(out.Root() / kManifest, std::ios::trunc);
     for (const std::string& name : now) manifest << name << "\n";

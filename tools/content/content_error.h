@@ -8,7 +8,8 @@ namespace Tolvar::Tools {
 class ContentError : public std::runtime_error {
 public:
     ContentError(const std::string& file, const std::string& field, const std::string& problem)
-        : std::runtime_error(file + ": " + (field.empty() ? std::string() : "field '" + field + "': ") + problem),
+        : std::runtime_error(file + ": " + (field.empty() ? std::string() : "field '" + field + "': ") +
+                             problem),
           file(file),
           field(field) {}
 

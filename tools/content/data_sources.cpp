@@ -15,9 +15,13 @@ using nlohmann::json;
 namespace {
 
 // Rounded so the JSON reads like what was written ("0.5", not "0.50000001").
-double Tidy(float v) { return std::round(static_cast<double>(v) * 1e5) / 1e5; }
+double Tidy(float v) {
+    return std::round(static_cast<double>(v) * 1e5) / 1e5;
+}
 
-json ColorJson(Engine::Color c) { return {{"r", Tidy(c.r)}, {"g", Tidy(c.g)}, {"b", Tidy(c.b)}, {"a", Tidy(c.a)}}; }
+json ColorJson(Engine::Color c) {
+    return {{"r", Tidy(c.r)}, {"g", Tidy(c.g)}, {"b", Tidy(c.b)}, {"a", Tidy(c.a)}};
+}
 
 bool Inside(const std::filesystem::path& file, const std::filesystem::path& folder) {
     const std::string f = file.string(), d = folder.string();
@@ -28,29 +32,35 @@ bool Inside(const std::filesystem::path& file, const std::filesystem::path& fold
 
 void BuildFonts(const std::filesystem::path& contentDir, OutputFolder& out) {
     const std::filesystem::path sourcePath = contentDir / "fonts.yaml";
-    if (!std::filesystem::exists(sourcePath)) return;
+    if (!std::filesystem::exists(sourcePath))
+        return;
     SourceFields root = SourceFields::Load(sourcePath.string(), "fonts.yaml");
     std::set<std::string> names;
     for (SourceFields& f : root.List("fonts")) {
         const std::string name = f.String("name");
         if (!OutputFolder::IsSafeName(name) || name.find('.') != std::string::npos)
             f.Fail("name", "'" + name + "' must be letters, digits, '_' or '-'");
-        if (!names.insert(name).second) f.Fail("name", "font '" + name + "' is listed twice");
+        if (!names.insert(name).second)
+            f.Fail("name", "font '" + name + "' is listed twice");
         const std::string source = f.String("source");
         f.Finish();
         // Fonts come only from the system font folder or from content/ itself, so a source file
         // cannot pull arbitrary files of the machine into the game's resources.
         std::error_code ec;
-        const std::filesystem::path resolved =
-            std::filesystem::weakly_canonical(std::filesystem::path(source).is_absolute() ? std::filesystem::path(source) : contentDir / source, ec);
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(
+            std::filesystem::path(source).is_absolute() ? std::filesystem::path(source) : contentDir / source,
+            ec);
         const std::filesystem::path content = std::filesystem::weakly_canonical(contentDir, ec);
         if (ec || !(Inside(resolved, "/usr/share/fonts") || Inside(resolved, content)))
             f.Fail("source", "'" + source + "' must lie under /usr/share/fonts or the content folder");
         const std::string ext = resolved.extension().string();
-        if (ext != ".ttf" && ext != ".otf") f.Fail("source", "'" + source + "' is not a .ttf or .otf font");
+        if (ext != ".ttf" && ext != ".otf")
+            f.Fail("source", "'" + source + "' is not a .ttf or .otf font");
         std::ifstream in(resolved, std::ios::binary);
-        if (!in) f.Fail("source", "'" + source + "' cannot be read (is fonts-dejavu-core installed?)");
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!in)
+            f.Fail("source", "'" + source + "' cannot be read (is fonts-dejavu-core installed?)");
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
         out.Write("Fonts/" + name + ext, bytes);
     }
     root.Finish();
@@ -63,11 +73,13 @@ json ReadScheme(SourceFields& f) {
     for (const char* key : {"skyColor", "equatorColor", "groundColor", "directionalLightColor"})
         j[key] = ColorJson(f.ColorValue(key));
     const float intensity = f.Float("directionalIntensity");
-    if (intensity < 0 || intensity > 8) f.Fail("directionalIntensity", "must be between 0 and 8");
+    if (intensity < 0 || intensity > 8)
+        f.Fail("directionalIntensity", "must be between 0 and 8");
     j["directionalIntensity"] = Tidy(intensity);
     const Engine::Vector3 d = f.Vector("lightDirection");
     j["lightDirection"] = {{"x", Tidy(d.x)}, {"y", Tidy(d.y)}, {"z", Tidy(d.z)}};
-    for (const char* key : {"fogColor", "platformsColor", "treesEnvironmentColor", "rocksEnvironmentColor", "backgroundColor"})
+    for (const char* key :
+         {"fogColor", "platformsColor", "treesEnvironmentColor", "rocksEnvironmentColor", "backgroundColor"})
         j[key] = ColorJson(f.ColorValue(key));
     f.Finish();
     return j;
@@ -97,7 +109,8 @@ void BuildMaterials(const std::filesystem::path& contentDir, OutputFolder& out) 
         j["doubleSided"] = f.Bool("doubleSided", false);
         json colors = json::object(), floats = json::object(), textures = json::object();
         auto section = [&](const char* key, auto&& read) {
-            if (!f.Has(key)) return;
+            if (!f.Has(key))
+                return;
             SourceFields s = f.Child(key);
             read(s);
             s.Finish();

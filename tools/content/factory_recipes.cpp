@@ -11,36 +11,42 @@ using Engine::Vector3;
 
 void BuildFactory(MeshBuilder& b, SourceFields& f) {
     const Vector3 size = f.Vector("size", {14, 6, 10});
-    if (size.x <= 4 || size.y <= 3 || size.z <= 2) f.Fail("size", "expected at least [4, 3, 2] metres");
+    if (size.x <= 4 || size.y <= 3 || size.z <= 2)
+        f.Fail("size", "expected at least [4, 3, 2] metres");
     const Color walls = f.ColorValue("walls"), roof = f.ColorValue("roof"), trim = f.ColorValue("trim");
     const Color door = f.ColorValue("door"), windows = f.ColorValue("windows");
     const Color chimney = f.ColorValue("chimney", trim);
     const int teeth = f.Int("roofTeeth", 3);
-    if (teeth < 1 || teeth > 8) f.Fail("roofTeeth", "must be between 1 and 8");
+    if (teeth < 1 || teeth > 8)
+        f.Fail("roofTeeth", "must be between 1 and 8");
     const float doorWidth = f.Float("doorWidth", 5.0f), doorHeight = f.Float("doorHeight", 3.6f);
-    if (doorWidth >= size.x - 1 || doorHeight >= size.y - 0.5f) f.Fail("doorWidth", "the door must fit in the front wall");
+    if (doorWidth >= size.x - 1 || doorHeight >= size.y - 0.5f)
+        f.Fail("doorWidth", "the door must fit in the front wall");
 
     // The front wall faces -z at z = 0, so the road arrives at the door.
     AddBox(b, {0, size.y * 0.5f, size.z * 0.5f}, size, walls);
     AddBox(b, {0, 0.15f, size.z * 0.5f}, {size.x + 0.2f, 0.3f, size.z + 0.2f}, trim);
     AddBox(b, {0, doorHeight * 0.5f, -0.02f}, {doorWidth, doorHeight, 0.1f}, door);
     AddBox(b, {0, doorHeight + 0.12f, -0.05f}, {doorWidth + 0.5f, 0.24f, 0.16f}, trim);
-    for (int i = 0; i < 4; ++i) AddBox(b, {0, 0.45f + i * 0.8f, -0.08f}, {doorWidth - 0.2f, 0.06f, 0.06f}, trim);
+    for (int i = 0; i < 4; ++i)
+        AddBox(b, {0, 0.45f + i * 0.8f, -0.08f}, {doorWidth - 0.2f, 0.06f, 0.06f}, trim);
     // Windows either side of the door and along the sides.
     const float wy = size.y * 0.6f;
     for (float s : {-1.0f, 1.0f}) {
-        AddBox(b, {s * (doorWidth * 0.5f + (size.x - doorWidth) * 0.25f), wy, -0.03f}, {1.4f, 1.1f, 0.08f}, windows);
+        AddBox(b, {s * (doorWidth * 0.5f + (size.x - doorWidth) * 0.25f), wy, -0.03f}, {1.4f, 1.1f, 0.08f},
+               windows);
         for (int i = 0; i < 3; ++i)
-            AddBox(b, {s * (size.x * 0.5f + 0.01f), wy, size.z * (0.2f + 0.3f * i)}, {0.08f, 1.1f, 1.4f}, windows);
+            AddBox(b, {s * (size.x * 0.5f + 0.01f), wy, size.z * (0.2f + 0.3f * i)}, {0.08f, 1.1f, 1.4f},
+                   windows);
     }
     // Sawtooth roof: teeth one behind another, each steep face (its glazing) looking forward.
     const float toothDepth = size.z / teeth, toothHeight = std::min(2.0f, size.y * 0.35f);
     for (int i = 0; i < teeth; ++i) {
         const float z = toothDepth * (i + 0.5f);
-        AddTaperedBox(b, {0, size.y, z}, {size.x, toothDepth}, {size.x, 0.2f}, toothHeight, {0, -toothDepth * 0.5f + 0.1f},
-                      roof);
-        AddTaperedBox(b, {0, size.y, z - toothDepth * 0.5f + 0.06f}, {size.x - 0.6f, 0.1f}, {size.x - 0.6f, 0.1f},
-                      toothHeight * 0.85f, {0, 0}, windows);
+        AddTaperedBox(b, {0, size.y, z}, {size.x, toothDepth}, {size.x, 0.2f}, toothHeight,
+                      {0, -toothDepth * 0.5f + 0.1f}, roof);
+        AddTaperedBox(b, {0, size.y, z - toothDepth * 0.5f + 0.06f}, {size.x - 0.6f, 0.1f},
+                      {size.x - 0.6f, 0.1f}, toothHeight * 0.85f, {0, 0}, windows);
     }
     // Chimney at the back corner with a stripe.
     const Vector3 base{size.x * 0.35f, size.y, size.z * 0.8f};
@@ -51,8 +57,10 @@ void BuildFactory(MeshBuilder& b, SourceFields& f) {
 void BuildFunnel(MeshBuilder& b, SourceFields& f) {
     const float height = f.Float("height", 4.0f), pipe = f.Float("pipeRadius", 0.45f);
     const float mouth = f.Float("mouthRadius", 1.5f), mouthHeight = f.Float("mouthHeight", 1.3f);
-    if (!(pipe > 0) || mouth <= pipe) f.Fail("mouthRadius", "must be wider than pipeRadius");
-    if (height <= mouthHeight) f.Fail("height", "must be taller than mouthHeight");
+    if (!(pipe > 0) || mouth <= pipe)
+        f.Fail("mouthRadius", "must be wider than pipeRadius");
+    if (height <= mouthHeight)
+        f.Fail("height", "must be taller than mouthHeight");
     const Color body = f.ColorValue("color"), rim = f.ColorValue("rim", Shade(body, 0.7f));
     const Color inside = f.ColorValue("inside", Shade(body, 0.35f));
     const int n = 14;
@@ -60,14 +68,22 @@ void BuildFunnel(MeshBuilder& b, SourceFields& f) {
     AddFrustum(b, {0, 0.3f, 0}, pipe, pipe, height - mouthHeight - 0.3f, n, body, body);
     // Hollow mouth: outer wall up, rim over, inner wall down to a dark floor.
     const float wall = 0.12f, y0 = height - mouthHeight;
-    AddLathe(b, {{0, y0}, {pipe, y0}, {mouth, height}, {mouth + wall, height}, {mouth + wall, height + 0.15f},
-                 {mouth - wall, height + 0.15f}, {pipe - wall * 0.5f, y0 + 0.35f}, {0, y0 + 0.35f}},
+    AddLathe(b,
+             {{0, y0},
+              {pipe, y0},
+              {mouth, height},
+              {mouth + wall, height},
+              {mouth + wall, height + 0.15f},
+              {mouth - wall, height + 0.15f},
+              {pipe - wall * 0.5f, y0 + 0.35f},
+              {0, y0 + 0.35f}},
              n, {body, body, rim, rim, rim, inside, inside, inside}, Engine::Matrix4x4::Identity());
 }
 
 void BuildBoard(MeshBuilder& b, SourceFields& f) {
     const float width = f.Float("width", 4.0f), height = f.Float("height", 1.6f);
-    if (!(width > 0.5f) || !(height > 0.3f)) f.Fail("width", "the board must be at least 0.5 x 0.3 metres");
+    if (!(width > 0.5f) || !(height > 0.3f))
+        f.Fail("width", "the board must be at least 0.5 x 0.3 metres");
     const Color face = f.ColorValue("face"), frame = f.ColorValue("frame");
     // Face towards -z (towards the arriving car), origin at its centre.
     AddBox(b, {0, 0, 0.05f}, {width + 0.3f, height + 0.3f, 0.1f}, frame);

@@ -4,16 +4,17 @@
 #include <cstdio>
 #include <exception>
 
+#include <string>
+#include "tools/content/contact_sheet.h"
 #include "tools/content/content_builder.h"
 #include "tools/content/content_error.h"
-#include "tools/content/contact_sheet.h"
 #include "tools/content/model_preview.h"
-#include <string>
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--sheet") {
         try {
-            std::printf("content: %d sprites on %s\n", Tolvar::Tools::WriteContactSheet(argv[2], argv[3]), argv[3]);
+            std::printf("content: %d sprites on %s\n", Tolvar::Tools::WriteContactSheet(argv[2], argv[3]),
+                        argv[3]);
             return 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "content: error: %s\n", e.what());
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string(argv[1]) == "--preview") {
         try {
-            std::printf("content: %d pieces on %s\n", Tolvar::Tools::WriteModelPreview(argv[2], argv[3]), argv[3]);
+            std::printf("content: %d pieces on %s\n", Tolvar::Tools::WriteModelPreview(argv[2], argv[3]),
+                        argv[3]);
             return 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "content: error: %s\n", e.what());

@@ -8,14 +8,18 @@ using Engine::Color;
 using Engine::Vector2;
 using Engine::Vector3;
 
-MeshBuilder::MeshBuilder() { mesh.subMeshes.emplace_back(); }
+MeshBuilder::MeshBuilder() {
+    mesh.subMeshes.emplace_back();
+}
 
 namespace {
 // Planar projection on the face's dominant axis, in metres, so tiling materials line up.
 Vector2 PlanarUv(Vector3 p, Vector3 n) {
     const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-    if (ay >= ax && ay >= az) return {p.x, p.z};
-    if (ax >= az) return {p.z, p.y};
+    if (ay >= ax && ay >= az)
+        return {p.x, p.z};
+    if (ax >= az)
+        return {p.z, p.y};
     return {p.x, p.y};
 }
 }  // namespace
@@ -23,7 +27,8 @@ Vector2 PlanarUv(Vector3 p, Vector3 n) {
 void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color) {
     const Vector3 cross = Vector3::Cross(b - a, c - a);
     // Slivers (zero-height kerbs, cone tips) carry no area and only confuse colliders.
-    if (cross.Magnitude() < 1e-7f) return;
+    if (cross.Magnitude() < 1e-7f)
+        return;
     const Vector3 n = cross.Normalized();
     auto& indices = mesh.subMeshes[0];
     for (Vector3 p : {a, b, c}) {

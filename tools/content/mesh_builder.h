@@ -16,7 +16,8 @@ public:
 
     void Triangle(Engine::Vector3 a, Engine::Vector3 b, Engine::Vector3 c, Engine::Color color);
     // Corners in order around the face.
-    void Quad(Engine::Vector3 a, Engine::Vector3 b, Engine::Vector3 c, Engine::Vector3 d, Engine::Color color);
+    void Quad(Engine::Vector3 a, Engine::Vector3 b, Engine::Vector3 c, Engine::Vector3 d,
+              Engine::Color color);
     // Appends another builder's faces transformed (mirroring transforms keep the faces outward).
     void Append(const MeshBuilder& other, const Engine::Matrix4x4& transform);
 
@@ -28,6 +29,8 @@ private:
 };
 
 // Lighter or darker, alpha kept.
-inline Engine::Color Shade(Engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+inline Engine::Color Shade(Engine::Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 }  // namespace Tolvar::Tools

@@ -24,12 +24,16 @@ RoadProfile ReadProfile(SourceFields& f) {
     p.edgeHeight = f.Float("edgeHeight", p.edgeHeight);
     p.edgeWidth = f.Float("edgeWidth", p.edgeWidth);
     p.lineWidth = f.Float("lineWidth", p.lineWidth);
-    if (!(p.width >= 2)) f.Fail("width", "must be at least 2 metres");
-    if (!(p.thickness > 0)) f.Fail("thickness", "must be greater than 0");
+    if (!(p.width >= 2))
+        f.Fail("width", "must be at least 2 metres");
+    if (!(p.thickness > 0))
+        f.Fail("thickness", "must be greater than 0");
     if (p.kerbWidth < 0 || p.kerbHeight < 0 || p.edgeHeight < 0 || p.edgeWidth < 0 || p.lineWidth < 0)
         f.Fail("kerbWidth", "kerb, edge and line sizes cannot be negative");
-    if (p.lineWidth >= p.width) f.Fail("lineWidth", "must be narrower than the road");
-    if (!(p.stripeLength > 0)) f.Fail("stripeLength", "must be greater than 0");
+    if (p.lineWidth >= p.width)
+        f.Fail("lineWidth", "must be narrower than the road");
+    if (!(p.stripeLength > 0))
+        f.Fail("stripeLength", "must be greater than 0");
     p.asphalt = f.ColorValue("asphalt", p.asphalt);
     p.kerbA = f.ColorValue("kerbA", p.kerbA);
     p.kerbB = f.ColorValue("kerbB", p.kerbB);
@@ -40,7 +44,9 @@ RoadProfile ReadProfile(SourceFields& f) {
     return p;
 }
 
-double Tidy(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
+double Tidy(float v) {
+    return std::round(static_cast<double>(v) * 1e4) / 1e4;
+}
 
 nlohmann::json ExitJson(const PieceExit& e) {
     return {{"length", Tidy(e.length)},
@@ -65,30 +71,38 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
         const std::string name = piece.String("name");
         if (!OutputFolder::IsSafeName(name) || name.find('.') != std::string::npos)
             piece.Fail("name", "'" + name + "' must be letters, digits, '_' or '-'");
-        if (!names.insert(name).second) piece.Fail("name", "'" + name + "' is used twice in this file");
-        const std::string kind = piece.Choice("kind", {"straight", "turn", "ramp", "slab", "crate", "cylinder", "ball",
-                                                       "rock", "tree", "wheel", "car", "factory", "funnel", "board"});
+        if (!names.insert(name).second)
+            piece.Fail("name", "'" + name + "' is used twice in this file");
+        const std::string kind =
+            piece.Choice("kind", {"straight", "turn", "ramp", "slab", "crate", "cylinder", "ball", "rock",
+                                  "tree", "wheel", "car", "factory", "funnel", "board"});
         MeshBuilder b;
         if (kind == "straight" || kind == "turn" || kind == "ramp") {
-            if (!profile) piece.Fail("kind", "road pieces need a 'road' section at the top of the file");
+            if (!profile)
+                piece.Fail("kind", "road pieces need a 'road' section at the top of the file");
             RoadPath path;
             PieceExit& exit = path.exit;
             if (kind == "straight") {
                 const float length = piece.Float("length");
-                if (!(length > 0)) piece.Fail("length", "must be greater than 0");
+                if (!(length > 0))
+                    piece.Fail("length", "must be greater than 0");
                 path = {RoadPath::Kind::Straight, length, 0, 0, 0, {}};
                 exit = BuildStraightRoad(b, *profile, length);
             } else if (kind == "turn") {
                 const float radius = piece.Float("radius");
                 const float angle = piece.Float("angle");
-                if (!(radius > profile->HalfWidthOuter())) piece.Fail("radius", "must exceed half the road's full width");
-                if (angle == 0 || std::fabs(angle) > 180) piece.Fail("angle", "must be non-zero and within -180..180 degrees");
+                if (!(radius > profile->HalfWidthOuter()))
+                    piece.Fail("radius", "must exceed half the road's full width");
+                if (angle == 0 || std::fabs(angle) > 180)
+                    piece.Fail("angle", "must be non-zero and within -180..180 degrees");
                 path = {RoadPath::Kind::Turn, 0, radius, angle, 0, {}};
                 exit = BuildTurnRoad(b, *profile, radius, angle);
             } else {
                 const float length = piece.Float("length"), height = piece.Float("height");
-                if (!(length > 0)) piece.Fail("length", "must be greater than 0");
-                if (!(height > 0)) piece.Fail("height", "must be greater than 0");
+                if (!(length > 0))
+                    piece.Fail("length", "must be greater than 0");
+                if (!(height > 0))
+                    piece.Fail("height", "must be greater than 0");
                 path = {RoadPath::Kind::Ramp, length, 0, 0, height, {}};
                 exit = BuildRampRoad(b, *profile, length, height);
             }
@@ -124,7 +138,8 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
         model.meshes.push_back(std::move(mesh));
     }
     root.Finish();
-    if (!exits.empty()) model.piecesJson = exits.dump(2) + "\n";
+    if (!exits.empty())
+        model.piecesJson = exits.dump(2) + "\n";
     return model;
 }
 
@@ -135,13 +150,15 @@ ModelCatalogue BuildModels(const std::filesystem::path& contentDir, OutputFolder
         for (const auto& m : model.meshes) {
             PieceInfo& info = catalogue["Models/" + src.stem + "%" + m->Name()];
             info.bounds = m->bounds;
-            if (auto it = model.roads.find(m->Name()); it != model.roads.end()) info.road = it->second;
+            if (auto it = model.roads.find(m->Name()); it != model.roads.end())
+                info.road = it->second;
         }
         std::vector<const Engine::Mesh*> meshes;
         for (const auto& m : model.meshes) meshes.push_back(m.get());
         // The engine's encoder writes glTF's right-handed space, the inverse of what its loader does.
         out.Write("Models/" + src.stem + ".glb", Engine::EncodeGlb(meshes));
-        if (!model.piecesJson.empty()) out.Write("Models/" + src.stem + ".pieces.json", model.piecesJson);
+        if (!model.piecesJson.empty())
+            out.Write("Models/" + src.stem + ".pieces.json", model.piecesJson);
     }
     return catalogue;
 }

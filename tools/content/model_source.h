@@ -22,7 +22,7 @@ using ModelCatalogue = std::map<std::string, PieceInfo>;
 
 struct ModelFile {
     std::vector<std::unique_ptr<Engine::Mesh>> meshes;  // named after their pieces
-    std::string piecesJson;  // empty when the file has no road pieces
+    std::string piecesJson;                             // empty when the file has no road pieces
     std::map<std::string, RoadPath> roads;
 };
 

@@ -56,7 +56,9 @@ std::vector<SectionEdge> Section(const RoadProfile& p, float bottom) {
     return s;
 }
 
-Vector3 At(const PathSample& s, Vector2 q, float y) { return s.position + s.right * q.x + Vector3{0, y, 0}; }
+Vector3 At(const PathSample& s, Vector2 q, float y) {
+    return s.position + s.right * q.x + Vector3{0, y, 0};
+}
 
 void Sweep(MeshBuilder& b, const RoadProfile& p, const std::vector<PathSample>& path) {
     for (size_t i = 0; i + 1 < path.size(); ++i) {
@@ -65,8 +67,10 @@ void Sweep(MeshBuilder& b, const RoadProfile& p, const std::vector<PathSample>& 
         const bool stripe = (i % 2) == 0;
         for (size_t k = 0; k < e0.size(); ++k) {
             Color c = e0[k].color;
-            if (e0[k].colorKind == 1) c = stripe ? p.kerbA : p.kerbB;
-            if (e0[k].colorKind == 2) c = stripe ? p.line : p.asphalt;
+            if (e0[k].colorKind == 1)
+                c = stripe ? p.kerbA : p.kerbB;
+            if (e0[k].colorKind == 2)
+                c = stripe ? p.line : p.asphalt;
             b.Quad(At(s0, e0[k].a, e0[k].a.y), At(s0, e0[k].b, e0[k].b.y), At(s1, e1[k].b, e1[k].b.y),
                    At(s1, e1[k].a, e1[k].a.y), c);
         }
@@ -76,7 +80,8 @@ void Sweep(MeshBuilder& b, const RoadProfile& p, const std::vector<PathSample>& 
     for (int end = 0; end < 2; ++end) {
         const PathSample& s = end == 0 ? path.front() : path.back();
         for (const SectionEdge& e : Section(p, s.bottom)) {
-            if (e.a.x <= e.b.x) continue;  // bottom edge and verticals
+            if (e.a.x <= e.b.x)
+                continue;  // bottom edge and verticals
             const Vector3 a = At(s, e.a, e.a.y), bb = At(s, e.b, e.b.y);
             const Vector3 ab = At(s, e.a, s.bottom), bbb = At(s, e.b, s.bottom);
             if (end == 0)
@@ -99,8 +104,10 @@ int SegmentsFor(float length, float stripe) {
 Vector3 CentreLine(const RoadPath& path, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (path.kind) {
-        case RoadPath::Kind::Straight: return {0, 0, path.length * t};
-        case RoadPath::Kind::Ramp: return {0, path.height * t * t, path.length * t};
+        case RoadPath::Kind::Straight:
+            return {0, 0, path.length * t};
+        case RoadPath::Kind::Ramp:
+            return {0, path.height * t * t, path.length * t};
         case RoadPath::Kind::Turn: {
             const float side = path.angle >= 0 ? 1.0f : -1.0f;
             const float phi = std::fabs(path.angle) * Engine::Mathf::Deg2Rad * t;
@@ -125,7 +132,8 @@ PieceExit BuildTurnRoad(MeshBuilder& b, const RoadProfile& p, float radius, floa
     const float side = angle >= 0 ? 1.0f : -1.0f;
     const float total = std::fabs(angle) * Engine::Mathf::Deg2Rad;
     const float length = radius * total;
-    const int n = std::max(SegmentsFor(length, p.stripeLength), static_cast<int>(std::ceil(std::fabs(angle) / 7.5f)));
+    const int n =
+        std::max(SegmentsFor(length, p.stripeLength), static_cast<int>(std::ceil(std::fabs(angle) / 7.5f)));
     const Vector3 center{side * radius, 0, 0};
     std::vector<PathSample> path;
     for (int i = 0; i <= n; ++i) {
@@ -147,7 +155,8 @@ PieceExit BuildRampRoad(MeshBuilder& b, const RoadProfile& p, float length, floa
     for (int i = 0; i <= n; ++i) {
         const float t = static_cast<float>(i) / n;
         const Vector3 at{0, height * t * t, length * t};
-        if (i > 0) distance += Vector3::Distance(at, previous);
+        if (i > 0)
+            distance += Vector3::Distance(at, previous);
         previous = at;
         path.push_back({at, {1, 0, 0}, -p.thickness - at.y, distance});
     }

@@ -6,14 +6,14 @@
 namespace Tolvar::Tools {
 
 struct RoadProfile {
-    float width = 6.0f;         // asphalt, kerb to kerb
-    float thickness = 0.5f;     // below the driving surface
+    float width = 6.0f;      // asphalt, kerb to kerb
+    float thickness = 0.5f;  // below the driving surface
     float kerbWidth = 0.5f;
     float kerbHeight = 0.08f;
     float stripeLength = 2.0f;  // kerb colours alternate every stripe
     float edgeHeight = 0.6f;    // barrier height above the surface; 0 for no barrier
     float edgeWidth = 0.3f;
-    float lineWidth = 0.15f;    // dashed centre line; 0 for none
+    float lineWidth = 0.15f;  // dashed centre line; 0 for none
     Engine::Color asphalt{0.3f, 0.31f, 0.34f};
     Engine::Color kerbA{0.9f, 0.25f, 0.2f};
     Engine::Color kerbB{0.96f, 0.96f, 0.96f};
@@ -25,9 +25,9 @@ struct RoadProfile {
 };
 
 struct PieceExit {
-    float length = 0;                  // along the centre line
-    Engine::Vector3 position;          // where the next piece starts
-    float yaw = 0;                     // its heading in degrees about +y (positive turns right)
+    float length = 0;          // along the centre line
+    Engine::Vector3 position;  // where the next piece starts
+    float yaw = 0;             // its heading in degrees about +y (positive turns right)
 };
 
 // What a block needs to know about a road piece: its centre line, for navigation points.

@@ -13,23 +13,28 @@ using Engine::Vector3;
 namespace {
 float Positive(SourceFields& f, const std::string& key, float fallback) {
     const float v = f.Float(key, fallback);
-    if (!(v > 0)) f.Fail(key, "must be greater than 0");
+    if (!(v > 0))
+        f.Fail(key, "must be greater than 0");
     return v;
 }
 int Segments(SourceFields& f, int fallback) {
     const int n = f.Int("segments", fallback);
-    if (n < 3 || n > 64) f.Fail("segments", "must be between 3 and 64");
+    if (n < 3 || n > 64)
+        f.Fail("segments", "must be between 3 and 64");
     return n;
 }
 }  // namespace
 
 void BuildSlab(MeshBuilder& b, SourceFields& f) {
     const std::vector<float> xs = f.Floats("x"), zs = f.Floats("z");
-    if (xs.size() != 2 || xs[0] >= xs[1]) f.Fail("x", "expected [min, max] with min < max");
-    if (zs.size() != 2 || zs[0] >= zs[1]) f.Fail("z", "expected [min, max] with min < max");
+    if (xs.size() != 2 || xs[0] >= xs[1])
+        f.Fail("x", "expected [min, max] with min < max");
+    if (zs.size() != 2 || zs[0] >= zs[1])
+        f.Fail("z", "expected [min, max] with min < max");
     const float top = f.Float("top", -0.5f), thickness = Positive(f, "thickness", 1.0f);
     const float tile = Positive(f, "tile", 5.0f);
-    const Color a = f.ColorValue("colorA"), c = f.ColorValue("colorB", a), side = f.ColorValue("side", Shade(a, 0.8f));
+    const Color a = f.ColorValue("colorA"), c = f.ColorValue("colorB", a),
+                side = f.ColorValue("side", Shade(a, 0.8f));
     const float bottom = top - thickness;
     // Sides and bottom as one box whose top is replaced by a checker of tiles.
     MeshBuilder body;
@@ -38,8 +43,10 @@ void BuildSlab(MeshBuilder& b, SourceFields& f) {
     const auto& bm = body.Mesh();
     for (size_t i = 0; i + 2 < bm.subMeshes[0].size(); i += 3) {
         const uint32_t i0 = bm.subMeshes[0][i];
-        if (bm.normals[i0].y > 0.5f) continue;
-        b.Triangle(bm.vertices[i0], bm.vertices[bm.subMeshes[0][i + 1]], bm.vertices[bm.subMeshes[0][i + 2]], side);
+        if (bm.normals[i0].y > 0.5f)
+            continue;
+        b.Triangle(bm.vertices[i0], bm.vertices[bm.subMeshes[0][i + 1]], bm.vertices[bm.subMeshes[0][i + 2]],
+                   side);
     }
     const int nx = std::max(1, static_cast<int>(std::round((xs[1] - xs[0]) / tile)));
     const int nz = std::max(1, static_cast<int>(std::round((zs[1] - zs[0]) / tile)));
@@ -58,7 +65,8 @@ void BuildCrate(MeshBuilder& b, SourceFields& f) {
     // Origin at the bottom centre, so a crate stands on what it is placed on.
     const Vector3 c{0, size.y * 0.5f, 0};
     AddBox(b, c, size - Vector3{bar, bar, bar} * 0.5f, body);
-    if (bar <= 0) return;
+    if (bar <= 0)
+        return;
     const Vector3 h = size * 0.5f - Vector3{bar, bar, bar} * 0.5f;
     for (int sy : {-1, 1})
         for (int sz : {-1, 1}) {
@@ -77,7 +85,8 @@ void BuildCylinder(MeshBuilder& b, SourceFields& f) {
     // Barrel hoops: slightly wider rings.
     if (band > 0) {
         const Color hoop = f.ColorValue("bandColor", Shade(side, 0.6f));
-        for (float y : {h * 0.22f, h * 0.72f}) AddFrustum(b, {0, y, 0}, r * 1.04f, r * 1.04f, band, n, hoop, hoop);
+        for (float y : {h * 0.22f, h * 0.72f})
+            AddFrustum(b, {0, y, 0}, r * 1.04f, r * 1.04f, band, n, hoop, hoop);
     } else {
         f.ColorValue("bandColor", side);
     }
@@ -91,7 +100,8 @@ void BuildBall(MeshBuilder& b, SourceFields& f) {
 void BuildRock(MeshBuilder& b, SourceFields& f) {
     const Vector3 radii = f.Vector("radii", {1, 0.7f, 0.9f});
     const int subdivisions = f.Int("subdivisions", 1);
-    if (subdivisions < 0 || subdivisions > 3) f.Fail("subdivisions", "must be between 0 and 3");
+    if (subdivisions < 0 || subdivisions > 3)
+        f.Fail("subdivisions", "must be between 0 and 3");
     const float jitter = f.Float("jitter", 0.2f);
     const int seed = f.Int("seed", 1);
     // Sunk a little so it sits in the ground without a visible gap.
@@ -101,14 +111,18 @@ void BuildRock(MeshBuilder& b, SourceFields& f) {
 
 void BuildTree(MeshBuilder& b, SourceFields& f) {
     const std::string style = f.Choice("style", {"pine", "round"});
-    const float trunkHeight = Positive(f, "trunkHeight", 1.2f), trunkRadius = Positive(f, "trunkRadius", 0.2f);
-    const float crownHeight = Positive(f, "crownHeight", 3.0f), crownRadius = Positive(f, "crownRadius", 1.3f);
+    const float trunkHeight = Positive(f, "trunkHeight", 1.2f),
+                trunkRadius = Positive(f, "trunkRadius", 0.2f);
+    const float crownHeight = Positive(f, "crownHeight", 3.0f),
+                crownRadius = Positive(f, "crownRadius", 1.3f);
     const int n = Segments(f, 7);
     const Color trunk = f.ColorValue("trunk"), crown = f.ColorValue("crown");
     const int tiers = f.Int("tiers", 3);
     const int seed = f.Int("seed", 1);
-    if (tiers < 1 || tiers > 6) f.Fail("tiers", "must be between 1 and 6");
-    AddFrustum(b, {0, 0, 0}, trunkRadius, trunkRadius * 0.75f, trunkHeight + crownHeight * 0.2f, n, trunk, trunk);
+    if (tiers < 1 || tiers > 6)
+        f.Fail("tiers", "must be between 1 and 6");
+    AddFrustum(b, {0, 0, 0}, trunkRadius, trunkRadius * 0.75f, trunkHeight + crownHeight * 0.2f, n, trunk,
+               trunk);
     if (style == "pine") {
         for (int i = 0; i < tiers; ++i) {
             const float k = static_cast<float>(i) / tiers;
@@ -123,8 +137,9 @@ void BuildTree(MeshBuilder& b, SourceFields& f) {
         AddIcosphere(b, main, {crownRadius, crownHeight * 0.5f, crownRadius}, 1, 0.12f, seed, crown);
         for (int i = 0; i < tiers - 1; ++i) {
             const float a = random.Range(0, 2 * Engine::Mathf::PI);
-            const Vector3 at = main + Vector3{std::cos(a) * crownRadius * 0.6f, random.Range(-0.2f, 0.3f) * crownHeight,
-                                              std::sin(a) * crownRadius * 0.6f};
+            const Vector3 at =
+                main + Vector3{std::cos(a) * crownRadius * 0.6f, random.Range(-0.2f, 0.3f) * crownHeight,
+                               std::sin(a) * crownRadius * 0.6f};
             const float r = crownRadius * random.Range(0.45f, 0.65f);
             AddIcosphere(b, at, {r, r, r}, 1, 0.1f, seed + 17 * (i + 1), Shade(crown, 1.08f));
         }

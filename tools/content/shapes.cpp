@@ -31,10 +31,14 @@ void AddBox(MeshBuilder& b, Vector3 c, Vector3 s, Color color) {
 void AddTaperedBox(MeshBuilder& b, Vector3 bc, Vector2 bs, Vector2 ts, float h, Vector2 off, Color color) {
     const float bx = bs.x * 0.5f, bz = bs.y * 0.5f, tx = ts.x * 0.5f, tz = ts.y * 0.5f;
     // Bottom corners 0..3 and top corners 4..7, counter-clockwise seen from above in x/z.
-    const std::array<Vector3, 8> p = {
-        bc + Vector3{-bx, 0, -bz}, bc + Vector3{bx, 0, -bz}, bc + Vector3{bx, 0, bz}, bc + Vector3{-bx, 0, bz},
-        bc + Vector3{off.x - tx, h, off.y - tz}, bc + Vector3{off.x + tx, h, off.y - tz},
-        bc + Vector3{off.x + tx, h, off.y + tz}, bc + Vector3{off.x - tx, h, off.y + tz}};
+    const std::array<Vector3, 8> p = {bc + Vector3{-bx, 0, -bz},
+                                      bc + Vector3{bx, 0, -bz},
+                                      bc + Vector3{bx, 0, bz},
+                                      bc + Vector3{-bx, 0, bz},
+                                      bc + Vector3{off.x - tx, h, off.y - tz},
+                                      bc + Vector3{off.x + tx, h, off.y - tz},
+                                      bc + Vector3{off.x + tx, h, off.y + tz},
+                                      bc + Vector3{off.x - tx, h, off.y + tz}};
     b.Quad(p[0], p[1], p[2], p[3], color);  // bottom
     b.Quad(p[4], p[7], p[6], p[5], color);  // top
     b.Quad(p[0], p[4], p[5], p[1], color);  // back (-z)
@@ -43,11 +47,12 @@ void AddTaperedBox(MeshBuilder& b, Vector3 bc, Vector2 bs, Vector2 ts, float h, 
     b.Quad(p[3], p[7], p[4], p[0], color);  // left (-x)
 }
 
-void AddLathe(MeshBuilder& b, const std::vector<Vector2>& profile, int segments, const std::vector<Color>& colors,
-              const Engine::Matrix4x4& m) {
+void AddLathe(MeshBuilder& b, const std::vector<Vector2>& profile, int segments,
+              const std::vector<Color>& colors, const Engine::Matrix4x4& m) {
     const size_t n = profile.size();
     auto at = [&](Vector2 p, int j) {
-        const float t = 2.0f * Engine::Mathf::PI * static_cast<float>(j % segments) / static_cast<float>(segments);
+        const float t =
+            2.0f * Engine::Mathf::PI * static_cast<float>(j % segments) / static_cast<float>(segments);
         return m.MultiplyPoint3x4({p.x * std::cos(t), p.y, p.x * std::sin(t)});
     };
     for (size_t i = 0; i < n; ++i) {
@@ -57,26 +62,29 @@ void AddLathe(MeshBuilder& b, const std::vector<Vector2>& profile, int segments,
     }
 }
 
-void AddFrustum(MeshBuilder& b, Vector3 base, float r0, float r1, float h, int segments, Color side, Color caps) {
-    AddLathe(b, {{0, 0}, {r0, 0}, {r1, h}, {0, h}}, segments, {caps, side, caps}, Engine::Matrix4x4::Translate(base));
+void AddFrustum(MeshBuilder& b, Vector3 base, float r0, float r1, float h, int segments, Color side,
+                Color caps) {
+    AddLathe(b, {{0, 0}, {r0, 0}, {r1, h}, {0, h}}, segments, {caps, side, caps},
+             Engine::Matrix4x4::Translate(base));
 }
 
-void AddIcosphere(MeshBuilder& b, Vector3 center, Vector3 radii, int subdivisions, float jitter, uint64_t seed,
-                  Color color) {
+void AddIcosphere(MeshBuilder& b, Vector3 center, Vector3 radii, int subdivisions, float jitter,
+                  uint64_t seed, Color color) {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-    std::vector<Vector3> verts = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<Vector3> verts = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (Vector3& v : verts) v = v.Normalized();
     std::vector<std::array<uint32_t, 3>> faces = {
-        {0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4}, {11, 10, 2}, {10, 7, 6},
-        {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8}, {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10},
-        {8, 6, 7}, {9, 8, 1}};
+        {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+        {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     for (int s = 0; s < subdivisions; ++s) {
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> mid;
         auto middle = [&](uint32_t a, uint32_t c) {
             const auto key = std::minmax(a, c);
             auto it = mid.find(key);
-            if (it != mid.end()) return it->second;
+            if (it != mid.end())
+                return it->second;
             verts.push_back(((verts[a] + verts[c]) * 0.5f).Normalized());
             return mid[key] = static_cast<uint32_t>(verts.size() - 1);
         };

@@ -23,16 +23,16 @@ private:
 void AddBox(MeshBuilder& b, Engine::Vector3 center, Engine::Vector3 size, Engine::Color color);
 // Six-faced solid between a bottom rectangle and a smaller top rectangle (cabins, roofs, crates).
 // The top rectangle is centred at topOffset (x, z) from the bottom's centre.
-void AddTaperedBox(MeshBuilder& b, Engine::Vector3 bottomCenter, Engine::Vector2 bottomSize, Engine::Vector2 topSize,
-                   float height, Engine::Vector2 topOffset, Engine::Color color);
+void AddTaperedBox(MeshBuilder& b, Engine::Vector3 bottomCenter, Engine::Vector2 bottomSize,
+                   Engine::Vector2 topSize, float height, Engine::Vector2 topOffset, Engine::Color color);
 // A closed profile (radius, height) in counter-clockwise order, revolved about the y axis.
 void AddLathe(MeshBuilder& b, const std::vector<Engine::Vector2>& profile, int segments,
               const std::vector<Engine::Color>& edgeColors, const Engine::Matrix4x4& transform);
 // Frustum about y from y=0 to y=height; a cone when topRadius is 0.
-void AddFrustum(MeshBuilder& b, Engine::Vector3 base, float bottomRadius, float topRadius, float height, int segments,
-                Engine::Color side, Engine::Color caps);
+void AddFrustum(MeshBuilder& b, Engine::Vector3 base, float bottomRadius, float topRadius, float height,
+                int segments, Engine::Color side, Engine::Color caps);
 // Icosphere with each vertex pushed in or out by up to `jitter` of the radius.
-void AddIcosphere(MeshBuilder& b, Engine::Vector3 center, Engine::Vector3 radii, int subdivisions, float jitter,
-                  uint64_t seed, Engine::Color color);
+void AddIcosphere(MeshBuilder& b, Engine::Vector3 center, Engine::Vector3 radii, int subdivisions,
+                  float jitter, uint64_t seed, Engine::Color color);
 
 }  // namespace Tolvar::Tools

@@ -9,10 +9,16 @@ namespace Tolvar::Tools {
 
 namespace {
 
-size_t Count(double seconds) { return static_cast<size_t>(seconds * kSampleRate); }
-double T(size_t i) { return static_cast<double>(i) / kSampleRate; }
+size_t Count(double seconds) {
+    return static_cast<size_t>(seconds * kSampleRate);
+}
+double T(size_t i) {
+    return static_cast<double>(i) / kSampleRate;
+}
 
-float Noise(SeededRandom& r) { return r.Range(-1.0f, 1.0f); }
+float Noise(SeededRandom& r) {
+    return r.Range(-1.0f, 1.0f);
+}
 
 // Loopable engine hum: whole-number frequencies over a whole-second loop repeat exactly.
 Samples Engine(SourceFields& f, double pitch) {
@@ -22,7 +28,8 @@ Samples Engine(SourceFields& f, double pitch) {
     Samples s(Count(duration));
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = T(i);
-        float v = 0.55f * Sine(base * t) + 0.3f * Sine(2 * base * t) + 0.2f * Sine(3 * base * t) + 0.12f * Saw(4 * base * t);
+        float v = 0.55f * Sine(base * t) + 0.3f * Sine(2 * base * t) + 0.2f * Sine(3 * base * t) +
+                  0.12f * Saw(4 * base * t);
         v *= 0.75f + 0.25f * Sine(firing * t);
         s[i] = std::tanh(1.8f * v);
     }
@@ -60,8 +67,9 @@ Samples Click(SourceFields& f, SeededRandom& r, double pitch) {
     Samples s(Count(f.Float("duration", 0.08f)));
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = T(i);
-        s[i] = AttackDecay(t, 0.001, 0.012) * (0.7f * Sine(1500 * pitch * t) + 0.3f * Sine(2300 * pitch * t)) +
-               AttackDecay(t, 0.0005, 0.002) * 0.5f * Noise(r);
+        s[i] =
+            AttackDecay(t, 0.001, 0.012) * (0.7f * Sine(1500 * pitch * t) + 0.3f * Sine(2300 * pitch * t)) +
+            AttackDecay(t, 0.0005, 0.002) * 0.5f * Noise(r);
     }
     return s;
 }
@@ -88,7 +96,8 @@ Samples Thud(SourceFields& f, SeededRandom& r, double pitch) {
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = T(i);
         phase += (35 + 60 * std::exp(-t / 0.08)) * pitch / kSampleRate;
-        s[i] = AttackDecay(t, 0.002, 0.18) * Sine(phase) + AttackDecay(t, 0.001, 0.06) * 1.2f * low.Process(Noise(r));
+        s[i] = AttackDecay(t, 0.002, 0.18) * Sine(phase) +
+               AttackDecay(t, 0.001, 0.06) * 1.2f * low.Process(Noise(r));
         s[i] = std::tanh(1.5f * s[i]);
     }
     return s;
@@ -119,7 +128,8 @@ Samples Arpeggio(const std::vector<double>& hz, double step, double ring, double
             const float env = AttackDecay(t, 0.005, last ? ring * 1.6 : ring);
             // A slight fall in pitch on the final note gives the sting its "wah".
             const double bend = saw && last ? 1 - 0.04 * std::min(t / 0.6, 1.0) : 1;
-            const float v = saw ? low.Process(Saw(f0 * bend * t)) : 0.7f * Sine(f0 * t) + 0.3f * Triangle(2 * f0 * t);
+            const float v =
+                saw ? low.Process(Saw(f0 * bend * t)) : 0.7f * Sine(f0 * t) + 0.3f * Triangle(2 * f0 * t);
             s[i] += env * v;
         }
     }
@@ -129,25 +139,34 @@ Samples Arpeggio(const std::vector<double>& hz, double step, double ring, double
 }  // namespace
 
 const std::vector<std::string>& EffectKinds() {
-    static const std::vector<std::string> kinds = {"engine", "skid", "coin", "click", "whoosh",
-                                                   "thud", "jingle", "sting", "drop"};
+    static const std::vector<std::string> kinds = {"engine", "skid",   "coin",  "click", "whoosh",
+                                                   "thud",   "jingle", "sting", "drop"};
     return kinds;
 }
 
 Samples SynthesizeEffect(const std::string& kind, SourceFields& f) {
     const double pitch = f.Float("pitch", 1.0f);
-    if (!(pitch > 0.1 && pitch < 10)) f.Fail("pitch", "must be between 0.1 and 10");
+    if (!(pitch > 0.1 && pitch < 10))
+        f.Fail("pitch", "must be between 0.1 and 10");
     SeededRandom r(static_cast<uint64_t>(f.Int("seed", 7)));
     if (f.Has("duration") && !(f.Float("duration") > 0.01f && f.Float("duration") <= 30))
         f.Fail("duration", "must be between 0.01 and 30 seconds");
-    if (kind == "engine") return Engine(f, pitch);
-    if (kind == "skid") return Skid(f, r, pitch);
-    if (kind == "coin") return Coin(f, pitch);
-    if (kind == "click") return Click(f, r, pitch);
-    if (kind == "whoosh") return Whoosh(f, r, pitch);
-    if (kind == "thud") return Thud(f, r, pitch);
-    if (kind == "drop") return Drop(f, r, pitch);
-    if (kind == "jingle") return Arpeggio({523.25, 659.25, 783.99, 1046.5}, 0.11, 0.25, pitch, false);
+    if (kind == "engine")
+        return Engine(f, pitch);
+    if (kind == "skid")
+        return Skid(f, r, pitch);
+    if (kind == "coin")
+        return Coin(f, pitch);
+    if (kind == "click")
+        return Click(f, r, pitch);
+    if (kind == "whoosh")
+        return Whoosh(f, r, pitch);
+    if (kind == "thud")
+        return Thud(f, r, pitch);
+    if (kind == "drop")
+        return Drop(f, r, pitch);
+    if (kind == "jingle")
+        return Arpeggio({523.25, 659.25, 783.99, 1046.5}, 0.11, 0.25, pitch, false);
     return Arpeggio({392.0, 369.99, 349.23, 329.63}, 0.28, 0.22, pitch, true);  // sting
 }
 
@@ -162,40 +181,55 @@ std::vector<std::string> Words(const std::string& text) {
 
 // "C", "Am", "F", "G7" -> frequencies of the chord in octave 4 and its root in octave 2.
 bool Chord(const std::string& name, std::vector<double>& notes, double& bass) {
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     std::string root(1, name[0]);
     size_t i = 1;
-    if (i < name.size() && (name[i] == '#' || name[i] == 'b')) root += name[i++];
+    if (i < name.size() && (name[i] == '#' || name[i] == 'b'))
+        root += name[i++];
     const std::string quality = name.substr(i);
     double r;
-    if (!NoteFrequency(root + "4", r)) return false;
+    if (!NoteFrequency(root + "4", r))
+        return false;
     std::vector<int> steps;
-    if (quality.empty()) steps = {0, 4, 7};
-    else if (quality == "m") steps = {0, 3, 7};
-    else if (quality == "7") steps = {0, 4, 7, 10};
-    else if (quality == "m7") steps = {0, 3, 7, 10};
-    else if (quality == "maj7") steps = {0, 4, 7, 11};
-    else return false;
+    if (quality.empty())
+        steps = {0, 4, 7};
+    else if (quality == "m")
+        steps = {0, 3, 7};
+    else if (quality == "7")
+        steps = {0, 4, 7, 10};
+    else if (quality == "m7")
+        steps = {0, 3, 7, 10};
+    else if (quality == "maj7")
+        steps = {0, 4, 7, 11};
+    else
+        return false;
     notes.clear();
     for (int s : steps) notes.push_back(r * std::pow(2.0, s / 12.0));
     bass = r / 4;
     return true;
 }
 
-void AddWrapped(Samples& s, size_t at, float v) { s[at % s.size()] += v; }
+void AddWrapped(Samples& s, size_t at, float v) {
+    s[at % s.size()] += v;
+}
 
 }  // namespace
 
 Samples SynthesizeMusic(SourceFields& f) {
     const double tempo = f.Float("tempo", 112);
-    if (tempo < 40 || tempo > 240) f.Fail("tempo", "must be between 40 and 240 beats per minute");
+    if (tempo < 40 || tempo > 240)
+        f.Fail("tempo", "must be between 40 and 240 beats per minute");
     const std::vector<std::string> chords = Words(f.String("chords"));
     const std::vector<std::string> melody = Words(f.String("melody"));
     const int beatsPerBar = f.Int("beatsPerBar", 4);
     const double melodyStep = f.Float("melodyStep", 0.5f);  // beats per melody token
-    if (chords.empty()) f.Fail("chords", "expected one chord per bar, e.g. \"C G Am F\"");
-    if (beatsPerBar < 2 || beatsPerBar > 8) f.Fail("beatsPerBar", "must be between 2 and 8");
-    if (!(melodyStep > 0.1)) f.Fail("melodyStep", "must be at least 0.1 beats");
+    if (chords.empty())
+        f.Fail("chords", "expected one chord per bar, e.g. \"C G Am F\"");
+    if (beatsPerBar < 2 || beatsPerBar > 8)
+        f.Fail("beatsPerBar", "must be between 2 and 8");
+    if (!(melodyStep > 0.1))
+        f.Fail("melodyStep", "must be at least 0.1 beats");
     const bool drums = f.Bool("drums", true);
     SeededRandom r(static_cast<uint64_t>(f.Int("seed", 3)));
 
@@ -205,7 +239,8 @@ Samples SynthesizeMusic(SourceFields& f) {
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         std::vector<double> notes;
         double bass;
-        if (!Chord(chords[bar], notes, bass)) f.Fail("chords", "'" + chords[bar] + "' is not a chord (C, Am, G7, Fmaj7, Dm7 ...)");
+        if (!Chord(chords[bar], notes, bass))
+            f.Fail("chords", "'" + chords[bar] + "' is not a chord (C, Am, G7, Fmaj7, Dm7 ...)");
         const double barStart = bar * beatsPerBar * beat;
         // Pad: soft triangle chord on every beat with a gentle pulse.
         for (int b = 0; b < beatsPerBar; ++b) {
@@ -218,23 +253,32 @@ Samples SynthesizeMusic(SourceFields& f) {
                 AddWrapped(s, start + i, env * v);
                 // Bass on the root, an octave jump on the off-beats.
                 const double bhz = bass * (b % 2 ? 2 : 1);
-                AddWrapped(s, start + i, AttackDecay(t, 0.005, 0.22) * 0.4f * (0.8f * Sine(bhz * t) + 0.2f * Square(bhz * t)));
+                AddWrapped(
+                    s, start + i,
+                    AttackDecay(t, 0.005, 0.22) * 0.4f * (0.8f * Sine(bhz * t) + 0.2f * Square(bhz * t)));
             }
-            if (!drums) continue;
+            if (!drums)
+                continue;
             for (size_t i = 0; i < Count(0.25); ++i) {
                 const double t = T(i);
-                if (b % 2 == 0) AddWrapped(s, start + i, AttackDecay(t, 0.001, 0.07) * 0.7f * Sine((50 + 90 * std::exp(-t / 0.03)) * t));
+                if (b % 2 == 0)
+                    AddWrapped(
+                        s, start + i,
+                        AttackDecay(t, 0.001, 0.07) * 0.7f * Sine((50 + 90 * std::exp(-t / 0.03)) * t));
                 const size_t off = start + Count(beat * 0.5);
                 AddWrapped(s, off + i, AttackDecay(t, 0.001, 0.018) * 0.12f * Noise(r));
-                if (b % 2 == 1) AddWrapped(s, start + i, AttackDecay(t, 0.001, 0.06) * 0.25f * Noise(r));
+                if (b % 2 == 1)
+                    AddWrapped(s, start + i, AttackDecay(t, 0.001, 0.06) * 0.25f * Noise(r));
             }
         }
     }
     // Melody: a note name, "-" to hold the previous note, "." for a rest.
     for (size_t n = 0; n < melody.size(); ++n) {
-        if (melody[n] == "-" || melody[n] == ".") continue;
+        if (melody[n] == "-" || melody[n] == ".")
+            continue;
         double hz;
-        if (!NoteFrequency(melody[n], hz)) f.Fail("melody", "'" + melody[n] + "' is not a note (C5, F#4, Bb3), '-' or '.'");
+        if (!NoteFrequency(melody[n], hz))
+            f.Fail("melody", "'" + melody[n] + "' is not a note (C5, F#4, Bb3), '-' or '.'");
         size_t held = 1;
         while (n + held < melody.size() && melody[n + held] == "-") ++held;
         const double length = held * melodyStep * beat;
@@ -242,13 +286,16 @@ Samples SynthesizeMusic(SourceFields& f) {
         for (size_t i = 0; i < Count(length + 0.3); ++i) {
             const double t = T(i);
             const float release = t < length ? 1.0f : static_cast<float>(std::exp(-(t - length) / 0.06));
-            const float env = std::min(1.0f, static_cast<float>(t / 0.01)) * release * (0.75f + 0.25f * static_cast<float>(std::exp(-t / 0.15)));
-            const float v = 0.6f * Square(hz * t, 0.3f) * 0.35f + 0.5f * Sine(hz * t) + 0.15f * Sine(2 * hz * t);
+            const float env = std::min(1.0f, static_cast<float>(t / 0.01)) * release *
+                              (0.75f + 0.25f * static_cast<float>(std::exp(-t / 0.15)));
+            const float v =
+                0.6f * Square(hz * t, 0.3f) * 0.35f + 0.5f * Sine(hz * t) + 0.15f * Sine(2 * hz * t);
             AddWrapped(s, start + i, env * 0.34f * v);
         }
     }
     if (melody.size() * melodyStep > beatsPerBar * chords.size() + 1e-6)
-        f.Fail("melody", "is longer than the chords (" + std::to_string(beatsPerBar * chords.size()) + " beats)");
+        f.Fail("melody",
+               "is longer than the chords (" + std::to_string(beatsPerBar * chords.size()) + " beats)");
     return s;
 }
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "tools/content/source_files.h"
 #include "tools/content/sound_recipes.h"
+#include "tools/content/source_files.h"
 
 namespace Tolvar::Tools {
 
@@ -12,13 +12,15 @@ std::string ReadName(SourceFields& f, std::set<std::string>& names) {
     const std::string name = f.String("name");
     if (!OutputFolder::IsSafeName(name) || name.find('.') != std::string::npos)
         f.Fail("name", "'" + name + "' must be letters, digits, '_' or '-'");
-    if (!names.insert(name).second) f.Fail("name", "sound '" + name + "' is defined twice");
+    if (!names.insert(name).second)
+        f.Fail("name", "sound '" + name + "' is defined twice");
     return name;
 }
 
 float ReadVolume(SourceFields& f) {
     const float v = f.Float("volume", 0.8f);
-    if (!(v > 0 && v <= 1)) f.Fail("volume", "must be in (0, 1]");
+    if (!(v > 0 && v <= 1))
+        f.Fail("volume", "must be in (0, 1]");
     return v;
 }
 }  // namespace
@@ -36,7 +38,8 @@ void BuildSounds(const std::filesystem::path& contentDir, OutputFolder& out) {
                 f.Finish();
                 Normalize(s, volume);
                 // Loops must start and end at full level; one-shots fade out.
-                if (kind != "engine") FadeEnds(s, 0.004);
+                if (kind != "engine")
+                    FadeEnds(s, 0.004);
                 out.Write("Audio/" + name + ".wav", EncodeWav(s));
             }
         }
@@ -45,14 +48,16 @@ void BuildSounds(const std::filesystem::path& contentDir, OutputFolder& out) {
                 const std::string name = ReadName(f, names);
                 const float volume = ReadVolume(f);
                 const float quality = f.Float("quality", 0.4f);
-                if (quality < -0.1f || quality > 1.0f) f.Fail("quality", "must be between -0.1 and 1");
+                if (quality < -0.1f || quality > 1.0f)
+                    f.Fail("quality", "must be between -0.1 and 1");
                 Samples s = SynthesizeMusic(f);
                 f.Finish();
                 Normalize(s, volume);
                 out.Write("Audio/" + name + ".ogg", EncodeOgg(s, quality));
             }
         }
-        if (!root.Has("sounds") && !root.Has("music")) root.Fail("sounds", "missing required field (or 'music')");
+        if (!root.Has("sounds") && !root.Has("music"))
+            root.Fail("sounds", "missing required field (or 'music')");
         root.Finish();
     }
 }

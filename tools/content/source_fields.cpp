@@ -7,7 +7,8 @@ namespace Tolvar::Tools {
 
 SourceFields::SourceFields(YAML::Node node_, std::string file_, std::string path_)
     : node(std::move(node_)), file(std::move(file_)), path(std::move(path_)) {
-    if (!node.IsMap()) throw ContentError(file, path, "expected a mapping of fields");
+    if (!node.IsMap())
+        throw ContentError(file, path, "expected a mapping of fields");
 }
 
 SourceFields SourceFields::Load(const std::string& filePath, const std::string& displayName) {
@@ -19,7 +20,8 @@ SourceFields SourceFields::Load(const std::string& filePath, const std::string& 
         msg << "not valid YAML (line " << e.mark.line + 1 << "): " << e.msg;
         throw ContentError(displayName, "", msg.str());
     }
-    if (!root.IsMap()) throw ContentError(displayName, "", "the top level must be a mapping of fields");
+    if (!root.IsMap())
+        throw ContentError(displayName, "", "the top level must be a mapping of fields");
     return SourceFields(root, displayName, "");
 }
 
@@ -27,29 +29,38 @@ void SourceFields::Fail(const std::string& key, const std::string& problem) cons
     throw ContentError(file, FieldPath(key), problem);
 }
 
-bool SourceFields::Has(const std::string& key) const { return static_cast<bool>(node[key]); }
+bool SourceFields::Has(const std::string& key) const {
+    return static_cast<bool>(node[key]);
+}
 
-bool SourceFields::IsList(const std::string& key) const { return Has(key) && node[key].IsSequence(); }
+bool SourceFields::IsList(const std::string& key) const {
+    return Has(key) && node[key].IsSequence();
+}
 
 YAML::Node SourceFields::Required(const std::string& key) {
     used.insert(key);
     YAML::Node n = node[key];
-    if (!n || n.IsNull()) Fail(key, "missing required field");
+    if (!n || n.IsNull())
+        Fail(key, "missing required field");
     return n;
 }
 
 float SourceFields::ToFloat(const YAML::Node& n, const std::string& key) const {
-    if (!n.IsScalar()) Fail(key, "expected a number");
+    if (!n.IsScalar())
+        Fail(key, "expected a number");
     try {
         const double v = n.as<double>();
-        if (!std::isfinite(v)) Fail(key, "expected a finite number");
+        if (!std::isfinite(v))
+            Fail(key, "expected a finite number");
         return static_cast<float>(v);
     } catch (const YAML::Exception&) {
         Fail(key, "expected a number, found '" + n.Scalar() + "'");
     }
 }
 
-float SourceFields::Float(const std::string& key) { return ToFloat(Required(key), key); }
+float SourceFields::Float(const std::string& key) {
+    return ToFloat(Required(key), key);
+}
 
 float SourceFields::Float(const std::string& key, float fallback) {
     return Has(key) ? Float(key) : (used.insert(key), fallback);
@@ -58,7 +69,8 @@ float SourceFields::Float(const std::string& key, float fallback) {
 int SourceFields::Int(const std::string& key) {
     YAML::Node n = Required(key);
     try {
-        if (n.IsScalar()) return n.as<int>();
+        if (n.IsScalar())
+            return n.as<int>();
     } catch (const YAML::Exception&) {
     }
     Fail(key, "expected a whole number");
@@ -69,10 +81,12 @@ int SourceFields::Int(const std::string& key, int fallback) {
 }
 
 bool SourceFields::Bool(const std::string& key, bool fallback) {
-    if (!Has(key)) return used.insert(key), fallback;
+    if (!Has(key))
+        return used.insert(key), fallback;
     YAML::Node n = Required(key);
     try {
-        if (n.IsScalar()) return n.as<bool>();
+        if (n.IsScalar())
+            return n.as<bool>();
     } catch (const YAML::Exception&) {
     }
     Fail(key, "expected true or false");
@@ -80,7 +94,8 @@ bool SourceFields::Bool(const std::string& key, bool fallback) {
 
 std::string SourceFields::String(const std::string& key) {
     YAML::Node n = Required(key);
-    if (!n.IsScalar()) Fail(key, "expected text");
+    if (!n.IsScalar())
+        Fail(key, "expected text");
     return n.Scalar();
 }
 
@@ -91,7 +106,8 @@ std::string SourceFields::String(const std::string& key, const std::string& fall
 std::string SourceFields::Choice(const std::string& key, const std::vector<std::string>& allowed) {
     const std::string v = String(key);
     for (const std::string& a : allowed)
-        if (a == v) return v;
+        if (a == v)
+            return v;
     std::string list;
     for (const std::string& a : allowed) list += (list.empty() ? "" : ", ") + a;
     Fail(key, "'" + v + "' is not one of: " + list);
@@ -105,7 +121,8 @@ std::string SourceFields::Choice(const std::string& key, const std::vector<std::
 Engine::Color SourceFields::ColorValue(const std::string& key) {
     const std::string text = String(key);
     Engine::Color c;
-    if (!Engine::Color::FromHex(text.c_str(), c)) Fail(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found '" + text + "'");
+    if (!Engine::Color::FromHex(text.c_str(), c))
+        Fail(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found '" + text + "'");
     return c;
 }
 
@@ -115,7 +132,8 @@ Engine::Color SourceFields::ColorValue(const std::string& key, Engine::Color fal
 
 std::vector<float> SourceFields::Floats(const std::string& key) {
     YAML::Node n = Required(key);
-    if (!n.IsSequence()) Fail(key, "expected a list of numbers");
+    if (!n.IsSequence())
+        Fail(key, "expected a list of numbers");
     std::vector<float> out;
     for (size_t i = 0; i < n.size(); ++i) out.push_back(ToFloat(n[i], key + "[" + std::to_string(i) + "]"));
     return out;
@@ -123,10 +141,12 @@ std::vector<float> SourceFields::Floats(const std::string& key) {
 
 std::vector<std::string> SourceFields::Strings(const std::string& key) {
     YAML::Node n = Required(key);
-    if (!n.IsSequence()) Fail(key, "expected a list of names");
+    if (!n.IsSequence())
+        Fail(key, "expected a list of names");
     std::vector<std::string> out;
     for (size_t i = 0; i < n.size(); ++i) {
-        if (!n[i].IsScalar()) Fail(key + "[" + std::to_string(i) + "]", "expected a name");
+        if (!n[i].IsScalar())
+            Fail(key + "[" + std::to_string(i) + "]", "expected a name");
         out.push_back(n[i].Scalar());
     }
     return out;
@@ -134,7 +154,8 @@ std::vector<std::string> SourceFields::Strings(const std::string& key) {
 
 Engine::Vector3 SourceFields::Vector(const std::string& key) {
     const std::vector<float> v = Floats(key);
-    if (v.size() != 3) Fail(key, "expected three numbers [x, y, z]");
+    if (v.size() != 3)
+        Fail(key, "expected three numbers [x, y, z]");
     return {v[0], v[1], v[2]};
 }
 
@@ -144,17 +165,20 @@ Engine::Vector3 SourceFields::Vector(const std::string& key, Engine::Vector3 fal
 
 SourceFields SourceFields::Child(const std::string& key) {
     YAML::Node n = Required(key);
-    if (!n.IsMap()) Fail(key, "expected a mapping of fields");
+    if (!n.IsMap())
+        Fail(key, "expected a mapping of fields");
     return SourceFields(n, file, FieldPath(key));
 }
 
 std::vector<SourceFields> SourceFields::List(const std::string& key) {
     YAML::Node n = Required(key);
-    if (!n.IsSequence()) Fail(key, "expected a list");
+    if (!n.IsSequence())
+        Fail(key, "expected a list");
     std::vector<SourceFields> out;
     for (size_t i = 0; i < n.size(); ++i) {
         const std::string itemPath = FieldPath(key) + "[" + std::to_string(i) + "]";
-        if (!n[i].IsMap()) throw ContentError(file, itemPath, "expected a mapping of fields");
+        if (!n[i].IsMap())
+            throw ContentError(file, itemPath, "expected a mapping of fields");
         out.emplace_back(n[i], file, itemPath);
     }
     return out;
@@ -162,12 +186,14 @@ std::vector<SourceFields> SourceFields::List(const std::string& key) {
 
 std::vector<std::pair<std::string, SourceFields>> SourceFields::Entries(const std::string& key) {
     YAML::Node n = Required(key);
-    if (!n.IsMap()) Fail(key, "expected a mapping");
+    if (!n.IsMap())
+        Fail(key, "expected a mapping");
     std::vector<std::pair<std::string, SourceFields>> out;
     for (const auto& kv : n) {
         const std::string name = kv.first.Scalar();
         const std::string itemPath = FieldPath(key) + "." + name;
-        if (!kv.second.IsMap()) throw ContentError(file, itemPath, "expected a mapping of fields");
+        if (!kv.second.IsMap())
+            throw ContentError(file, itemPath, "expected a mapping of fields");
         out.emplace_back(name, SourceFields(kv.second, file, itemPath));
     }
     return out;
@@ -182,7 +208,8 @@ std::vector<std::string> SourceFields::Keys() const {
 void SourceFields::Finish() const {
     for (const auto& kv : node) {
         const std::string key = kv.first.Scalar();
-        if (!used.count(key)) Fail(key, "unknown field");
+        if (!used.count(key))
+            Fail(key, "unknown field");
     }
 }
 

@@ -32,7 +32,8 @@ public:
     std::string String(const std::string& key, const std::string& fallback);
     // One of the allowed words.
     std::string Choice(const std::string& key, const std::vector<std::string>& allowed);
-    std::string Choice(const std::string& key, const std::vector<std::string>& allowed, const std::string& fallback);
+    std::string Choice(const std::string& key, const std::vector<std::string>& allowed,
+                       const std::string& fallback);
     // "#RRGGBB" or "#RRGGBBAA".
     Engine::Color ColorValue(const std::string& key);
     Engine::Color ColorValue(const std::string& key, Engine::Color fallback);

@@ -10,12 +10,15 @@ namespace Tolvar::Tools {
 std::vector<SourceFile> ListSources(const std::filesystem::path& contentDir, const std::string& folder) {
     std::vector<SourceFile> out;
     const std::filesystem::path dir = contentDir / folder;
-    if (!std::filesystem::is_directory(dir)) return out;
+    if (!std::filesystem::is_directory(dir))
+        return out;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file())
+            continue;
         const std::filesystem::path p = entry.path();
         const std::string display = folder + "/" + p.filename().string();
-        if (p.filename().string().front() == '.') continue;  // editor swap files and the like
+        if (p.filename().string().front() == '.')
+            continue;  // editor swap files and the like
         if (p.extension() != ".yaml")
             throw ContentError(display, "", "only .yaml sources belong in " + folder + "/");
         const std::string stem = p.stem().string();
@@ -23,7 +26,8 @@ std::vector<SourceFile> ListSources(const std::filesystem::path& contentDir, con
             throw ContentError(display, "", "file name must be letters, digits, '_' or '-'");
         out.push_back({p, display, stem});
     }
-    std::sort(out.begin(), out.end(), [](const SourceFile& a, const SourceFile& b) { return a.stem < b.stem; });
+    std::sort(out.begin(), out.end(),
+              [](const SourceFile& a, const SourceFile& b) { return a.stem < b.stem; });
     return out;
 }
 

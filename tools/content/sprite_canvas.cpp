@@ -14,7 +14,9 @@ using Engine::Vector2;
 
 namespace {
 constexpr int kScale = 2;
-float Length(Vector2 v) { return v.Magnitude(); }
+float Length(Vector2 v) {
+    return v.Magnitude();
+}
 }  // namespace
 
 namespace Shapes {
@@ -42,8 +44,9 @@ Sdf Polygon(std::vector<Vector2> v, float radius) {
             const float t = std::clamp(Vector2::Dot(w, e) / Vector2::Dot(e, e), 0.0f, 1.0f);
             const Vector2 b = w - e * t;
             d = std::min(d, Vector2::Dot(b, b));
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+            const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
+                s = -s;
         }
         return s * std::sqrt(d) - radius;
     };
@@ -63,9 +66,11 @@ Sdf Arc(Vector2 c, float r, float w, float fromDeg, float toDeg) {
     return [=](Vector2 p) {
         // Rotate so the arc is centred on +x, then measure to the ring or to the nearer end cap.
         const Vector2 d = p - c;
-        const Vector2 q{d.x * std::cos(mid) + d.y * std::sin(mid), -d.x * std::sin(mid) + d.y * std::cos(mid)};
+        const Vector2 q{d.x * std::cos(mid) + d.y * std::sin(mid),
+                        -d.x * std::sin(mid) + d.y * std::cos(mid)};
         const float angle = std::atan2(std::fabs(q.y), q.x);
-        if (angle <= half) return std::fabs(Length(q) - r) - w * 0.5f;
+        if (angle <= half)
+            return std::fabs(Length(q) - r) - w * 0.5f;
         const Vector2 end{r * std::cos(half), r * std::sin(half)};
         return Length(Vector2{q.x, std::fabs(q.y)} - end) - w * 0.5f;
     };
@@ -98,7 +103,8 @@ void SpriteCanvas::Paint(const Sdf& shape, float edge, ColorAt colorAt) {
             const float d = shape(p);
             // Coverage ramps over `edge` output pixels centred on the outline.
             const float coverage = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
-            if (coverage <= 0) continue;
+            if (coverage <= 0)
+                continue;
             const Color c = colorAt(p);
             const float a = c.a * coverage;
             Color& dst = samples[static_cast<size_t>(y) * sw + x];
@@ -111,7 +117,8 @@ void SpriteCanvas::Fill(const Sdf& shape, Color color) {
 }
 
 void SpriteCanvas::FillGradient(const Sdf& shape, Color top, Color bottom, float y0, float y1) {
-    Paint(shape, 1.0f / kScale, [&](Vector2 p) { return Color::Lerp(top, bottom, (p.y - y0) / std::max(y1 - y0, 1e-3f)); });
+    Paint(shape, 1.0f / kScale,
+          [&](Vector2 p) { return Color::Lerp(top, bottom, (p.y - y0) / std::max(y1 - y0, 1e-3f)); });
 }
 
 void SpriteCanvas::FillSoft(const Sdf& shape, Color color, float softness) {
@@ -125,12 +132,14 @@ std::vector<uint8_t> SpriteCanvas::Pixels() const {
         for (int x = 0; x < width; ++x) {
             Color sum{0, 0, 0, 0};
             for (int j = 0; j < kScale; ++j)
-                for (int i = 0; i < kScale; ++i) sum = sum + samples[static_cast<size_t>(y * kScale + j) * sw + x * kScale + i];
+                for (int i = 0; i < kScale; ++i)
+                    sum = sum + samples[static_cast<size_t>(y * kScale + j) * sw + x * kScale + i];
             sum = sum * (1.0f / (kScale * kScale));
             const float a = sum.a;
             const Color straight = a > 1e-6f ? Color{sum.r / a, sum.g / a, sum.b / a, a} : Color{0, 0, 0, 0};
             const uint32_t rgba = straight.ToRgba8();
-            for (int k = 0; k < 4; ++k) out[(static_cast<size_t>(y) * width + x) * 4 + k] = static_cast<uint8_t>(rgba >> (8 * k));
+            for (int k = 0; k < 4; ++k)
+                out[(static_cast<size_t>(y) * width + x) * 4 + k] = static_cast<uint8_t>(rgba >> (8 * k));
         }
     return out;
 }

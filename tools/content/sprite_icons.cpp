@@ -11,8 +11,8 @@ using Engine::Vector2;
 using namespace Shapes;
 
 const std::vector<std::string>& IconNames() {
-    static const std::vector<std::string> names = {"play", "pause", "gear", "close", "soundOn", "soundOff", "coin",
-                                                   "star", "lock", "arrow", "hand", "check"};
+    static const std::vector<std::string> names = {"play", "pause", "gear", "close", "soundOn", "soundOff",
+                                                   "coin", "star",  "lock", "arrow", "hand",    "check"};
     return names;
 }
 
@@ -31,8 +31,10 @@ Sdf Star(Vector2 c, float outer, float inner, float round) {
 
 Sdf Speaker(Vector2 c, float s) {
     const Sdf box = RoundedRect({c.x - s * 0.28f, c.y}, {s * 0.1f, s * 0.12f}, s * 0.02f);
-    const Sdf cone = Polygon({{c.x - s * 0.22f, c.y - s * 0.12f}, {c.x - s * 0.02f, c.y - s * 0.3f},
-                              {c.x - s * 0.02f, c.y + s * 0.3f}, {c.x - s * 0.22f, c.y + s * 0.12f}},
+    const Sdf cone = Polygon({{c.x - s * 0.22f, c.y - s * 0.12f},
+                              {c.x - s * 0.02f, c.y - s * 0.3f},
+                              {c.x - s * 0.02f, c.y + s * 0.3f},
+                              {c.x - s * 0.22f, c.y + s * 0.12f}},
                              s * 0.02f);
     return Union(box, cone);
 }
@@ -42,18 +44,23 @@ Sdf Speaker(Vector2 c, float s) {
 void DrawIcon(SpriteCanvas& cv, const std::string& name, Vector2 c, float s, Color color) {
     const float stroke = s * 0.075f;
     if (name == "play") {
-        cv.Fill(Polygon({{c.x - s * 0.2f, c.y - s * 0.3f}, {c.x + s * 0.3f, c.y}, {c.x - s * 0.2f, c.y + s * 0.3f}}, s * 0.04f),
-                color);
+        cv.Fill(
+            Polygon(
+                {{c.x - s * 0.2f, c.y - s * 0.3f}, {c.x + s * 0.3f, c.y}, {c.x - s * 0.2f, c.y + s * 0.3f}},
+                s * 0.04f),
+            color);
     } else if (name == "pause") {
-        for (float dx : {-0.14f, 0.14f}) cv.Fill(RoundedRect({c.x + s * dx, c.y}, {s * 0.08f, s * 0.28f}, s * 0.04f), color);
+        for (float dx : {-0.14f, 0.14f})
+            cv.Fill(RoundedRect({c.x + s * dx, c.y}, {s * 0.08f, s * 0.28f}, s * 0.04f), color);
     } else if (name == "gear") {
         Sdf gear = Circle(c, s * 0.27f);
         for (int i = 0; i < 8; ++i) {
             const float a = 45.0f * i * Engine::Mathf::Deg2Rad;
             const Vector2 dir{std::cos(a), std::sin(a)}, side{-dir.y, dir.x};
             const Vector2 t = c + dir * (s * 0.32f);
-            std::vector<Vector2> tooth = {t - side * (s * 0.07f) - dir * (s * 0.08f), t - side * (s * 0.055f) + dir * (s * 0.08f),
-                                          t + side * (s * 0.055f) + dir * (s * 0.08f), t + side * (s * 0.07f) - dir * (s * 0.08f)};
+            std::vector<Vector2> tooth = {
+                t - side * (s * 0.07f) - dir * (s * 0.08f), t - side * (s * 0.055f) + dir * (s * 0.08f),
+                t + side * (s * 0.055f) + dir * (s * 0.08f), t + side * (s * 0.07f) - dir * (s * 0.08f)};
             gear = Union(gear, Polygon(tooth, s * 0.015f));
         }
         cv.Fill(Subtract(gear, Circle(c, s * 0.12f)), color);
@@ -88,34 +95,44 @@ void DrawIcon(SpriteCanvas& cv, const std::string& name, Vector2 c, float s, Col
     } else if (name == "star") {
         cv.Fill(Star({c.x, c.y + s * 0.03f}, s * 0.46f, s * 0.2f, s * 0.04f), Shade(color, 0.72f));
         cv.Fill(Star(c, s * 0.46f, s * 0.2f, s * 0.04f), color);
-        cv.Fill(Star({c.x - s * 0.03f, c.y - s * 0.04f}, s * 0.2f, s * 0.08f, s * 0.02f), Color{1, 1, 1, 0.35f});
+        cv.Fill(Star({c.x - s * 0.03f, c.y - s * 0.04f}, s * 0.2f, s * 0.08f, s * 0.02f),
+                Color{1, 1, 1, 0.35f});
     } else if (name == "lock") {
         cv.Fill(Arc({c.x, c.y - s * 0.06f}, s * 0.15f, stroke, 180, 360), color);
-        cv.Fill(Union(Capsule({c.x - s * 0.15f, c.y - s * 0.06f}, {c.x - s * 0.15f, c.y + s * 0.02f}, stroke * 0.5f),
-                      Capsule({c.x + s * 0.15f, c.y - s * 0.06f}, {c.x + s * 0.15f, c.y + s * 0.02f}, stroke * 0.5f)),
+        cv.Fill(Union(Capsule({c.x - s * 0.15f, c.y - s * 0.06f}, {c.x - s * 0.15f, c.y + s * 0.02f},
+                              stroke * 0.5f),
+                      Capsule({c.x + s * 0.15f, c.y - s * 0.06f}, {c.x + s * 0.15f, c.y + s * 0.02f},
+                              stroke * 0.5f)),
                 color);
         const Sdf body = RoundedRect({c.x, c.y + s * 0.14f}, {s * 0.25f, s * 0.19f}, s * 0.05f);
         const Sdf hole = Union(Circle({c.x, c.y + s * 0.1f}, s * 0.05f),
                                Capsule({c.x, c.y + s * 0.1f}, {c.x, c.y + s * 0.2f}, s * 0.025f));
         cv.Fill(Subtract(body, hole), color);
     } else if (name == "arrow") {
-        cv.Fill(Polygon({{c.x - s * 0.3f, c.y - s * 0.09f}, {c.x + s * 0.02f, c.y - s * 0.09f}, {c.x + s * 0.02f, c.y - s * 0.26f},
-                         {c.x + s * 0.32f, c.y}, {c.x + s * 0.02f, c.y + s * 0.26f}, {c.x + s * 0.02f, c.y + s * 0.09f},
+        cv.Fill(Polygon({{c.x - s * 0.3f, c.y - s * 0.09f},
+                         {c.x + s * 0.02f, c.y - s * 0.09f},
+                         {c.x + s * 0.02f, c.y - s * 0.26f},
+                         {c.x + s * 0.32f, c.y},
+                         {c.x + s * 0.02f, c.y + s * 0.26f},
+                         {c.x + s * 0.02f, c.y + s * 0.09f},
                          {c.x - s * 0.3f, c.y + s * 0.09f}},
                         s * 0.02f),
                 color);
     } else if (name == "hand") {
         // A pointing finger with the palm below and two tap ripples above the fingertip.
         const Vector2 tip{c.x - s * 0.06f, c.y - s * 0.2f};
-        cv.Fill(Arc(tip, s * 0.12f, stroke * 0.45f, 200, 340), Color{color.r, color.g, color.b, color.a * 0.8f});
-        cv.Fill(Arc(tip, s * 0.2f, stroke * 0.4f, 205, 335), Color{color.r, color.g, color.b, color.a * 0.5f});
+        cv.Fill(Arc(tip, s * 0.12f, stroke * 0.45f, 200, 340),
+                Color{color.r, color.g, color.b, color.a * 0.8f});
+        cv.Fill(Arc(tip, s * 0.2f, stroke * 0.4f, 205, 335),
+                Color{color.r, color.g, color.b, color.a * 0.5f});
         Sdf hand = Capsule(tip, {tip.x, c.y + s * 0.1f}, s * 0.065f);
         hand = Union(hand, RoundedRect({c.x + s * 0.06f, c.y + s * 0.2f}, {s * 0.17f, s * 0.17f}, s * 0.09f));
         for (int i = 0; i < 3; ++i) {
             const float x = c.x + s * (0.07f + 0.085f * i);
             hand = Union(hand, Capsule({x, c.y + s * 0.02f}, {x, c.y + s * 0.14f}, s * 0.05f));
         }
-        hand = Union(hand, Capsule({c.x - s * 0.12f, c.y + s * 0.2f}, {c.x - s * 0.22f, c.y + s * 0.06f}, s * 0.05f));
+        hand = Union(
+            hand, Capsule({c.x - s * 0.12f, c.y + s * 0.2f}, {c.x - s * 0.22f, c.y + s * 0.06f}, s * 0.05f));
         cv.Fill(Grow(hand, s * 0.025f), Shade(color, 0.25f));
         cv.Fill(hand, color);
     }

@@ -9,6 +9,7 @@ namespace Tolvar::Tools {
 
 const std::vector<std::string>& IconNames();
 // `size` is the side of the icon's box centred on `center`.
-void DrawIcon(SpriteCanvas& canvas, const std::string& name, Engine::Vector2 center, float size, Engine::Color color);
+void DrawIcon(SpriteCanvas& canvas, const std::string& name, Engine::Vector2 center, float size,
+              Engine::Color color);
 
 }  // namespace Tolvar::Tools

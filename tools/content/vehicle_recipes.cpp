@@ -13,24 +13,30 @@ using Engine::Vector3;
 namespace {
 float Positive(SourceFields& f, const std::string& key, float fallback) {
     const float v = f.Float(key, fallback);
-    if (!(v > 0)) f.Fail(key, "must be greater than 0");
+    if (!(v > 0))
+        f.Fail(key, "must be greater than 0");
     return v;
 }
-Vector2 Lerp2(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+Vector2 Lerp2(Vector2 a, Vector2 b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 void BuildWheel(MeshBuilder& b, SourceFields& f) {
     const float radius = Positive(f, "radius", 0.38f), width = Positive(f, "width", 0.3f);
     const float rim = Positive(f, "rimRadius", radius * 0.6f);
-    if (rim >= radius) f.Fail("rimRadius", "must be smaller than radius");
+    if (rim >= radius)
+        f.Fail("rimRadius", "must be smaller than radius");
     const int n = f.Int("segments", 12);
-    if (n < 6 || n > 48) f.Fail("segments", "must be between 6 and 48");
-    const Color tyre = f.ColorValue("tyre"), rimColor = f.ColorValue("rim"), hub = f.ColorValue("hub", rimColor);
+    if (n < 6 || n > 48)
+        f.Fail("segments", "must be between 6 and 48");
+    const Color tyre = f.ColorValue("tyre"), rimColor = f.ColorValue("rim"),
+                hub = f.ColorValue("hub", rimColor);
     const float c = std::min((radius - rim) * 0.4f, width * 0.3f), h = width * 0.5f;
     // Axle along x: the lathe's y axis turned onto x.
     const Engine::Matrix4x4 toAxle = Engine::Matrix4x4::Rotate(Engine::Quaternion::AngleAxis(90, {0, 0, 1}));
-    AddLathe(b, {{rim, -h}, {radius - c, -h}, {radius, -h + c}, {radius, h - c}, {radius - c, h}, {rim, h}}, n,
-             {tyre}, toAxle);
+    AddLathe(b, {{rim, -h}, {radius - c, -h}, {radius, -h + c}, {radius, h - c}, {radius - c, h}, {rim, h}},
+             n, {tyre}, toAxle);
     const float rh = h * 0.7f;
     AddLathe(b, {{0, -rh}, {rim, -rh}, {rim, rh}, {0, rh}}, n, {rimColor}, toAxle);
     AddLathe(b, {{0, -h * 0.85f}, {rim * 0.35f, -h * 0.85f}, {rim * 0.35f, h * 0.85f}, {0, h * 0.85f}}, n,
@@ -39,20 +45,24 @@ void BuildWheel(MeshBuilder& b, SourceFields& f) {
 
 void BuildCarBody(MeshBuilder& b, SourceFields& f) {
     const float length = Positive(f, "length", 3.4f), width = Positive(f, "width", 1.7f);
-    const float clearance = Positive(f, "clearance", 0.32f), chassisHeight = Positive(f, "chassisHeight", 0.55f);
-    const float cabinLength = Positive(f, "cabinLength", 1.25f), cabinHeight = Positive(f, "cabinHeight", 0.72f);
+    const float clearance = Positive(f, "clearance", 0.32f),
+                chassisHeight = Positive(f, "chassisHeight", 0.55f);
+    const float cabinLength = Positive(f, "cabinLength", 1.25f),
+                cabinHeight = Positive(f, "cabinHeight", 0.72f);
     const float cabinZ = f.Float("cabinZ", 0.45f);
     const float wallHeight = Positive(f, "bedWallHeight", 0.38f), wall = Positive(f, "bedWall", 0.08f);
     const Color body = f.ColorValue("body"), cabin = f.ColorValue("cabin", body);
-    const Color glass = f.ColorValue("window"), bumper = f.ColorValue("bumper"), bed = f.ColorValue("bed", Shade(body, 0.7f));
-    const Color lights = f.ColorValue("lights", {1, 0.95f, 0.7f}), tail = f.ColorValue("tail", {0.9f, 0.1f, 0.1f});
+    const Color glass = f.ColorValue("window"), bumper = f.ColorValue("bumper"),
+                bed = f.ColorValue("bed", Shade(body, 0.7f));
+    const Color lights = f.ColorValue("lights", {1, 0.95f, 0.7f}),
+                tail = f.ColorValue("tail", {0.9f, 0.1f, 0.1f});
     if (cabinZ - cabinLength * 0.5f < -length * 0.5f || cabinZ + cabinLength * 0.5f > length * 0.5f)
         f.Fail("cabinZ", "the cabin must lie within the body length");
 
     const float top = clearance + chassisHeight;
     const float chassisLength = length - 0.2f;
-    AddTaperedBox(b, {0, clearance, 0}, {width, chassisLength}, {width - 0.1f, chassisLength - 0.12f}, chassisHeight,
-                  {0, 0}, body);
+    AddTaperedBox(b, {0, clearance, 0}, {width, chassisLength}, {width - 0.1f, chassisLength - 0.12f},
+                  chassisHeight, {0, 0}, body);
 
     // Cabin leaning back a little, with a window band pushed just proud of its faces.
     const Vector2 cabinBottom{width - 0.16f, cabinLength}, cabinTop{width - 0.42f, cabinLength * 0.62f};
@@ -68,7 +78,8 @@ void BuildCarBody(MeshBuilder& b, SourceFields& f) {
     // Cargo bed behind the cabin: four walls on the chassis, open at the top.
     const float bedFront = cabinZ - cabinLength * 0.5f - 0.06f, bedBack = -chassisLength * 0.5f + 0.04f;
     const float bedLength = bedFront - bedBack, bedMid = (bedFront + bedBack) * 0.5f;
-    if (bedLength < 0.3f) f.Fail("cabinZ", "leaves no room for the cargo bed");
+    if (bedLength < 0.3f)
+        f.Fail("cabinZ", "leaves no room for the cargo bed");
     const float wy = top + wallHeight * 0.5f, inner = width - 0.12f;
     AddBox(b, {0, top + 0.01f, bedMid}, {inner - 2 * wall, 0.02f, bedLength - 2 * wall}, bed);
     AddBox(b, {0, wy, bedFront - wall * 0.5f}, {inner, wallHeight, wall}, body);

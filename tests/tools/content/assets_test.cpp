@@ -112,8 +112,9 @@ TEST(ContentData, SchemesCarryEveryField) {
     for (const fs::path& p : files) {
         SCOPED_TRACE(p.filename().string());
         const json j = json::parse(ContentTest::ReadText(p));
-        for (const char* key : {"skyColor", "equatorColor", "groundColor", "directionalLightColor", "fogColor",
-                                "platformsColor", "treesEnvironmentColor", "rocksEnvironmentColor", "backgroundColor"})
+        for (const char* key :
+             {"skyColor", "equatorColor", "groundColor", "directionalLightColor", "fogColor",
+              "platformsColor", "treesEnvironmentColor", "rocksEnvironmentColor", "backgroundColor"})
             for (const char* c : {"r", "g", "b", "a"}) EXPECT_TRUE(j.at(key).at(c).is_number()) << key;
         EXPECT_TRUE(j.at("directionalIntensity").is_number());
         EXPECT_TRUE(j.at("lightDirection").at("y").is_number());

@@ -21,16 +21,17 @@ TEST(ContentBuilder, SameSourcesGiveTheSameBytes) {
     ASSERT_EQ(BuildContent({content, b, true}), n);
     size_t compared = 0;
     for (const auto& e : fs::recursive_directory_iterator(a)) {
-        if (!e.is_regular_file()) continue;
+        if (!e.is_regular_file())
+            continue;
         const fs::path rel = fs::relative(e.path(), a);
         ASSERT_TRUE(fs::exists(b / rel)) << rel;
         EXPECT_EQ(ContentTest::ReadBytes(e.path()), ContentTest::ReadBytes(b / rel)) << rel;
         ++compared;
     }
     EXPECT_EQ(compared, n + 1);  // and the manifest of what was written
-    for (const char* expected : {"Models/road.glb", "Sprites/ButtonGreen.png", "Audio/Engine.wav", "Audio/Music.ogg",
-                                 "Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf", "Schemes/Game/meadow.json",
-                                 "Materials/Road.json"})
+    for (const char* expected : {"Models/road.glb", "Sprites/ButtonGreen.png", "Audio/Engine.wav",
+                                 "Audio/Music.ogg", "Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf",
+                                 "Schemes/Game/meadow.json", "Materials/Road.json"})
         EXPECT_TRUE(fs::exists(a / expected)) << expected;
 }
 
@@ -47,36 +48,44 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
         const char* problem;  // expected in the message
     };
     const Case cases[] = {
-        {"models/m.yaml", "pieces:\n  - {name: A, kind: crate, colour: \"#ffffff\"}\n", "pieces[0].color", "missing"},
-        {"models/m.yaml", "pieces:\n  - {name: A, kind: crate, color: \"#ffffff\", sise: [1, 1, 1]}\n", "pieces[0].sise",
-         "unknown field"},
+        {"models/m.yaml", "pieces:\n  - {name: A, kind: crate, colour: \"#ffffff\"}\n", "pieces[0].color",
+         "missing"},
+        {"models/m.yaml", "pieces:\n  - {name: A, kind: crate, color: \"#ffffff\", sise: [1, 1, 1]}\n",
+         "pieces[0].sise", "unknown field"},
         {"models/m.yaml", "pieces:\n  - {name: A, kind: teapot}\n", "pieces[0].kind", "not one of"},
         {"models/m.yaml", "pieces:\n  - {name: A, kind: straight, length: 10}\n", "pieces[0].kind", "road"},
         {"models/m.yaml", "road: {width: wide}\npieces: []\n", "road.width", "expected a number"},
-        {"models/m.yaml", "pieces:\n  - {name: ../../etc, kind: ball, color: \"#fff\"}\n", "pieces[0].name", "letters"},
-        {"models/m.yaml", "pieces:\n  - {name: A, kind: ball, color: \"#ff00zz\"}\n", "pieces[0].color", "colour"},
+        {"models/m.yaml", "pieces:\n  - {name: ../../etc, kind: ball, color: \"#fff\"}\n", "pieces[0].name",
+         "letters"},
+        {"models/m.yaml", "pieces:\n  - {name: A, kind: ball, color: \"#ff00zz\"}\n", "pieces[0].color",
+         "colour"},
         {"models/m.yaml", "pieces: [\n", "", "not valid YAML"},
-        {"sprites/s.yaml", "sprites:\n  - {name: B, kind: round, size: [100, 50], icon: play, color: \"#ffffff\"}\n",
+        {"sprites/s.yaml",
+         "sprites:\n  - {name: B, kind: round, size: [100, 50], icon: play, color: \"#ffffff\"}\n",
          "sprites[0].size", "square"},
-        {"sprites/s.yaml", "sprites:\n  - {name: B, kind: icon, size: 64, icon: teapot, color: \"#ffffff\"}\n",
+        {"sprites/s.yaml",
+         "sprites:\n  - {name: B, kind: icon, size: 64, icon: teapot, color: \"#ffffff\"}\n",
          "sprites[0].icon", "not one of"},
-        {"sounds/a.yaml", "music:\n  - {name: M, chords: \"C Q\", melody: \"C5\"}\n", "music[0].chords", "'Q'"},
+        {"sounds/a.yaml", "music:\n  - {name: M, chords: \"C Q\", melody: \"C5\"}\n", "music[0].chords",
+         "'Q'"},
         {"sounds/a.yaml", "sounds:\n  - {name: S, kind: coin, volume: 3}\n", "sounds[0].volume", "(0, 1]"},
         {"fonts.yaml", "fonts:\n  - {name: F, source: /etc/passwd}\n", "fonts[0].source", "/usr/share/fonts"},
         {"schemes/game/x.yaml", "skyColor: \"#ffffff\"\n", "equatorColor", "missing"},
         {"materials/M.yaml", "shader: Glow\n", "shader", "not one of"},
         {"materials/M.yaml", "textures: {_BaseMap: /etc/x}\n", "textures._BaseMap", "resource path"},
         {"models/notes.txt", "hello", "", "only .yaml"},
-        {"serialization.yaml", "serializationTypes: [Engine.Transform, Engine.Transform]\n", "serializationTypes[1]",
-         "twice"},
-        {"blocks/b.yaml", "folder: Base\nblocks:\n  - {name: B, road: [{piece: Straight10}]}\n", "", "serialization.yaml"},
+        {"serialization.yaml", "serializationTypes: [Engine.Transform, Engine.Transform]\n",
+         "serializationTypes[1]", "twice"},
+        {"blocks/b.yaml", "folder: Base\nblocks:\n  - {name: B, road: [{piece: Straight10}]}\n", "",
+         "serialization.yaml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.text);
         const fs::path content = ContentTest::TempDir("bad_src"), out = ContentTest::TempDir("bad_out");
         WriteFile(content / c.file, c.text);
         // A few cases need a valid neighbour to get as far as the field under test.
-        if (std::string(c.file) == "serialization.yaml") WriteFile(content / "blocks/b.yaml", "folder: Base\nblocks: []\n");
+        if (std::string(c.file) == "serialization.yaml")
+            WriteFile(content / "blocks/b.yaml", "folder: Base\nblocks: []\n");
         try {
             BuildContent({content, out, true});
             ADD_FAILURE() << "accepted a bad source";
@@ -100,14 +109,16 @@ TEST(ContentBuilder, BadBlocksNameTheBlockField) {
         const char* problem;
     };
     const Case cases[] = {
-        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight11}]}\n", "blocks[0].road[0].piece", "no piece"},
+        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight11}]}\n", "blocks[0].road[0].piece",
+         "no piece"},
         {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], ground: [{piece: Straight10}]}\n",
          "blocks[0].ground[0].piece", "no piece"},
-        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], layer: Roads}\n", "blocks[0].layer",
-         "not a layer"},
+        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], layer: Roads}\n",
+         "blocks[0].layer", "not a layer"},
         {"folder: Base\nblocks:\n  - {name: X, road: []}\n", "blocks[0].road", "at least one"},
         {"folder: ../x\nblocks: []\n", "folder", "one folder name"},
-        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], size: [1, 2]}\n", "blocks[0].size", "[x, y, z, w]"},
+        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], size: [1, 2]}\n",
+         "blocks[0].size", "[x, y, z, w]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -129,12 +140,13 @@ TEST(ContentBuilder, ToolExitsNonZeroOnABadSourceAndSaysWhy) {
     const fs::path content = ContentTest::TempDir("cli_src"), out = ContentTest::TempDir("cli_out");
     WriteFile(content / "models/m.yaml", "pieces:\n  - {name: A, kind: ball}\n");
     const fs::path log = out / "log.txt";
-    const std::string command = std::string(TOLVAR_CONTENT_TOOL) + " " + content.string() + " " + (out / "res").string() +
-                                " > " + log.string() + " 2>&1";
+    const std::string command = std::string(TOLVAR_CONTENT_TOOL) + " " + content.string() + " " +
+                                (out / "res").string() + " > " + log.string() + " 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_NE(status, 0);
     const std::string text = ContentTest::ReadText(log);
-    EXPECT_NE(text.find("models/m.yaml: field 'pieces[0].color': missing required field"), std::string::npos) << text;
+    EXPECT_NE(text.find("models/m.yaml: field 'pieces[0].color': missing required field"), std::string::npos)
+        << text;
 }
 
 TEST(ContentBuilder, ARemovedSourceTakesItsResourcesAwayAndNothingElse) {
@@ -153,7 +165,8 @@ TEST(ContentBuilder, ARemovedSourceTakesItsResourcesAwayAndNothingElse) {
 
 TEST(ContentBuilder, OutputPathsStayInsideTheFolder) {
     using Tolvar::Tools::OutputFolder;
-    for (const char* bad : {"../x", "/etc/passwd", "a/../../b", "a//b", "Models/.", "a\\b", "", "Sprites/a b.png"})
+    for (const char* bad :
+         {"../x", "/etc/passwd", "a/../../b", "a//b", "Models/.", "a\\b", "", "Sprites/a b.png"})
         EXPECT_FALSE(OutputFolder::IsSafeRelativePath(bad)) << bad;
     for (const char* good : {"Models/road.glb", "Schemes/scheme.store.json", "Fonts/DejaVuSans-Bold.ttf"})
         EXPECT_TRUE(OutputFolder::IsSafeRelativePath(good)) << good;

@@ -71,7 +71,8 @@ TEST(ContentModels, EveryPieceParsesAndIsClosedAndOutwardFacing) {
 TEST(ContentModels, EachPieceClosesItsOwnSurface) {
     const tinygltf::Model model = LoadGlb(ContentTest::BuiltResources() / "Models/cargo.glb");
     for (const tinygltf::Mesh& mesh : model.meshes) {
-        if (mesh.name != "Crate" && mesh.name != "Ball") continue;
+        if (mesh.name != "Crate" && mesh.name != "Ball")
+            continue;
         SCOPED_TRACE(mesh.name);
         const auto pos = ReadAccessor<Vector3>(model, mesh.primitives[0].attributes.at("POSITION"));
         const auto idx = ReadAccessor<uint32_t>(model, mesh.primitives[0].indices);
@@ -107,7 +108,8 @@ TEST(ContentModels, RoadPiecesLoadInEngineSpaceWhereTheirExitsSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto it = std::find_if(meshes.begin(), meshes.end(), [&](const auto& m) { return m->Name() == c.name; });
+        const auto it =
+            std::find_if(meshes.begin(), meshes.end(), [&](const auto& m) { return m->Name() == c.name; });
         ASSERT_NE(it, meshes.end());
         const Engine::Bounds b = (*it)->bounds;
         for (int k = 0; k < 3; ++k) {

@@ -40,11 +40,13 @@ inline std::string ReadText(const std::filesystem::path& p) {
     return {bytes.begin(), bytes.end()};
 }
 
-inline std::vector<std::filesystem::path> FilesWithSuffix(const std::filesystem::path& root, const std::string& suffix) {
+inline std::vector<std::filesystem::path> FilesWithSuffix(const std::filesystem::path& root,
+                                                          const std::string& suffix) {
     std::vector<std::filesystem::path> out;
     for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
         const std::string s = e.path().string();
-        if (e.is_regular_file() && s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (e.is_regular_file() && s.size() >= suffix.size() &&
+            s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0)
             out.push_back(e.path());
     }
     std::sort(out.begin(), out.end());

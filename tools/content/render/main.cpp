@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     QualityLevels::SetDefaults();
     QualityLevels::SetCurrent(1);
     RenderSystem renderer;
-    if (!renderer.Initialize(platform.HasGL())) return 1;
+    if (!renderer.Initialize(platform.HasGL()))
+        return 1;
 
     std::ifstream schemeFile(std::string(argv[1]) + "/Schemes/Game/" + argv[2] + ".json");
     std::stringstream text;
@@ -76,15 +77,19 @@ int main(int argc, char** argv) {
     RenderSettings::fogStartDistance = 40;
     RenderSettings::fogEndDistance = 140;
     Shader::SetGlobalVector("_WorldBend", {0, -0.002f, 0, 0});
-    for (const auto& [name, key] : std::vector<std::pair<std::string, std::string>>{
-             {"Road", "platformsColor"}, {"Tree", "treesEnvironmentColor"}, {"Rock", "rocksEnvironmentColor"},
-             {"Background", "backgroundColor"}})
-        if (Material* m = Resources::Load<Material>("Materials/" + name)) m->SetMainColor(ToColor(scheme.at(key)));
+    for (const auto& [name, key] :
+         std::vector<std::pair<std::string, std::string>>{{"Road", "platformsColor"},
+                                                          {"Tree", "treesEnvironmentColor"},
+                                                          {"Rock", "rocksEnvironmentColor"},
+                                                          {"Background", "backgroundColor"}})
+        if (Material* m = Resources::Load<Material>("Materials/" + name))
+            m->SetMainColor(ToColor(scheme.at(key)));
 
     Scene scene;
     SceneObject& sunObject = scene.CreateObject("Sun");
     const auto& d = scheme.at("lightDirection");
-    sunObject.GetTransform().SetEulerAngles({d.at("x").get<float>(), d.at("y").get<float>(), d.at("z").get<float>()});
+    sunObject.GetTransform().SetEulerAngles(
+        {d.at("x").get<float>(), d.at("y").get<float>(), d.at("z").get<float>()});
     Light& sun = sunObject.AddComponent<Light>();
     sun.color = ToColor(scheme.at("directionalLightColor"));
     sun.intensity = scheme.at("directionalIntensity").get<float>() * 0.7f;
@@ -126,16 +131,19 @@ int main(int argc, char** argv) {
     const Vector3 car{0, 0, 4};
     Put(scene, "Models/car%Body", "Materials/Props", car);
     for (float x : {-0.78f, 0.78f})
-        for (float z : {-1.05f, 1.1f}) Put(scene, "Models/car%Wheel", "Materials/Props", car + Vector3{x, 0.38f, z});
+        for (float z : {-1.05f, 1.1f})
+            Put(scene, "Models/car%Wheel", "Materials/Props", car + Vector3{x, 0.38f, z});
     for (int i = 0; i < 4; ++i)
-        Put(scene, "Models/cargo%Crate", "Materials/Props", car + Vector3{(i % 2) * 0.55f - 0.27f, 0.89f, -0.55f - (i / 2) * 0.55f});
+        Put(scene, "Models/cargo%Crate", "Materials/Props",
+            car + Vector3{(i % 2) * 0.55f - 0.27f, 0.89f, -0.55f - (i / 2) * 0.55f});
 
     for (int f = 0; f < 3; ++f) {
         platform.BeginFrame();
         scene.RunFrame(1.0f / 60);
         renderer.RenderFrame(scene, nullptr, platform.DrawableWidth(), platform.DrawableHeight());
     }
-    if (!renderer.SaveScreenshot(argv[3])) return 1;
+    if (!renderer.SaveScreenshot(argv[3]))
+        return 1;
     std::printf("content render: wrote %s\n", argv[3]);
     return 0;
 }

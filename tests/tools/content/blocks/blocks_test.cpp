@@ -53,7 +53,8 @@ TEST(ContentBlocks, EveryBlockBuildsWithTheFrameworkBuilder) {
 
     int built = 0;
     for (const auto& e : fs::recursive_directory_iterator(root / "Data/Blocks")) {
-        if (!e.is_regular_file()) continue;
+        if (!e.is_regular_file())
+            continue;
         SCOPED_TRACE(e.path().string());
         auto data = SerializedBlockData::FromJson(ReadText(e.path()), e.path().string());
         data->SetPath(fs::relative(e.path(), root).replace_extension("").string());
