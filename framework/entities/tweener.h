@@ -21,6 +21,7 @@ class Renderer;
 class Camera;
 class Light;
 class AudioSource;
+class Graphic;
 }  // namespace Engine
 
 namespace Tolvar::Entities {
@@ -109,6 +110,8 @@ public:
     Engine::Tween Fade(Engine::SpriteRenderer& renderer, float time, float fade);
     Engine::Tween Fade(Engine::Renderer& renderer, float time, float fade);
     Engine::Tween Fade(Engine::Material& material, float time, float fade);
+    // An image or an interface text (any interface graphic).
+    Engine::Tween Fade(Engine::Graphic& graphic, float time, float fade);
     Engine::Tween Fade(Engine::LineRenderer& line, float time, float fade);
     Engine::Tween Fade(Engine::LineRenderer& line, float time, float start, float finish);
     Engine::Tween Color(float time, float r, float g, float b, float a) {
@@ -119,6 +122,7 @@ public:
     Engine::Tween Color(Engine::SpriteRenderer& renderer, float time, Engine::Color color);
     Engine::Tween Color(Engine::Renderer& renderer, float time, Engine::Color color);
     Engine::Tween Color(Engine::Material& material, float time, Engine::Color color);
+    Engine::Tween Color(Engine::Graphic& graphic, float time, Engine::Color color);
     Engine::Tween Color(Engine::LineRenderer& line, float time, Engine::Color color);
     Engine::Tween Color(Engine::Light& light, float time, Engine::Color color);
     Engine::Tween SharedColor(float time, Engine::Color color);

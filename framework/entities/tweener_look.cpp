@@ -38,8 +38,8 @@ Tween ColorGraphic(Engine::Graphic* g, float time, Color color) {
 Tween Tweener::Fade(float time, float fade) {
     if (auto* group = GetComponent<Engine::CanvasGroup>()) return Fade(*group, time, fade);
     if (auto* sprite = GetComponent<Engine::SpriteRenderer>()) return Fade(*sprite, time, fade);
-    if (auto* image = GetComponent<Engine::Image>()) return Add(FadeGraphic(image, time, fade));
-    if (auto* text = GetComponent<Engine::Text>()) return Add(FadeGraphic(text, time, fade));
+    if (auto* image = GetComponent<Engine::Image>()) return Fade(*image, time, fade);
+    if (auto* text = GetComponent<Engine::Text>()) return Fade(*text, time, fade);
     if (auto* line = GetComponent<Engine::LineRenderer>()) return Fade(*line, time, fade);
     if (auto* renderer = GetComponent<Engine::Renderer>()) return Fade(*renderer, time, fade);
     return {};
@@ -73,6 +73,12 @@ Tween Tweener::Fade(Engine::Material& material, float time, float fade) {
                           [m](float a) { m->SetMainColor(WithAlpha(m->MainColor(), a)); }, fade, time));
 }
 
+Tween Tweener::Fade(Engine::Graphic& graphic, float time, float fade) { return Add(FadeGraphic(&graphic, time, fade)); }
+
+Tween Tweener::Color(Engine::Graphic& graphic, float time, Engine::Color color) {
+    return Add(ColorGraphic(&graphic, time, color));
+}
+
 Tween Tweener::Fade(Engine::LineRenderer& line, float time, float fade) {
     return Fade(line, time, line.startColor.a, fade);
 }
@@ -89,8 +95,8 @@ Tween Tweener::Color(float time, Engine::Color color) {
     if (auto* camera = GetComponent<Engine::Camera>()) return Color(*camera, time, color);
     if (auto* sprite = GetComponent<Engine::SpriteRenderer>()) return Color(*sprite, time, color);
     if (auto* mesh = GetComponent<Engine::MeshRenderer>()) return Color(static_cast<Engine::Renderer&>(*mesh), time, color);
-    if (auto* image = GetComponent<Engine::Image>()) return Add(ColorGraphic(image, time, color));
-    if (auto* text = GetComponent<Engine::Text>()) return Add(ColorGraphic(text, time, color));
+    if (auto* image = GetComponent<Engine::Image>()) return Color(static_cast<Engine::Graphic&>(*image), time, color);
+    if (auto* text = GetComponent<Engine::Text>()) return Color(static_cast<Engine::Graphic&>(*text), time, color);
     if (auto* line = GetComponent<Engine::LineRenderer>()) return Color(*line, time, color);
     if (auto* light = GetComponent<Engine::Light>()) return Color(*light, time, color);
     return {};

@@ -10,7 +10,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 
 namespace {
 
@@ -128,6 +131,23 @@ TEST_F(Tweens, OperationsNeedingAMissingComponentFail) {
     EXPECT_FALSE(node->Color(1.0f, Engine::Color(1, 0, 0, 1)));
     EXPECT_FALSE(node->GetTween("missing"));
     node->SetTweenSpeed("missing", 3.0f);
+}
+
+TEST_F(Tweens, FadeAndColorPickTheFirstComponentPresent) {
+    auto& image = node->Object().AddComponent<Engine::Image>();
+    node->Fade(0.2f, 0.0f);
+    node->Color(0.2f, Engine::Color(1, 0, 0, 0.0f));
+    node->Sequence();
+    auto& other = scene.CreateObject("other").AddComponent<Tweener>();
+    auto& group = other.Object().AddComponent<Engine::CanvasGroup>();
+    auto& sprite = other.Object().AddComponent<Engine::SpriteRenderer>();
+    other.Fade(0.2f, 0.25f);  // the canvas group comes before the sprite renderer
+    other.Color(0.2f, Engine::Color(0, 1, 0, 1));
+    other.Sequence();
+    Frames(12);
+    EXPECT_EQ(image.color, Engine::Color(1, 0, 0, 0));
+    EXPECT_FLOAT_EQ(group.alpha, 0.25f);
+    EXPECT_EQ(sprite.color, Engine::Color(0, 1, 0, 1));
 }
 
 }  // namespace
