@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "tools/content/block_source.h"
+#include "tools/content/content_error.h"
 #include "tools/content/data_sources.h"
 #include "tools/content/model_source.h"
 #include "tools/content/output_folder.h"
@@ -42,9 +44,38 @@ void RemoveStale(const OutputFolder& out, const std::vector<std::string>& previo
     for (const std::string& name : now) manifest << name << "\n";
 }
 
+// Every entry of the content folder must be one the builder reads, so a misplaced or misnamed
+// source is reported instead of silently left out of the game.
+void CheckLayout(const std::filesystem::path& contentDir) {
+    if (!std::filesystem::is_directory(contentDir))
+        throw ContentError(contentDir.string(), "", "the content folder does not exist");
+    const std::set<std::string> folders = {"models", "sprites", "sounds", "schemes", "materials", "blocks"};
+    const std::set<std::string> files = {"fonts.yaml", "serialization.yaml"};
+    for (const auto& e : std::filesystem::directory_iterator(contentDir)) {
+        const std::string name = e.path().filename().string();
+        if (name.front() == '.')
+            continue;
+        if (e.is_directory() ? folders.count(name) : files.count(name))
+            continue;
+        throw ContentError(e.is_directory() ? name + "/" : name, "",
+                           "no part of the builder reads this; expected the folders models, sprites, sounds, "
+                           "schemes, materials, blocks and the files fonts.yaml, serialization.yaml");
+    }
+    const std::filesystem::path schemes = contentDir / "schemes";
+    if (std::filesystem::is_directory(schemes))
+        for (const auto& e : std::filesystem::directory_iterator(schemes)) {
+            const std::string name = e.path().filename().string();
+            if (name.front() == '.' || (e.is_directory() && name == "game") ||
+                (!e.is_directory() && name == "store.yaml"))
+                continue;
+            throw ContentError("schemes/" + name, "", "schemes/ holds game/<name>.yaml and store.yaml only");
+        }
+}
+
 }  // namespace
 
 size_t BuildContent(const BuildOptions& options) {
+    CheckLayout(options.contentDir);
     const std::vector<std::string> previous = ReadManifest(options.outputDir);
     OutputFolder out(options.outputDir, options.quiet);
     const ModelCatalogue models = BuildModels(options.contentDir, out);

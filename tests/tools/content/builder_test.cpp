@@ -74,6 +74,8 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
         {"materials/M.yaml", "shader: Glow\n", "shader", "not one of"},
         {"materials/M.yaml", "textures: {_BaseMap: /etc/x}\n", "textures._BaseMap", "resource path"},
         {"models/notes.txt", "hello", "", "only .yaml"},
+        {"notes.yaml", "blocks: []\n", "", "no part of the builder"},
+        {"schemes/day.yaml", "skyColor: \"#ffffff\"\n", "", "game/<name>.yaml"},
         {"serialization.yaml", "serializationTypes: [Engine.Transform, Engine.Transform]\n",
          "serializationTypes[1]", "twice"},
         {"blocks/b.yaml", "folder: Base\nblocks:\n  - {name: B, road: [{piece: Straight10}]}\n", "",
