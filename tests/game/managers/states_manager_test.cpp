@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/scene.h"
+#include "framework/director/director.h"
 #include "game/boot/boot.h"
 #include "game/events/events.h"
 #include "game/managers/revive_manager.h"
@@ -145,6 +147,21 @@ TEST_F(States, ChangeRequestedFromAHandlerCompletesFirst) {
               (Names{"MenuState", "GameState", "StateChanged", "StateChanged"}));
     EXPECT_EQ(seenByStateChanged, (std::vector<State>{State::Game, State::Game}));
     Expect(State::Game, State::Menu);
+}
+
+TEST_F(States, BootedGameRunsFramesAndFinishesOnQuit) {
+    int updates = 0;
+    static int* counter = nullptr;
+    counter = &updates;
+    Tolvar::Events::Update += +[] { ++*counter; };
+    for (int i = 0; i < 30; ++i) scene.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(updates, 30);
+    EXPECT_TRUE(Tolvar::Directors::Director::IsApplicationStarted());
+    Engine::Application::RaiseQuit();
+    EXPECT_FALSE(Tolvar::Directors::Director::IsApplicationLoaded());
+    EXPECT_FALSE(Tolvar::Directors::Director::IsApplicationStarted());
+    EXPECT_NE(scene.Find("events"), nullptr);
+    EXPECT_NE(scene.Find("director"), nullptr);
 }
 
 }  // namespace
