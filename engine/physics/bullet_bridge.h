@@ -153,6 +153,7 @@ struct PhysicsWorldImpl {
     void CheckJointBreaks();
     // Wheels.
     void UpdateWheels(Rigidbody& rb, float dt);
+    void ShareSprungMass(Rigidbody& rb);
     // Contacts.
     void GatherContacts();
     void Deliver(std::vector<PhysicsEvent>& list);

@@ -123,20 +123,56 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     rotation = rot * Quaternion::Euler(0, steerAngle, 0) * Quaternion::Euler(spinAngle, 0, 0);
 }
 
+// Each wheel carries the share of the body's weight that balances it about the centre of mass:
+// the smallest set of shares, summing to one, whose weighted mount points (in the body's
+// horizontal plane) meet the centre. Equal shares when the wheels cannot balance it.
+void PhysicsWorldImpl::ShareSprungMass(Rigidbody& rb) {
+    const size_t n = rb.wheels.size();
+    const Transform& t = rb.GetTransform();
+    const Vector3 com = rb.builtCenterOfMass;
+    double m[3][3] = {};
+    for (WheelCollider* w : rb.wheels) {
+        const Vector3 p = t.InverseTransformPoint(w->GetTransform().TransformPoint(w->center)) - com;
+        const double row[3] = {1.0, p.x, p.z};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) m[i][j] += row[i] * row[j];
+    }
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    const float equal = rb.mass / static_cast<float>(n);
+    if (n < 3 || std::fabs(det) < 1e-9) {
+        for (WheelCollider* w : rb.wheels) w->sprungMass = equal;
+        return;
+    }
+    // lambda = M^-1 (1, 0, 0): the first column of the inverse, by cofactors.
+    const double l0 = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) / det;
+    const double l1 = -(m[1][0] * m[2][2] - m[1][2] * m[2][0]) / det;
+    const double l2 = (m[1][0] * m[2][1] - m[1][1] * m[2][0]) / det;
+    double total = 0;
+    for (WheelCollider* w : rb.wheels) {
+        const Vector3 p = t.InverseTransformPoint(w->GetTransform().TransformPoint(w->center)) - com;
+        const double share = std::max(0.0, l0 + l1 * p.x + l2 * p.z);
+        w->sprungMass = static_cast<float>(share);
+        total += share;
+    }
+    for (WheelCollider* w : rb.wheels)
+        w->sprungMass = total > 1e-9 ? static_cast<float>(w->sprungMass / total) * rb.mass : equal;
+}
+
 void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
     if (rb.wheels.empty())
         return;
     btRigidBody& body = *rb.body;
     const btVector3 gravity = body.getGravity();
     const float g = gravity.length();
-    const int live = static_cast<int>(rb.wheels.size());
-    const float sprung = rb.mass / static_cast<float>(live);
+    ShareSprungMass(rb);
 
     // Solve against the velocity the step would reach under gravity, so a wheel at rest stays at rest.
     body.setLinearVelocity(body.getLinearVelocity() + gravity * dt);
     wheelScratch.clear();
     for (WheelCollider* w : rb.wheels) {
-        w->sprungMass = sprung;
+        const float sprung = w->sprungMass;
         const Transform& t = w->GetTransform();
         const Quaternion rot = t.Rotation();
         const btVector3 up = ToBt(rot * Vector3::Up());

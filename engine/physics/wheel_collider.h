@@ -76,7 +76,7 @@ public:
     // Centre and rotation of the wheel (spin and steering included).
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     float Rpm() const { return angularVelocity * 9.5492966f; }
-    // Mass resting on this wheel: the body's mass shared among its wheels.
+    // Mass resting on this wheel: its share of the body's mass, balanced about the centre of mass.
     float SprungMass() const { return sprungMass; }
 
     btCollisionShape* BuildShape(Vector3 scale, bool dynamicOwner, Vector3& offset) const override {

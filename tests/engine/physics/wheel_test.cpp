@@ -48,6 +48,21 @@ TEST_F(WheelTest, CarRestsOnItsSpringsWithoutJitter) {
     EXPECT_LT(maxSpeed, 0.02f);
 }
 
+TEST_F(WheelTest, SprungMassFollowsTheCentreOfMassAndTheCarStaysLevel) {
+    Ground();
+    Car car = MakeCar({0, 0.6f, 0});
+    car.body->SetCenterOfMass({0, 0, 0.7f});  // half way to the front axle
+    Step(150);
+    float total = 0;
+    for (WheelCollider* w : car.wheels) total += w->SprungMass();
+    EXPECT_NEAR(total, 1000.0f, 0.5f);
+    EXPECT_NEAR(car.wheels[0]->SprungMass(), 375.0f, 1.0f);
+    EXPECT_NEAR(car.wheels[2]->SprungMass(), 125.0f, 1.0f);
+    EXPECT_NEAR(car.wheels[0]->SprungMass(), car.wheels[1]->SprungMass(), 1e-3f);
+    // Each spring holds its own share at the target position: no pitch.
+    EXPECT_LT(Quaternion::Angle(car.root->GetTransform().Rotation(), Quaternion::Identity()), 0.3f);
+}
+
 TEST_F(WheelTest, MotorTorqueAcceleratesAndBrakeTorqueStops) {
     Ground({400, 1, 400});
     Car car = MakeCar({0, 0.6f, -150});
