@@ -18,4 +18,10 @@ std::span<const ManagerEntry> FrameworkManagers() {
     return managers;
 }
 
+std::span<const Initializer> FrameworkAfterDirector() {
+    // ComponentControllersManager::Initialize, once it exists.
+    static const Initializer after[] = {nullptr};
+    return std::span<const Initializer>(after, 0);
+}
+
 }  // namespace Tolvar

@@ -47,6 +47,9 @@ void Boot(Engine::Scene& scene, const BootConfig& config) {
     // Entities animate through the tween runner; the scene must advance it every frame.
     if (!scene.FindSystem<Engine::TweenSystem>()) scene.EmplaceSystem<Engine::TweenSystem>();
     Startup::CreateSceneObjects(scene);
+    if (config.useFrameworkLists)
+        for (Initializer after : FrameworkAfterDirector())
+            if (after) after();
     for (Initializer after : config.afterDirector)
         if (after) after();
 }

@@ -27,13 +27,15 @@ struct ManagerEntry {
 std::span<const ManagerEntry> FrameworkServices();
 // The framework managers (started after the game's, sorted by name).
 std::span<const ManagerEntry> FrameworkManagers();
+// Initialisers run once the director has started (the components-controller manager's place).
+std::span<const Initializer> FrameworkAfterDirector();
 
 struct BootConfig {
     std::span<const Initializer> bindings;         // registration stage
     std::span<const ManagerEntry> services;        // defaults to FrameworkServices()
     std::span<const ManagerEntry> gameManagers;    // sorted by name before they run
     std::span<const ManagerEntry> managers;        // defaults to FrameworkManagers()
-    std::span<const Initializer> afterDirector;    // run once the director has started
+    std::span<const Initializer> afterDirector;    // after FrameworkAfterDirector(), once started
     bool useFrameworkLists = true;                 // false: services/managers as given (tests)
 };
 
