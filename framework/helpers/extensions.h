@@ -58,3 +58,34 @@ std::string EscapeQueryComponent(std::string_view text);
 std::string ToQueryString(const NameValueCollection& collection);
 
 }  // namespace Tolvar
+
+namespace Engine {
+class Material;
+class Mesh;
+class ParticleSystem;
+enum class ParticleShape;
+struct Color;
+}  // namespace Engine
+
+namespace Tolvar {
+
+// "_BaseColor" = (r, g, b) with alpha 1; the colour form ignores the colour's alpha.
+struct Material_Color {
+    static void SetColor(Engine::Material& material, float r, float g, float b);
+    static void SetColor(Engine::Material& material, const Engine::Color& color);
+};
+
+struct ParticleSystem_Emission {
+    static void SetEmission(Engine::ParticleSystem& particles, bool enable);
+    static bool GetEmission(const Engine::ParticleSystem& particles);
+    // A constant rate over time.
+    static void SetEmissionRate(Engine::ParticleSystem& particles, float rate);
+};
+
+struct ParticleSystem_Shape {
+    static void SetShapeType(Engine::ParticleSystem& particles, Engine::ParticleShape type);
+    // The shape becomes a mesh shape first.
+    static void SetShapeMesh(Engine::ParticleSystem& particles, const Engine::Mesh* mesh);
+};
+
+}  // namespace Tolvar

@@ -166,3 +166,34 @@ TEST(Converter, TextureToPngBytes) {
         EXPECT_STREQ(e.what(), "Converter can process only <b>RenderTexture</b> or <b>Texture2D</b>.");
     }
 }
+
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_texture.h"
+
+TEST(Converter, RenderTextureWithoutGlGivesABlankPictureOfItsSize) {
+    Engine::RenderTexture target(6, 3);
+    const auto texture = Converter::ConvertRenderTexture2Texture2D(target);
+    EXPECT_EQ(texture->width, 6);
+    EXPECT_EQ(texture->height, 3);
+    EXPECT_GT(Converter::ConvertRenderTexture2Bitmap(target).size(), 8u);
+}
+
+TEST(Extensions, MaterialColourAndParticleHelpers) {
+    Engine::Material material;
+    Material_Color::SetColor(material, Engine::Color(0.2f, 0.4f, 0.6f, 0.1f));
+    const Engine::Color c = material.GetColor("_BaseColor");
+    EXPECT_FLOAT_EQ(c.g, 0.4f);
+    EXPECT_FLOAT_EQ(c.a, 1.0f);  // the colour's alpha is ignored
+
+    Engine::ParticleSystem particles;
+    ParticleSystem_Emission::SetEmission(particles, false);
+    EXPECT_FALSE(ParticleSystem_Emission::GetEmission(particles));
+    ParticleSystem_Emission::SetEmissionRate(particles, 25);
+    EXPECT_FLOAT_EQ(particles.rateOverTime, 25.0f);
+    Engine::Mesh mesh;
+    ParticleSystem_Shape::SetShapeType(particles, Engine::ParticleShape::Box);
+    ParticleSystem_Shape::SetShapeMesh(particles, &mesh);
+    EXPECT_EQ(particles.shape, Engine::ParticleShape::Mesh);
+    EXPECT_EQ(particles.shapeMesh, &mesh);
+}
