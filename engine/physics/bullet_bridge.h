@@ -151,6 +151,7 @@ struct PhysicsWorldImpl {
     void DestroyJointConstraint(Joint& j);
     void UpdateJointFrames(Joint& j);
     void CheckJointBreaks();
+    void SweepFastBodies();
     // Wheels.
     void UpdateWheels(Rigidbody& rb, float dt);
     void ShareSprungMass(Rigidbody& rb);

@@ -716,6 +716,57 @@ void PhysicsWorldImpl::WriteBack() {
     }
 }
 
+// ---- continuous collision ----
+
+namespace {
+// Bullet sweeps only convex bodies; ours are compounds, so fast bodies are swept here instead.
+struct SweepNotMe final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepNotMe(const btVector3& from, const btVector3& to, const Rigidbody& self)
+        : ClosestConvexResultCallback(from, to), self(self) {}
+    const Rigidbody& self;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (OwnerOf(o) == &self || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return false;
+        if (o->getUserIndex() == ObjectCollider) {
+            const Collider& c = *static_cast<const Collider*>(o->getUserPointer());
+            const int a = self.Object().Layer(), b = c.Layer();
+            if (a >= 0 && a < 32 && b >= 0 && b < 32 && !(Physics::GetLayerCollisionMask(a) & (1u << b)))
+                return false;
+        }
+        return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+};
+}  // namespace
+
+void PhysicsWorldImpl::SweepFastBodies() {
+    for (Rigidbody* rb : bodies) {
+        if (!rb->inWorld || rb->isKinematic || rb->collisionDetectionMode == CollisionDetectionMode::Discrete)
+            continue;
+        btRigidBody& b = *rb->body;
+        const float threshold = b.getCcdMotionThreshold();
+        const btVector3 from = ToBt(rb->stepStartCenter);
+        const btVector3 to = b.getCenterOfMassPosition();
+        if (threshold <= 0 || (to - from).length2() <= threshold * threshold)
+            continue;
+        btSphereShape probe(std::max(b.getCcdSweptSphereRadius(), 0.005f));
+        SweepNotMe hit(from, to, *rb);
+        world.convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from),
+                              btTransform(btQuaternion::getIdentity(), to), hit, 0.0f);
+        if (!hit.hasHit())
+            continue;
+        // Stop where the sweep met the surface; the next step's contact takes it from there.
+        btTransform pose = b.getWorldTransform();
+        pose.setOrigin(from.lerp(to, hit.m_closestHitFraction));
+        b.setCenterOfMassTransform(pose);
+        const btVector3 n = hit.m_hitNormalWorld.normalized();
+        const float into = b.getLinearVelocity().dot(n);
+        if (into < 0)
+            b.setLinearVelocity(b.getLinearVelocity() - n * into);
+        world.updateSingleAabb(&b);
+    }
+}
+
 // ---- PhysicsWorld ----
 
 namespace {
@@ -935,9 +986,11 @@ void PhysicsWorld::FixedStep(float dt) {
     for (Rigidbody* rb : w.bodies) {
         rb->stepStartVelocity = FromBt(rb->body->getLinearVelocity());
         rb->stepStartAngular = FromBt(rb->body->getAngularVelocity());
+        rb->stepStartCenter = FromBt(rb->body->getCenterOfMassPosition());
     }
     w.world.stepSimulation(dt, 0, dt);
     ++w.steps;
+    w.SweepFastBodies();
     w.WriteBack();
     w.CheckJointBreaks();
     w.GatherContacts();

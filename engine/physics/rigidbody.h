@@ -152,6 +152,7 @@ public:
     Quaternion moveRotation;
     Vector3 stepStartVelocity;  // velocities before the last step, for impact speeds
     Vector3 stepStartAngular;
+    Vector3 stepStartCenter;   // centre of mass before the last step, for continuous collision
     Vector3 lastStepPosition;  // kinematic pose at the previous step, for its velocity
     Quaternion lastStepRotation;
 };

@@ -212,3 +212,29 @@ TEST_F(RigidbodyTest, ChildBodyIsNotDraggedByItsParentBody) {
 }
 
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+
+// A small fast body against a thin wall: discrete steps jump over it, continuous mode does not.
+TEST_F(RigidbodyTest, ContinuousCollisionStopsTunnelling) {
+    SceneObject& wall = scene.CreateObject("wall");
+    wall.GetTransform().SetPosition({0, 0, 5});
+    wall.AddComponent<BoxCollider>().SetSize({10, 10, 0.05f});
+    auto shoot = [&](CollisionDetectionMode mode, float x) {
+        SceneObject& o = scene.CreateObject("bullet");
+        o.GetTransform().SetPosition({x, 0, 0});
+        o.AddComponent<SphereCollider>().SetRadius(0.1f);
+        Rigidbody& rb = o.AddComponent<Rigidbody>();
+        rb.SetUseGravity(false);
+        rb.SetCollisionDetectionMode(mode);
+        rb.SetVelocity({0, 0, 150});
+        return &o;
+    };
+    SceneObject* discrete = shoot(CollisionDetectionMode::Discrete, -2);
+    SceneObject* continuous = shoot(CollisionDetectionMode::Continuous, 2);
+    Step(10);
+    EXPECT_GT(discrete->GetTransform().Position().z, 5.0f);
+    EXPECT_LT(continuous->GetTransform().Position().z, 5.0f);
+}
+
+}  // namespace PhysicsTest
