@@ -238,3 +238,25 @@ TEST_F(RigidbodyTest, ContinuousCollisionStopsTunnelling) {
 }
 
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+
+// Objects built before the world existed join it when it is emplaced.
+TEST(PhysicsWorldTest, TakesInComponentsLiveBeforeIt) {
+    Physics::Reset();
+    Scene scene;
+    SceneObject& ground = scene.CreateObject("ground");
+    ground.GetTransform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+    SceneObject& box = scene.CreateObject("box");
+    box.GetTransform().SetPosition({0, 2, 0});
+    box.AddComponent<BoxCollider>();
+    box.AddComponent<Rigidbody>();
+    PhysicsWorld& world = scene.EmplaceSystem<PhysicsWorld>();
+    EXPECT_EQ(world.BodyCount(), 1);
+    EXPECT_EQ(world.ColliderCount(), 2);
+    for (int i = 0; i < 100; ++i) scene.RunFrame(0.02f);
+    EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.03f);
+}
+
+}  // namespace PhysicsTest
