@@ -200,8 +200,6 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
     const bool trigger1 = c1 && c1->IsTrigger();
     if (!dynamic0 && !dynamic1 && !trigger0 && !trigger1)
         return false;
-    if (trigger0 && trigger1 && (!r0 || !r1))
-        return false;  // a static trigger only hears moving things
     if (c0 && c1)
         return CollidersMayTouch(*c0, *c1);
     return true;

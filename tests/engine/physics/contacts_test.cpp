@@ -42,9 +42,15 @@ TEST_F(ContactsTest, TriggerOnAMovingBodyFollowsIt) {
     sensor.GetTransform().SetLocalPosition({0, 0, 3});
     BoxCollider& trigger = sensor.AddComponent<BoxCollider>();
     trigger.SetIsTrigger(true);
+    // A static trigger pad on the way: trigger meets trigger when one of them moves.
+    SceneObject& pad = scene.CreateObject("pad");
+    pad.GetTransform().SetPosition({0, 0, 6});
+    BoxCollider& padTrigger = pad.AddComponent<BoxCollider>();
+    padTrigger.SetIsTrigger(true);
     rb.SetVelocity({0, 0, 5});
     Step(60);  // the sensor, 3 m ahead, reaches the wall well before the car does
     EXPECT_EQ(carLog.Count("enter:wall"), 1);
+    EXPECT_EQ(carLog.Count("enter:pad"), 2);  // the sensor, then the car's own box
     EXPECT_EQ(carLog.Count("hit:wall"), 0);
     EXPECT_EQ(trigger.AttachedRigidbody(), &rb);
     EXPECT_GT(rb.Velocity().z, 4.9f);
