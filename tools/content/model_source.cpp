@@ -123,7 +123,10 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
         } else if (kind == "wheel") {
             BuildWheel(b, piece);
         } else if (kind == "car") {
-            BuildCarBody(b, piece);
+            nlohmann::json wheels = nlohmann::json::array();
+            for (const Engine::Vector3& w : BuildCarBody(b, piece))
+                wheels.push_back({{"x", Tidy(w.x)}, {"y", Tidy(w.y)}, {"z", Tidy(w.z)}});
+            exits[name] = {{"wheels", wheels}};
         } else if (kind == "factory") {
             BuildFactory(b, piece);
         } else if (kind == "funnel") {

@@ -1,6 +1,7 @@
 #pragma once
 // content/models/<name>.yaml -> Models/<name>.glb (one mesh per piece) and, when the file has road
-// pieces, Models/<name>.pieces.json with each road piece's centre-line length and exit pose.
+// or car pieces, Models/<name>.pieces.json: each road piece's centre-line length and exit pose,
+// each car body's wheel hub positions.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,7 +23,7 @@ using ModelCatalogue = std::map<std::string, PieceInfo>;
 
 struct ModelFile {
     std::vector<std::unique_ptr<Engine::Mesh>> meshes;  // named after their pieces
-    std::string piecesJson;                             // empty when the file has no road pieces
+    std::string piecesJson;                             // empty without road or car pieces
     std::map<std::string, RoadPath> roads;
 };
 

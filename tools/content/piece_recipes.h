@@ -1,6 +1,8 @@
 #pragma once
 // Builders for the non-road model pieces. Each reads its own fields from the piece's source
 // mapping (dimensions in metres, colours as "#RRGGBB"); unread fields are reported by the caller.
+#include <vector>
+
 #include "tools/content/mesh_builder.h"
 #include "tools/content/source_fields.h"
 
@@ -13,7 +15,8 @@ void BuildBall(MeshBuilder& b, SourceFields& f);
 void BuildRock(MeshBuilder& b, SourceFields& f);
 void BuildTree(MeshBuilder& b, SourceFields& f);
 void BuildWheel(MeshBuilder& b, SourceFields& f);
-void BuildCarBody(MeshBuilder& b, SourceFields& f);
+// Returns the wheel hub positions (front left, front right, back left, back right).
+std::vector<Engine::Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f);
 void BuildFactory(MeshBuilder& b, SourceFields& f);
 void BuildFunnel(MeshBuilder& b, SourceFields& f);
 void BuildBoard(MeshBuilder& b, SourceFields& f);

@@ -43,7 +43,7 @@ void BuildWheel(MeshBuilder& b, SourceFields& f) {
              {hub}, toAxle);
 }
 
-void BuildCarBody(MeshBuilder& b, SourceFields& f) {
+std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f) {
     const float length = Positive(f, "length", 3.4f), width = Positive(f, "width", 1.7f);
     const float clearance = Positive(f, "clearance", 0.32f),
                 chassisHeight = Positive(f, "chassisHeight", 0.55f);
@@ -56,6 +56,10 @@ void BuildCarBody(MeshBuilder& b, SourceFields& f) {
                 bed = f.ColorValue("bed", Shade(body, 0.7f));
     const Color lights = f.ColorValue("lights", {1, 0.95f, 0.7f}),
                 tail = f.ColorValue("tail", {0.9f, 0.1f, 0.1f});
+    // Where the wheels go (the wheel piece is separate): radius above the ground, under the arches.
+    const float wheelRadius = Positive(f, "wheelRadius", 0.38f);
+    const float wheelbase = Positive(f, "wheelbase", length * 0.62f),
+                track = Positive(f, "track", width - 0.1f);
     if (cabinZ - cabinLength * 0.5f < -length * 0.5f || cabinZ + cabinLength * 0.5f > length * 0.5f)
         f.Fail("cabinZ", "the cabin must lie within the body length");
 
@@ -96,6 +100,10 @@ void BuildCarBody(MeshBuilder& b, SourceFields& f) {
         AddBox(b, {s * width * 0.34f, top - 0.18f, front}, {0.3f, 0.14f, 0.06f}, lights);
         AddBox(b, {s * width * 0.36f, top - 0.16f, -front}, {0.26f, 0.12f, 0.06f}, tail);
     }
+    std::vector<Vector3> wheels;
+    for (float z : {wheelbase * 0.5f, -wheelbase * 0.5f})
+        for (float x : {-track * 0.5f, track * 0.5f}) wheels.push_back({x, wheelRadius, z});
+    return wheels;
 }
 
 }  // namespace Tolvar::Tools

@@ -135,4 +135,25 @@ TEST(ContentModels, RoadPiecesLoadInEngineSpaceWhereTheirExitsSay) {
     EXPECT_NEAR(pieces.at("TurnRight90").at("length").get<float>(), quarter, 1e-3f);
 }
 
+TEST(ContentModels, CarBodiesPlaceFourWheelsWithinTheirLength) {
+    const auto bytes = ContentTest::ReadBytes(ContentTest::BuiltResources() / "Models/car.glb");
+    const auto meshes = Engine::LoadGlbMeshes(bytes, "car.glb");
+    const auto pieces = nlohmann::json::parse(
+        ContentTest::ReadText(ContentTest::BuiltResources() / "Models/car.pieces.json"));
+    ASSERT_GE(pieces.size(), 1u);
+    for (const auto& [name, info] : pieces.items()) {
+        SCOPED_TRACE(name);
+        const auto it =
+            std::find_if(meshes.begin(), meshes.end(), [&](const auto& m) { return m->Name() == name; });
+        ASSERT_NE(it, meshes.end());
+        const Engine::Bounds b = (*it)->bounds;
+        ASSERT_EQ(info.at("wheels").size(), 4u);
+        for (const auto& w : info.at("wheels")) {
+            EXPECT_LT(std::fabs(w.at("z").get<float>()), b.extents.z);
+            EXPECT_LT(std::fabs(w.at("x").get<float>()), b.extents.x + 0.01f);
+            EXPECT_LT(w.at("y").get<float>(), b.Min().y + 0.5f);  // hubs sit low, under the chassis
+        }
+    }
+}
+
 }  // namespace
