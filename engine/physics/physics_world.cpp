@@ -641,6 +641,7 @@ void PhysicsWorldImpl::SyncBodyIn(Rigidbody& rb, float dt, bool stepping) {
         b.activate(true);
         t.SetPositionAndRotation(rb.movePosition, rb.moveRotation);
     } else if (moved) {
+        rb.hasStepPose = false;  // a placement: nothing to interpolate across
         b.setCenterOfMassTransform(ObjectPose(t) * frame);
         b.activate(true);
         world.updateSingleAabb(&b);
@@ -703,7 +704,14 @@ void PhysicsWorldImpl::WriteBack() {
             continue;
         }
         const btTransform objectWorld = rb->body->getWorldTransform() * BodyFrame(*rb).inverse();
-        t.SetPositionAndRotation(FromBt(objectWorld.getOrigin()), FromBt(objectWorld.getRotation()));
+        const Vector3 p = FromBt(objectWorld.getOrigin());
+        const Quaternion q = FromBt(objectWorld.getRotation());
+        t.SetPositionAndRotation(p, q);
+        rb->previousPosition = rb->hasStepPose ? rb->currentPosition : p;
+        rb->previousRotation = rb->hasStepPose ? rb->currentRotation : q;
+        rb->currentPosition = p;
+        rb->currentRotation = q;
+        rb->hasStepPose = true;
     }
     // Versions after every write, so bodies carried by a parent body are not taken as moved.
     for (Rigidbody* rb : bodies) {
@@ -953,6 +961,34 @@ void PhysicsWorld::RemoveJoint(Joint& j) {
 }
 
 void PhysicsWorld::OnObjectDestroyed(SceneObject&) {}
+
+void PhysicsWorld::EarlyUpdate() {
+    const float step = Time::FixedDeltaTime();
+    if (step <= 0)
+        return;
+    const float ahead =
+        Mathf::Clamp(static_cast<float>(Time::TimeSinceStart() - Time::FixedTime()), 0.0f, step);
+    const float alpha = ahead / step;
+    for (Rigidbody* rb : impl->bodies) {
+        if (!rb->inWorld || rb->isKinematic || rb->interpolation == RigidbodyInterpolation::None ||
+            !rb->hasStepPose)
+            continue;
+        Transform& t = rb->GetTransform();
+        if (t.Version() != rb->syncedVersion)
+            continue;  // game code placed it since the step: its pose wins
+        if (rb->interpolation == RigidbodyInterpolation::Interpolate) {
+            t.SetPositionAndRotation(Vector3::LerpUnclamped(rb->previousPosition, rb->currentPosition, alpha),
+                                     Quaternion::Slerp(rb->previousRotation, rb->currentRotation, alpha));
+        } else {
+            const Vector3 w = FromBt(rb->body->getAngularVelocity());
+            const float turn = w.Magnitude() * ahead * Mathf::Rad2Deg;
+            t.SetPositionAndRotation(rb->currentPosition + FromBt(rb->body->getLinearVelocity()) * ahead,
+                                     Quaternion::AngleAxis(turn, w) * rb->currentRotation);
+        }
+        rb->syncedVersion = t.Version();
+        for (Collider* c : rb->children) c->syncedVersion = c->GetTransform().Version();
+    }
+}
 
 void PhysicsWorld::FixedStep(float dt) {
     PhysicsWorldImpl& w = *impl;

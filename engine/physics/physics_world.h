@@ -27,6 +27,8 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void FixedStep(float dt) override;
+    // Places interpolating bodies between their last two step poses for this frame.
+    void EarlyUpdate() override;
     void OnObjectDestroyed(SceneObject& object) override;
     // Applies added, removed and changed components and moved transforms without stepping.
     void SyncTransforms();

@@ -44,6 +44,8 @@ public:
     void SetCollisionDetectionMode(CollisionDetectionMode value);
     bool DetectCollisions() const { return detectCollisions; }
     void SetDetectCollisions(bool value);
+    // Interpolate: between frames the transform shows the pose between the last two steps (one
+    // step behind); Extrapolate: the last pose carried forward by the velocity.
     RigidbodyInterpolation Interpolation() const { return interpolation; }
     void SetInterpolation(RigidbodyInterpolation value) { interpolation = value; }
     // Kinetic energy per unit mass below which the body may sleep.
@@ -152,7 +154,11 @@ public:
     Quaternion moveRotation;
     Vector3 stepStartVelocity;  // velocities before the last step, for impact speeds
     Vector3 stepStartAngular;
-    Vector3 stepStartCenter;   // centre of mass before the last step, for continuous collision
+    Vector3 stepStartCenter;
+    // Object poses of the last two steps, for interpolation between them.
+    Vector3 previousPosition, currentPosition;
+    Quaternion previousRotation, currentRotation;
+    bool hasStepPose = false;  // centre of mass before the last step, for continuous collision
     Vector3 lastStepPosition;  // kinematic pose at the previous step, for its velocity
     Quaternion lastStepRotation;
 };

@@ -260,3 +260,33 @@ TEST(PhysicsWorldTest, TakesInComponentsLiveBeforeIt) {
 }
 
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+
+// Between steps an interpolating body is drawn between its last two step poses; the simulation
+// itself is not disturbed by that.
+TEST_F(RigidbodyTest, InterpolationPlacesTheBodyBetweenSteps) {
+    SceneObject& smooth = Box({0, 0, 0}, {1, 1, 1}, 1.0f, "smooth");
+    SceneObject& plain = Box({5, 0, 0}, {1, 1, 1}, 1.0f, "plain");
+    Rigidbody& a = *smooth.GetComponent<Rigidbody>();
+    Rigidbody& b = *plain.GetComponent<Rigidbody>();
+    a.SetInterpolation(RigidbodyInterpolation::Interpolate);
+    for (Rigidbody* rb : {&a, &b}) {
+        rb->SetUseGravity(false);
+        rb->SetVelocity({0, 0, 10});
+    }
+    Step(10);  // whole steps: both at z = 2, the smooth one one step behind on screen
+    EXPECT_NEAR(plain.GetTransform().Position().z, 2.0f, 1e-4f);
+    scene.RunFrame(0.01f);  // half a step: no physics step runs
+    EXPECT_NEAR(plain.GetTransform().Position().z, 2.0f, 1e-4f);
+    EXPECT_NEAR(smooth.GetTransform().Position().z, 1.9f, 1e-3f);
+    scene.RunFrame(0.01f);  // completes the step
+    scene.RunFrame(0.0f);
+    EXPECT_NEAR(plain.GetTransform().Position().z, 2.2f, 1e-4f);
+    EXPECT_NEAR(a.Velocity().z, 10.0f, 1e-4f);
+    Step(10);
+    EXPECT_NEAR(a.Velocity().z, 10.0f, 1e-4f);
+    EXPECT_NEAR(smooth.GetTransform().Position().z, 4.0f, 0.21f);
+}
+
+}  // namespace PhysicsTest
