@@ -19,6 +19,7 @@
 #include "engine/core/time.h"
 #include "engine/resources/resource_error.h"
 #include "engine/resources/resources.h"
+#include "engine/testing/alloc_counter.h"
 #include "framework/director/director.h"
 #include "framework/events/events.h"
 
@@ -79,6 +80,9 @@ TEST_F(GameAudio, MixerPitchFollowsTheTimeScaleEveryFrame) {
         EXPECT_FLOAT_EQ(source.EffectivePitch(), 1.2f * scale);
         EXPECT_NEAR(source.Time() - before, 0.5f * 1.2f * scale, 0.07f);
     }
+    Engine::Testing::AllocScope scope;
+    scene.RunFrame(0.05f);
+    EXPECT_EQ(scope.Allocations(), 0u) << "a frame of bending allocates nothing";
 }
 
 TEST_F(GameAudio, MixerProblemsAreReportedWithoutStoppingPlay) {
