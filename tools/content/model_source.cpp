@@ -75,7 +75,7 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             piece.Fail("name", "'" + name + "' is used twice in this file");
         const std::string kind =
             piece.Choice("kind", {"straight", "turn", "ramp", "slab", "crate", "cylinder", "ball", "rock",
-                                  "tree", "wheel", "car", "factory", "funnel", "board"});
+                                  "tree", "wheel", "car", "factory", "funnel", "board", "coin", "pad"});
         MeshBuilder b;
         if (kind == "straight" || kind == "turn" || kind == "ramp") {
             if (!profile)
@@ -116,6 +116,10 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             BuildCylinder(b, piece);
         } else if (kind == "ball") {
             BuildBall(b, piece);
+        } else if (kind == "coin") {
+            BuildCoin(b, piece);
+        } else if (kind == "pad") {
+            BuildPad(b, piece);
         } else if (kind == "rock") {
             BuildRock(b, piece);
         } else if (kind == "tree") {

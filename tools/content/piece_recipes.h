@@ -13,6 +13,8 @@ void BuildCrate(MeshBuilder& b, SourceFields& f);
 void BuildCylinder(MeshBuilder& b, SourceFields& f);
 void BuildBall(MeshBuilder& b, SourceFields& f);
 void BuildRock(MeshBuilder& b, SourceFields& f);
+void BuildCoin(MeshBuilder& b, SourceFields& f);
+void BuildPad(MeshBuilder& b, SourceFields& f);
 void BuildTree(MeshBuilder& b, SourceFields& f);
 void BuildWheel(MeshBuilder& b, SourceFields& f);
 // Returns the wheel hub positions (front left, front right, back left, back right).

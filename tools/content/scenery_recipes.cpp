@@ -147,3 +147,49 @@ void BuildTree(MeshBuilder& b, SourceFields& f) {
 }
 
 }  // namespace Tolvar::Tools
+
+namespace Tolvar::Tools {
+
+void BuildCoin(MeshBuilder& b, SourceFields& f) {
+    const float r = f.Float("radius", 0.45f), t = f.Float("thickness", 0.1f);
+    if (!(r > 0.05f) || !(t > 0.01f))
+        f.Fail("radius", "radius and thickness must be positive");
+    const int n = f.Int("segments", 16);
+    if (n < 6 || n > 48)
+        f.Fail("segments", "must be between 6 and 48");
+    const Color gold = f.ColorValue("color"), rim = f.ColorValue("rim", Shade(gold, 0.8f));
+    // Standing on its edge, faces towards -z/+z, centre at the origin (it spins about y).
+    const Engine::Matrix4x4 upright = Engine::Matrix4x4::Rotate(Engine::Quaternion::AngleAxis(90, {1, 0, 0}));
+    const float h = t * 0.5f, c = t * 0.35f;
+    AddLathe(b, {{0, -h}, {r - c, -h}, {r, -h + c}, {r, h - c}, {r - c, h}, {0, h}}, n,
+             {gold, rim, rim, rim, gold}, upright);
+    // A raised boss on each face.
+    AddLathe(b, {{0, -h - 0.02f}, {r * 0.55f, -h - 0.02f}, {r * 0.55f, h + 0.02f}, {0, h + 0.02f}}, n,
+             {Shade(gold, 1.08f), rim, Shade(gold, 1.08f)}, upright);
+}
+
+void BuildPad(MeshBuilder& b, SourceFields& f) {
+    const float w = f.Float("width", 3.0f), l = f.Float("length", 4.0f), h = f.Float("height", 0.06f);
+    if (!(w > 0.2f) || !(l > 0.2f) || !(h > 0.005f))
+        f.Fail("width", "width, length and height must be positive");
+    const int chevrons = f.Int("chevrons", 3);
+    if (chevrons < 0 || chevrons > 8)
+        f.Fail("chevrons", "must be between 0 and 8");
+    const Color base = f.ColorValue("color"), mark = f.ColorValue("mark");
+    // Lies on the road surface from z = 0 to z = length; chevrons point along +z (the arms trail
+    // back from the tip: a positive yaw turns +x towards -z).
+    AddBox(b, {0, h * 0.5f, l * 0.5f}, {w, h, l}, base);
+    for (int i = 0; i < chevrons; ++i) {
+        const float z = l * (i + 0.75f) / (chevrons + 0.5f), arm = w * 0.36f, bar = 0.22f * l / chevrons;
+        for (float s : {-1.0f, 1.0f}) {
+            MeshBuilder one;
+            AddBox(one, {0, 0, 0}, {arm, h * 0.6f, bar}, mark);
+            const Engine::Matrix4x4 m =
+                Engine::Matrix4x4::TRS({s * arm * 0.42f, h + h * 0.3f, z - arm * 0.28f},
+                                       Engine::Quaternion::Euler(0, s * 35.0f, 0), {1, 1, 1});
+            b.Append(one, m);
+        }
+    }
+}
+
+}  // namespace Tolvar::Tools
