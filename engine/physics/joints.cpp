@@ -109,7 +109,7 @@ Vector3 Joint::ConnectedAnchor() const {
 
 void Joint::SetConnectedAnchor(Vector3 v) {
     connectedAnchor = v;
-    connectedAnchorResolved = !autoConfigureConnectedAnchor;
+    connectedAnchorResolved = false;
     rebuild = true;
     if (world)
         world->MarkStructureDirty();
@@ -265,16 +265,18 @@ void PhysicsWorldImpl::BuildJoint(Joint& j) {
     const btTransform objectA = ObjectPose(a->GetTransform());
     const btTransform localA = JointLocalA(j, j.axis, j.SecondaryAxis(), j.anchor);
     const btTransform jointWorld = objectA * localA;
+    // The connected side is fixed from the pose at the first build after a change, so later
+    // rebuilds (a body's mass or shape changing) keep the joint's zero angle and limits.
     if (!j.connectedAnchorResolved) {
-        const Vector3 p = FromBt(jointWorld.getOrigin());
-        j.connectedAnchor = b ? b->GetTransform().InverseTransformPoint(p) : p;
+        if (j.autoConfigureConnectedAnchor) {
+            const Vector3 p = FromBt(jointWorld.getOrigin());
+            j.connectedAnchor = b ? b->GetTransform().InverseTransformPoint(p) : p;
+        }
         j.connectedAnchorResolved = true;
         const btQuaternion q =
             b ? ObjectPose(b->GetTransform()).getRotation().inverse() * jointWorld.getRotation()
               : jointWorld.getRotation();
         j.connectedRotation = FromBt(q);
-    } else if (!b) {
-        j.connectedRotation = FromBt(jointWorld.getRotation());
     }
     if (!j.feedback)
         j.feedback = new btJointFeedback();

@@ -126,3 +126,27 @@ TEST_F(JointsTest, CharacterJointKeepsTheTwistWithinItsLimits) {
 }
 
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+
+// Written in the order the block data uses: connected anchor first, then auto-configure off.
+TEST_F(JointsTest, ExplicitConnectedAnchorIsKeptAndRebuildsKeepTheZeroAngle) {
+    SceneObject& door = Box({0, 5, 0}, {2, 0.2f, 0.2f}, 5.0f, "door");
+    HingeJoint& hinge = door.AddComponent<HingeJoint>();
+    hinge.SetAxis({0, 0, 1});
+    hinge.SetAnchor({-1, 0, 0});
+    hinge.SetConnectedAnchor({-1, 5.5f, 0});  // half a metre above where the anchor starts
+    hinge.SetAutoConfigureConnectedAnchor(false);
+    door.GetComponent<Rigidbody>()->SetAngularDrag(5.0f);
+    Step(300);
+    const Vector3 pivot = door.GetTransform().TransformPoint({-1, 0, 0});
+    EXPECT_NEAR(Vector3::Distance(pivot, {-1, 5.5f, 0}), 0.0f, 0.03f);
+    const float hanging = hinge.Angle();
+    EXPECT_NEAR(std::fabs(hanging), 90.0f, 3.0f);
+    // A mass change rebuilds the body and its joint: the angle is measured from the same zero.
+    door.GetComponent<Rigidbody>()->SetMass(6.0f);
+    Step(5);
+    EXPECT_NEAR(hinge.Angle(), hanging, 1.0f);
+}
+
+}  // namespace PhysicsTest
