@@ -111,10 +111,10 @@ std::optional<int32_t> SettingsManager::ApplicationValue(std::string_view field)
 }
 
 void SettingsManager::OnRemoteParametersReceived(const std::string& parameters) {
-    const auto it = S().settingsByFilename.find("settings.application");
-    if (it == S().settingsByFilename.end()) return;
-    if (auto* application = dynamic_cast<::Tolvar::Settings::Application::Application*>(it->second))
-        application->OnRemoteParametersReceived(parameters);
+    // Every application asset takes them (the game's tuning asset is one).
+    for (const auto& [name, asset] : S().settingsByFilename)
+        if (auto* application = dynamic_cast<::Tolvar::Settings::Application::Application*>(asset))
+            application->OnRemoteParametersReceived(parameters);
 }
 
 void SettingsManager::ResetForTests() {

@@ -21,7 +21,7 @@ public:
     static constexpr const char* settingsFolder = "Settings";
 
     // Once: registers the framework asset classes and the data asset loader, indexes every asset
-    // under "Settings", reads the configuration, subscribes the application asset to remote
+    // under "Settings", reads the configuration, subscribes the application assets to remote
     // parameters. Game asset classes must be registered (DataAssets::Register) before it runs.
     static void Initialize();
     static bool IsInitialized();
@@ -44,7 +44,7 @@ public:
     static bool ConfigurationFlag(std::string_view path);
     static std::optional<int32_t> ApplicationValue(std::string_view field);
 
-    // The handler of RemoteParametersReceived: applies the JSON to the application asset.
+    // The handler of RemoteParametersReceived: applies the JSON to every application asset.
     static void OnRemoteParametersReceived(const std::string& parameters);
 
     static void ResetForTests();
