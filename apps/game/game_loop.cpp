@@ -12,8 +12,13 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/ui_system.h"
+#include "game/boot/boot.h"
 
 namespace Tolvar {
 
@@ -29,7 +34,18 @@ void PrintUsage() {
         "  --screenshot-dir DIR    with --screenshot-every N: a PNG every N frames\n"
         "  --screenshot-every N\n"
         "  --size WxH              window size in points (default 540x960)\n"
+        "  --resources DIR         the resource folder (default: $TOLVAR_RESOURCE_ROOT, else the build's)\n"
+        "  --prefs FILE            the preference store (default: the user's data folder)\n"
         "  --log FILE              also write the log to FILE\n");
+}
+
+// The folder the game loads from: the option, the environment, then the build's own output.
+std::string ResourceFolder(const GameOptions& options) {
+    if (!options.resources.empty())
+        return options.resources;
+    if (const char* env = std::getenv("TOLVAR_RESOURCE_ROOT"); env && *env)
+        return env;
+    return TOLVAR_DEFAULT_RESOURCES;
 }
 
 bool ParseNumber(const char* text, long& out) {
@@ -76,11 +92,17 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
         } else if (a == "--screenshot-every") {
             if (!number(o.screenshotEvery))
                 return false;
-        } else if (a == "--screenshot" || a == "--screenshot-dir" || a == "--log") {
+        } else if (a == "--screenshot" || a == "--screenshot-dir" || a == "--log" || a == "--resources" ||
+                   a == "--prefs") {
             const char* v = value();
             if (!v)
                 return false;
-            (a == "--screenshot" ? o.screenshot : a == "--log" ? o.logFile : o.screenshotDir) = v;
+            std::string& target = a == "--screenshot"    ? o.screenshot
+                                  : a == "--log"         ? o.logFile
+                                  : a == "--resources"   ? o.resources
+                                  : a == "--prefs"       ? o.prefs
+                                                         : o.screenshotDir;
+            target = v;
         } else if (a == "--size") {
             const char* v = value();
             if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0) {
@@ -121,7 +143,16 @@ int RunGame(const GameOptions& options) {
         Log::Error("tolvar: ", platform.Error());
         return 1;
     }
-    RegisterRenderKinds();
+    RegisterEngineModules();
+    const std::string resources = ResourceFolder(options);
+    if (!std::filesystem::is_directory(resources)) {
+        Log::Error("tolvar: the resource folder ", resources, " does not exist (build the game_resources target, "
+                   "or pass --resources DIR)");
+        return 1;
+    }
+    Resources::SetRoot(resources);
+    if (!options.prefs.empty())
+        Prefs::Open(options.prefs);
     QualityLevels::SetDefaults();
     QualityLevels::SetCurrent(mode == PlatformMode::Window ? 0 : 1);
     RenderSystem renderer;
@@ -132,10 +163,13 @@ int RunGame(const GameOptions& options) {
     if (!options.screenshotDir.empty())
         std::filesystem::create_directories(options.screenshotDir);
 
+    const EngineShutdownGuard shutdown;  // outlives the scene
     Scene scene;
+    AddEngineSystems(scene);
+    Tolvar::Application::Boot(scene);
     DemoScene demo;
     demo.Build(scene);
-    DrawList2D overlay;
+    const DrawList2D& overlay = scene.FindSystem<UiSystem>()->DrawList();
     Log::Info(
         "tolvar: running ",
         options.frames < 0 ? std::string("until quit") : std::to_string(options.frames) + " frames",
@@ -167,7 +201,8 @@ int RunGame(const GameOptions& options) {
         else
             code = 1;
     }
-    Application::RaiseQuit();
+    Engine::Application::RaiseQuit();
+    Prefs::Close();
     return code;
 }
 

@@ -15,6 +15,8 @@ struct GameOptions {
     std::string screenshotDir;  // with screenshotEvery: numbered PNGs
     long screenshotEvery = 0;
     std::string logFile;
+    std::string resources;  // resource folder (else $TOLVAR_RESOURCE_ROOT, else the build's)
+    std::string prefs;      // preference store file (else the user's data folder)
     int width = 540, height = 960;
 };
 
