@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
         Put(scene, "Models/scenery%" + piece, rock ? "Materials/Rock" : "Materials/Tree",
             {side * (7.5f + (i * 37 % 9)), -0.5f, 4.0f + i * 4.2f}, i * 47.0f);
     }
+    // Coins in a line and a boost pad.
+    for (int i = 0; i < 5; ++i)
+        Put(scene, "Models/pickups%Coin", "Materials/Props", {0, 0.9f, 12.0f + i * 2.0f}, 30);
+    Put(scene, "Models/pickups%BoostPad", "Materials/Props", {0, 0, 40});
     // The car at the start with crates in its bed.
     const Vector3 car{0, 0, 4};
     Put(scene, "Models/car%Body", "Materials/Props", car);
