@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +58,15 @@ TEST(Times, ElapsedAndLeftAgainstAFixedClock) {
     EXPECT_EQ(Times::HoursLeft(target), 2);
     EXPECT_EQ(Times::MinutesLeft(target), 3);
     EXPECT_EQ(Times::SecondsLeft(target), 4);
+}
+
+TEST(Times, DeviceClockIsLocalTimeSince1970) {
+    const std::time_t utc = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&utc, &local);
+    const int64_t expected = static_cast<int64_t>(utc) + local.tm_gmtoff;
+    EXPECT_NEAR(static_cast<double>(Times::NowSeconds()), static_cast<double>(expected), 2.0);
+    EXPECT_EQ(Times::NowMilliseconds() / 1000 / 86400, Times::NowDays());
 }
 
 TEST(Times, StoredKeyNeverWrittenComparesAgainstZero) {
