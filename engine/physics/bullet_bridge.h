@@ -175,6 +175,13 @@ struct PhysicsWorldImpl {
     }
 };
 
+// Shared helpers of the world's sources.
+btEmptyShape& EmptyShape();  // the shape of a body with no solid colliders
+Collider* ShapeCollider(const btCollisionShape* s);
+float CombineFriction(const Collider* a, const Collider* b);
+void Place(btRigidBody& b, const btTransform& pose);  // moves a body with no motion in between
+float ShapeVolume(const btCollisionShape* s);
+
 // The collider a (possibly nested) Bullet shape wrapper stands for.
 Collider* LeafCollider(const btCollisionObjectWrapper* w);
 // Whether the two colliders' layers collide.
