@@ -221,6 +221,14 @@ void Platform::HandleEvent(const void* raw) {
             pointerDown = false;
             Input::FeedPointerUp({px, py});
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                break;
+            Input::FeedZoom(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            break;
+        case SDL_MULTIGESTURE:  // dDist: change of the fingers' spread, normalised to the diagonal
+            Input::FeedZoom(e.mgesture.dDist * 10.0f);
+            break;
         // Fingers come normalised 0..1 with y down; only the first finger drives the pointer.
         case SDL_FINGERDOWN:
             if (activeFinger >= 0)
