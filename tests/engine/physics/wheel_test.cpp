@@ -167,3 +167,31 @@ TEST_F(WheelTest, WheelsRideAMovingPlatform) {
 }
 
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+
+// A lift whose floor is a road mesh on a kinematic body: wheels and the car's box both meet it.
+TEST_F(WheelTest, WheelsRideAKinematicMeshFloor) {
+    Mesh floor;
+    floor.vertices = {{-4, 0, -5}, {4, 0, -5}, {4, 0, 5}, {-4, 0, 5}};
+    floor.subMeshes = {{0, 2, 1, 0, 3, 2}};
+    SceneObject& lift = scene.CreateObject("lift");
+    lift.SetLayer(Layers::NameToLayer("Road"));
+    lift.AddComponent<MeshCollider>().SetSharedMesh(&floor);
+    lift.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Car car = MakeCar({0, 0.6f, 0});
+    for (WheelCollider* w : car.wheels) w->SetBrakeTorque(5000.0f);
+    Step(60);
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider, lift.GetComponent<MeshCollider>());
+    EXPECT_EQ(hit.collider->AttachedRigidbody(), lift.GetComponent<Rigidbody>());
+    const float startY = car.root->GetTransform().Position().y;
+    for (int i = 0; i < 100; ++i) {
+        lift.GetTransform().Translate({0, 0.03f, 0}, Space::World);
+        Step();
+    }
+    EXPECT_NEAR(car.root->GetTransform().Position().y - startY, 3.0f, 0.05f);
+}
+
+}  // namespace PhysicsTest
