@@ -122,7 +122,7 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
     return true;
 }
 
-int RunGame(const GameOptions& options) {
+static int RunGameUnguarded(const GameOptions& options) {
     using namespace Engine;
     if (!options.logFile.empty())
         Log::SetFile(options.logFile);
@@ -204,6 +204,16 @@ int RunGame(const GameOptions& options) {
     Engine::Application::RaiseQuit();
     Prefs::Close();
     return code;
+}
+
+int RunGame(const GameOptions& options) {
+    // Content and settings errors carry the file and field; say them plainly and stop.
+    try {
+        return RunGameUnguarded(options);
+    } catch (const std::exception& e) {
+        Engine::Log::Error("tolvar: stopped: ", e.what());
+        return 1;
+    }
 }
 
 }  // namespace Tolvar

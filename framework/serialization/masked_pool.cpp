@@ -60,16 +60,22 @@ std::unordered_map<std::string, std::unique_ptr<MaskedPool>>& MaskedPoolsManager
 }
 
 void MaskedPoolsManager::Initialize() {
+    once.Run([] {
     for (const auto& entry : SerializationConfigManager::GetComponentsMasksData()) {
         if (Pools().count(entry.mask))
             throw std::runtime_error("Masked pool for mask " + entry.mask + " is configured twice");
         Pools().emplace(entry.mask, std::make_unique<MaskedPool>(entry.mask, entry.startElementsCount));
     }
+    });
 }
 
-bool MaskedPoolsManager::HasPool(const std::string& mask) { return Pools().count(mask) != 0; }
+bool MaskedPoolsManager::HasPool(const std::string& mask) {
+    Initialize();
+    return Pools().count(mask) != 0;
+}
 
 MaskedPool& MaskedPoolsManager::GetPool(const std::string& mask) {
+    Initialize();
     auto it = Pools().find(mask);
     if (it == Pools().end()) {
         std::string message = "No pool found for mask with components:\n";
@@ -83,7 +89,10 @@ ComponentsController* MaskedPoolsManager::Take(const std::string& mask) { return
 
 void MaskedPoolsManager::Put(ComponentsController& controller) { GetPool(controller.keyMaskText).Put(controller); }
 
-void MaskedPoolsManager::Reset() { Pools().clear(); }
+void MaskedPoolsManager::Reset() {
+    Pools().clear();
+    once = InitOnce{};
+}
 
 std::unordered_map<Engine::SceneObject*, std::unique_ptr<ComponentControllersManager::ComponentsControllerGroup>>&
 ComponentControllersManager::Groups() {
@@ -133,7 +142,7 @@ ComponentControllersManager::ComponentsControllerGroup& ComponentControllersMana
 }
 
 void ComponentControllersManager::Initialize() {
-    Events::IPoolableInstantiated.Subscribe(&ComponentControllersManager::OnPoolableInstantiated);
+    once.Run([] { Events::IPoolableInstantiated.Subscribe(&ComponentControllersManager::OnPoolableInstantiated); });
 }
 
 void ComponentControllersManager::OnPoolableInstantiated(Entities::Node* entity) {
@@ -148,6 +157,7 @@ void ComponentControllersManager::OnPoolableInstantiated(Entities::Node* entity)
 
 void ComponentControllersManager::Reset() {
     Groups().clear();
+    once = InitOnce{};
     Events::IPoolableInstantiated.Unsubscribe(&ComponentControllersManager::OnPoolableInstantiated);
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/director/init_once.h"
 #include "framework/serialization/components_controller.h"
 
 namespace Tolvar {
@@ -31,7 +32,7 @@ private:
 
 class MaskedPoolsManager {
 public:
-    // Creates the configured pools in order; a mask listed twice fails.
+    // Once (first use included): creates the configured pools in order; a mask listed twice fails.
     static void Initialize();
     static MaskedPool& GetPool(const std::string& mask);
     static ComponentsController* Take(const std::string& mask);
@@ -41,6 +42,7 @@ public:
 
 private:
     static std::unordered_map<std::string, std::unique_ptr<MaskedPool>>& Pools();
+    static inline InitOnce once;
 };
 
 class ComponentControllersManager {
@@ -59,13 +61,14 @@ public:
     static ComponentsController* GetNewMaskElementController(Engine::SceneObject& object, const std::string& mask);
     static ComponentsController* GetMainController(Engine::SceneObject& object);
     static ComponentsControllerGroup& GetComponentsControllerGroup(Engine::SceneObject& object);
-    // Subscribes to new entity-pool copies: those of configured kinds get controllers.
+    // Once: subscribes to new entity-pool copies; those of configured kinds get controllers.
     static void Initialize();
     static void OnPoolableInstantiated(Entities::Node* entity);
     static void Reset();
 
 private:
     static std::unordered_map<Engine::SceneObject*, std::unique_ptr<ComponentsControllerGroup>>& Groups();
+    static inline InitOnce once;
 };
 
 }  // namespace Tolvar
