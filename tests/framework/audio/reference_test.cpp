@@ -11,10 +11,10 @@ using namespace AudioTest;
 using Tolvar::Audio::Reference;
 
 namespace {
-using References = AudioWorld;
+using AudioReferences = AudioWorld;
 }
 
-TEST_F(References, StoredRecordResolvesItsClipAndGroup) {
+TEST_F(AudioReferences, StoredRecordResolvesItsClipAndGroup) {
     const auto reference = Tolvar::Json::Deserialize<Reference>(
         R"({"clip": "Audio/Sounds/one", "volume": 0.8, "pitch": 1.1, "delay": 0.25, "spatial": true,
             "randomPitch": false, "minRandomPitch": 0.9, "maxRandomPitch": 1.2, "output": "Master/Sounds"})",
@@ -29,7 +29,7 @@ TEST_F(References, StoredRecordResolvesItsClipAndGroup) {
     EXPECT_EQ(reference.clip, reference.GetClip()) << "kept after the first look-up";
 }
 
-TEST_F(References, WrongMembersNameTheFileAndField) {
+TEST_F(AudioReferences, WrongMembersNameTheFileAndField) {
     const struct {
         const char* text;
         const char* field;
@@ -49,7 +49,7 @@ TEST_F(References, WrongMembersNameTheFileAndField) {
     }
 }
 
-TEST_F(References, TargetPitchIsDrawnFromTheRangeOnlyWhenAsked) {
+TEST_F(AudioReferences, TargetPitchIsDrawnFromTheRangeOnlyWhenAsked) {
     Reference reference;
     reference.pitch = 1.3f;
     reference.minRandomPitch = 0.8f;
