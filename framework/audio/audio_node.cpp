@@ -10,7 +10,8 @@
 namespace Tolvar::Audio::Entities {
 
 Engine::AudioSource& Node::Source() {
-    if (!source) source = GetComponent<Engine::AudioSource>();
+    if (!source)
+        source = GetComponent<Engine::AudioSource>();
     if (!source)
         throw std::runtime_error("Audio node " + Object().Name() +
                                  " has no AudioSource (its template must carry one on the root object)");
@@ -20,7 +21,8 @@ Engine::AudioSource& Node::Source() {
 void Node::Awake() {
     source = GetComponent<Engine::AudioSource>();
     // Pool copies play only through Play; enabling a copy must not replay its last clip.
-    if (source) source->SetPlayOnAwake(false);
+    if (source)
+        source->SetPlayOnAwake(false);
 }
 
 Node* Node::Play(const Reference& reference, float pitch, float volume, bool loop) {
@@ -59,8 +61,12 @@ Node* Node::Play(const Reference& reference, float pitch, float volume, bool loo
     return this;
 }
 
-void Node::SetVolume(float volume) { Source().SetVolume(volume); }
-void Node::SetPitch(float pitch) { Source().SetPitch(pitch); }
+void Node::SetVolume(float volume) {
+    Source().SetVolume(volume);
+}
+void Node::SetPitch(float pitch) {
+    Source().SetPitch(pitch);
+}
 
 void Node::SetLoop(bool loop) {
     Source().SetLoop(loop);
@@ -78,7 +84,8 @@ void Node::Resume() {
 }
 
 void Node::OnDestroy() {
-    if (source) source->SetClip(nullptr);
+    if (source)
+        source->SetClip(nullptr);
 }
 
 }  // namespace Tolvar::Audio::Entities

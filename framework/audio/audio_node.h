@@ -27,8 +27,12 @@ public:
     // Returns this node, or nullptr when the reference has no clip (the node is then back in
     // its pool already).
     Node* Play(const Reference& reference, float pitch, float volume, bool loop);
-    Node* Play(const Reference& reference, float pitch) { return Play(reference, pitch, reference.volume, false); }
-    Node* Play(const Reference& reference) { return Play(reference, reference.pitch, reference.volume, false); }
+    Node* Play(const Reference& reference, float pitch) {
+        return Play(reference, pitch, reference.volume, false);
+    }
+    Node* Play(const Reference& reference) {
+        return Play(reference, reference.pitch, reference.volume, false);
+    }
 
     void SetVolume(float volume);
     void SetPitch(float pitch);

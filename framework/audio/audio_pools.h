@@ -17,10 +17,12 @@ T* HandOut() {
 template <class T, class Fn>
 void ForEachHandedOut(Fn&& fn) {
     for (Pool* pool : Managers::PoolsManager::GetPools<T>()) {
-        if (typeid(*pool->GetReference()) != typeid(T)) continue;
+        if (typeid(*pool->GetReference()) != typeid(T))
+            continue;
         const auto& active = pool->GetActiveElements();
         for (size_t i = active.size(); i-- > 0;) {
-            if (i >= active.size()) continue;
+            if (i >= active.size())
+                continue;
             fn(*static_cast<T*>(active[i]));
         }
     }

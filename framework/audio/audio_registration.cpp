@@ -17,8 +17,10 @@ bool kindsRegistered = false;
 
 void RegisterAudio() {
     // Loaders go when the resource store is reset, so they are checked every time.
-    if (!Engine::Resources::HasLoader(typeid(Engine::AudioClip), ".wav")) Engine::RegisterAudioResourceLoaders();
-    if (kindsRegistered) return;
+    if (!Engine::Resources::HasLoader(typeid(Engine::AudioClip), ".wav"))
+        Engine::RegisterAudioResourceLoaders();
+    if (kindsRegistered)
+        return;
     kindsRegistered = true;
     Engine::RegisterAudioComponents();
     Engine::ComponentKinds::Register<Entities::Node>();

@@ -22,8 +22,10 @@ void AudioSourceSerializer::Deserialize(Engine::Component& component) {
     source.SetMaxDistance(maxDistance);
     Engine::AudioMixerGroup* group = nullptr;
     if (!output.empty()) {
-        if (auto* mixer = LoadAsset<Engine::AudioMixer>(Reference::outputMixerPath)) group = mixer->FindGroup(output);
-        if (!group) Engine::Log::Warning("AudioSource values: no mixer group '", output, "'");
+        if (auto* mixer = LoadAsset<Engine::AudioMixer>(Reference::outputMixerPath))
+            group = mixer->FindGroup(output);
+        if (!group)
+            Engine::Log::Warning("AudioSource values: no mixer group '", output, "'");
     }
     source.SetOutputGroup(group);
 }

@@ -9,8 +9,8 @@
 
 namespace Tolvar {
 
-using Managers::StorageKeys::musicState;
 using Managers::StorageManager;
+using Managers::StorageKeys::musicState;
 using MusicNode = Audio::Entities::Music;
 
 void Music::Initialize() {
@@ -20,7 +20,9 @@ void Music::Initialize() {
     });
 }
 
-void Music::Subscribe() { Events::ApplicationLoaded += &OnApplicationLoaded; }
+void Music::Subscribe() {
+    Events::ApplicationLoaded += &OnApplicationLoaded;
+}
 
 void Music::Load() {
     Initialize();
@@ -30,17 +32,22 @@ void Music::Load() {
     } else {
         // Paused is never saved, so anything but 0 or 1 was not written by this program.
         const int32_t fallback = StorageManager::DefaultInt(musicState);
-        Engine::Log::Warning("Storage key ", musicState.key, " holds ", stored, " (0 or 1 expected); using ", fallback);
+        Engine::Log::Warning("Storage key ", musicState.key, " holds ", stored, " (0 or 1 expected); using ",
+                             fallback);
         state = static_cast<State>(fallback);
     }
-    if (!IsAvailable()) state = State::Disabled;
+    if (!IsAvailable())
+        state = State::Disabled;
 }
 
-void Music::OnApplicationLoaded() { Load(); }
+void Music::OnApplicationLoaded() {
+    Load();
+}
 
 Audio::Entities::Node* Music::Play(const Audio::Reference& reference, float pitch, float volume, bool loop) {
     Initialize();
-    if (state != State::Enabled) return nullptr;
+    if (state != State::Enabled)
+        return nullptr;
     return Audio::Detail::HandOut<MusicNode>()->Play(reference, pitch, volume, loop);
 }
 
@@ -89,7 +96,8 @@ void Music::Stop() {
 
 Music::State Music::ChangeState(State value) {
     Initialize();
-    if (value == state) return state;
+    if (value == state)
+        return state;
     switch (value) {
         case State::Paused:
             Pause();
@@ -99,8 +107,10 @@ Music::State Music::ChangeState(State value) {
             Stop();
             break;
         case State::Enabled:
-            if (state == State::Disabled) Enable();
-            else Resume();
+            if (state == State::Disabled)
+                Enable();
+            else
+                Resume();
             break;
     }
     return state;
@@ -148,7 +158,8 @@ bool Music::IsAvailable() {
 
 void Music::BindIsAvailable(AvailabilityQuery query) {
     Initialize();
-    if (query) isAvailable.push_back(query);
+    if (query)
+        isAvailable.push_back(query);
 }
 
 void Music::ResetForTests() {

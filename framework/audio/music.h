@@ -30,7 +30,8 @@ public:
     static void Load();
 
     // nullptr unless music is Enabled, or when the reference has no clip.
-    static Audio::Entities::Node* Play(const Audio::Reference& reference, float pitch, float volume, bool loop);
+    static Audio::Entities::Node* Play(const Audio::Reference& reference, float pitch, float volume,
+                                       bool loop);
     static Audio::Entities::Node* Play(const Audio::Reference& reference, float pitch);
     static Audio::Entities::Node* Play(const Audio::Reference& reference, bool loop = false);
 

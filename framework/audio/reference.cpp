@@ -13,15 +13,18 @@ float Reference::GetTargetPitch() const {
 }
 
 Engine::AudioClip* Reference::GetClip() const {
-    if (clip || clipLooked || clipPath.empty()) return clip;
+    if (clip || clipLooked || clipPath.empty())
+        return clip;
     clipLooked = true;
     clip = Engine::Resources::Load<Engine::AudioClip>(clipPath);
-    if (!clip) Engine::Log::Warning("Audio reference: no audio clip at '", clipPath, "'");
+    if (!clip)
+        Engine::Log::Warning("Audio reference: no audio clip at '", clipPath, "'");
     return clip;
 }
 
 Engine::AudioMixerGroup* Reference::GetOutput() const {
-    if (output || outputLooked || outputPath.empty()) return output;
+    if (output || outputLooked || outputPath.empty())
+        return output;
     outputLooked = true;
     auto* mixer = Engine::Resources::Load<Engine::AudioMixer>(outputMixerPath);
     if (!mixer) {
@@ -30,7 +33,9 @@ Engine::AudioMixerGroup* Reference::GetOutput() const {
         return nullptr;
     }
     output = mixer->FindGroup(outputPath);
-    if (!output) Engine::Log::Warning("Audio reference: the mixer ", outputMixerPath, " has no group '", outputPath, "'");
+    if (!output)
+        Engine::Log::Warning("Audio reference: the mixer ", outputMixerPath, " has no group '", outputPath,
+                             "'");
     return output;
 }
 

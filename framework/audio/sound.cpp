@@ -9,8 +9,8 @@
 
 namespace Tolvar {
 
-using Managers::StorageKeys::soundState;
 using Managers::StorageManager;
+using Managers::StorageKeys::soundState;
 
 void Sound::Initialize() {
     once.Run([] {
@@ -19,7 +19,9 @@ void Sound::Initialize() {
     });
 }
 
-void Sound::Subscribe() { Events::ApplicationLoaded += &OnApplicationLoaded; }
+void Sound::Subscribe() {
+    Events::ApplicationLoaded += &OnApplicationLoaded;
+}
 
 void Sound::Load() {
     Initialize();
@@ -30,18 +32,23 @@ void Sound::Load() {
     }
     // A value this program never writes: keep the new player's default.
     const int32_t fallback = StorageManager::DefaultInt(soundState);
-    Engine::Log::Warning("Storage key ", soundState.key, " holds ", stored, " (0 or 1 expected); using ", fallback);
+    Engine::Log::Warning("Storage key ", soundState.key, " holds ", stored, " (0 or 1 expected); using ",
+                         fallback);
     state = static_cast<State>(fallback);
 }
 
-void Sound::OnApplicationLoaded() { Load(); }
+void Sound::OnApplicationLoaded() {
+    Load();
+}
 
 Audio::Entities::Node* Sound::Play(const Audio::Reference& reference, float pitch, float volume, bool loop) {
     Initialize();
-    if (state != State::Enabled) return nullptr;
-    Audio::Entities::Node* node = reference.spatial
-                                      ? static_cast<Audio::Entities::Node*>(Audio::Detail::HandOut<Audio::Entities::SoundSpatial>())
-                                      : Audio::Detail::HandOut<Audio::Entities::Sound>();
+    if (state != State::Enabled)
+        return nullptr;
+    Audio::Entities::Node* node =
+        reference.spatial
+            ? static_cast<Audio::Entities::Node*>(Audio::Detail::HandOut<Audio::Entities::SoundSpatial>())
+            : Audio::Detail::HandOut<Audio::Entities::Sound>();
     return node->Play(reference, pitch, volume, loop);
 }
 
@@ -69,12 +76,14 @@ void Sound::Disable() {
 
 void Sound::Stop() {
     Initialize();
-    Audio::Detail::ForEachHandedOut<Audio::Entities::Sound>([](Audio::Entities::Sound& node) { node.Stop(); });
+    Audio::Detail::ForEachHandedOut<Audio::Entities::Sound>(
+        [](Audio::Entities::Sound& node) { node.Stop(); });
 }
 
 Sound::State Sound::ChangeState(State value) {
     Initialize();
-    if (value == state) return state;
+    if (value == state)
+        return state;
     if (value == State::Disabled) {
         Disable();
         Stop();

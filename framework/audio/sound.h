@@ -26,7 +26,8 @@ public:
 
     // nullptr when sound is not Enabled or the reference has no clip. Spatial references take a
     // SoundSpatial node, the others a Sound node.
-    static Audio::Entities::Node* Play(const Audio::Reference& reference, float pitch, float volume, bool loop);
+    static Audio::Entities::Node* Play(const Audio::Reference& reference, float pitch, float volume,
+                                       bool loop);
     static Audio::Entities::Node* Play(const Audio::Reference& reference, float pitch);
     static Audio::Entities::Node* Play(const Audio::Reference& reference, bool loop = false);
 

@@ -19,24 +19,30 @@ void AudioManager::Subscribe() {
 }
 
 void AudioManager::OnApplicationStarted() {
-    if (Music::GetState() == Music::State::Enabled) Events::MusicEnabled.Call();
-    if (Sound::GetState() == Sound::State::Enabled) Events::SoundEnabled.Call();
+    if (Music::GetState() == Music::State::Enabled)
+        Events::MusicEnabled.Call();
+    if (Sound::GetState() == Sound::State::Enabled)
+        Events::SoundEnabled.Call();
 }
 
 void AudioManager::OnApplicationPaused(bool audio) {
-    if (audio && Music::GetState() == Music::State::Enabled) Music::ChangeState(Music::State::Paused);
+    if (audio && Music::GetState() == Music::State::Enabled)
+        Music::ChangeState(Music::State::Paused);
 }
 
 void AudioManager::OnApplicationResumed() {
-    if (Music::GetState() == Music::State::Paused) Music::ChangeState(Music::State::Enabled);
+    if (Music::GetState() == Music::State::Paused)
+        Music::ChangeState(Music::State::Enabled);
 }
 
 void AudioManager::OnAdShowed() {
-    if (Music::GetState() == Music::State::Enabled) Music::ChangeState(Music::State::Paused);
+    if (Music::GetState() == Music::State::Enabled)
+        Music::ChangeState(Music::State::Paused);
 }
 
 void AudioManager::OnAdHidden() {
-    if (Music::GetState() == Music::State::Paused) Music::ChangeState(Music::State::Enabled);
+    if (Music::GetState() == Music::State::Paused)
+        Music::ChangeState(Music::State::Enabled);
 }
 
 void AudioManager::ResetForTests() {

@@ -17,21 +17,27 @@ void AudioManager::Initialize() {
 }
 
 void AudioManager::Load() {
-    if (!Engine::Resources::HasLoader(typeid(Engine::AudioMixer), ".json")) Engine::RegisterAudioResourceLoaders();
+    if (!Engine::Resources::HasLoader(typeid(Engine::AudioMixer), ".json"))
+        Engine::RegisterAudioResourceLoaders();
     mixer = Engine::Resources::Load<Engine::AudioMixer>(audioMixerFilePath);
     if (!mixer) {
-        Engine::Log::Warning("AudioManager: no mixer at ", audioMixerFilePath, "; sounds keep their pitch in slow motion");
+        Engine::Log::Warning("AudioManager: no mixer at ", audioMixerFilePath,
+                             "; sounds keep their pitch in slow motion");
         return;
     }
     float unused = 0.0f;
     if (!mixer->GetFloat(pitchKeyName, unused))
-        Engine::Log::Error("AudioManager: the mixer ", audioMixerFilePath, " exposes no parameter '", pitchKeyName, "'");
+        Engine::Log::Error("AudioManager: the mixer ", audioMixerFilePath, " exposes no parameter '",
+                           pitchKeyName, "'");
 }
 
-void AudioManager::Subscribe() { ::Tolvar::Events::Update += &OnUpdate; }
+void AudioManager::Subscribe() {
+    ::Tolvar::Events::Update += &OnUpdate;
+}
 
 void AudioManager::OnUpdate() {
-    if (mixer) mixer->SetFloat(pitchKeyName, Engine::Time::TimeScale());
+    if (mixer)
+        mixer->SetFloat(pitchKeyName, Engine::Time::TimeScale());
 }
 
 void AudioManager::ResetForTests() {

@@ -33,7 +33,8 @@ namespace fs = std::filesystem;
 
 // Templates as the game's content provides them: an inactive root with an AudioSource (not
 // playing on awake) and the node of the pool's class.
-inline std::string AudioTemplate(const std::string& name, const std::string& kind, const std::string& sourceValues) {
+inline std::string AudioTemplate(const std::string& name, const std::string& kind,
+                                 const std::string& sourceValues) {
     return R"({"name": ")" + name + R"(", "active": false, "components": [)" +
            R"({"kind": "AudioSource", "values": {"playOnAwake": false)" + sourceValues + "}}, " +
            R"({"kind": ")" + kind + R"("}]})";
@@ -85,8 +86,9 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     void WriteSettings(bool soundOn, bool musicOn) const {
-        Write("Settings/settings.yaml", std::string("audio:\n  sound: {isEnableByDefault: ") + (soundOn ? "true" : "false") +
-                                            "}\n  music: {isEnableByDefault: " + (musicOn ? "true" : "false") + "}\n");
+        Write("Settings/settings.yaml",
+              std::string("audio:\n  sound: {isEnableByDefault: ") + (soundOn ? "true" : "false") +
+                  "}\n  music: {isEnableByDefault: " + (musicOn ? "true" : "false") + "}\n");
     }
     std::string PrefsPath() const { return (root / "prefs.sqlite").string(); }
 

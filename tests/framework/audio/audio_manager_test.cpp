@@ -64,7 +64,8 @@ TEST_F(AudioLifecycle, OnlyMusicThatWasOnPausesAndOnlyPausedMusicResumes) {
         S to;
     } cases[] = {
         {"background with audio", S::Enabled, [] { Events::ApplicationPaused.Call(true); }, S::Paused},
-        {"background from the director", S::Enabled, [] { Events::ApplicationPaused.Call(false); }, S::Enabled},
+        {"background from the director", S::Enabled, [] { Events::ApplicationPaused.Call(false); },
+         S::Enabled},
         {"background while off", S::Disabled, [] { Events::ApplicationPaused.Call(true); }, S::Disabled},
         {"back from the background", S::Paused, [] { Events::ApplicationResumed.Call(); }, S::Enabled},
         {"back while off", S::Disabled, [] { Events::ApplicationResumed.Call(); }, S::Disabled},

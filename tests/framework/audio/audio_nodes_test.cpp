@@ -20,7 +20,8 @@ using AudioNodes = AudioWorld;
 
 bool HandedOut(const Tolvar::Pool& pool, const AudioEntities::Node* node) {
     for (auto* n : pool.GetActiveElements())
-        if (n == node) return true;
+        if (n == node)
+            return true;
     return false;
 }
 

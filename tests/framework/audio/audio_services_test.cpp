@@ -31,7 +31,9 @@ void Listen() {
     Events::MusicStopped += +[] { heard += "MusicStopped "; };
 }
 
-int Stored(const char* key) { return StorageManager::GetInt(key, -1); }
+int Stored(const char* key) {
+    return StorageManager::GetInt(key, -1);
+}
 
 class AudioServices : public AudioWorld {
 protected:
@@ -64,7 +66,8 @@ TEST_F(AudioServices, SwitchesSurviveAReloadOfTheStore) {
         {Sound::State::Enabled, Music::State::Enabled},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.sound)) + "/" + std::to_string(static_cast<int>(c.music)));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.sound)) + "/" +
+                     std::to_string(static_cast<int>(c.music)));
         // Through the player's own switch operations, from the opposite state.
         Sound::SetState(c.sound == Sound::State::Enabled ? Sound::State::Disabled : Sound::State::Enabled);
         Music::SetState(c.music == Music::State::Enabled ? Music::State::Disabled : Music::State::Enabled);
@@ -91,8 +94,8 @@ TEST_F(AudioServices, NewPlayerDefaultsComeFromTheSettingsFile) {
         {true, true, false, Sound::State::Enabled, Music::State::Disabled},  // the device says no music
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("sound ") + (c.soundOn ? "on" : "off") + ", music " + (c.musicOn ? "on" : "off") +
-                     (c.musicAvailable ? "" : ", unavailable"));
+        SCOPED_TRACE(std::string("sound ") + (c.soundOn ? "on" : "off") + ", music " +
+                     (c.musicOn ? "on" : "off") + (c.musicAvailable ? "" : ", unavailable"));
         Tolvar::Managers::SettingsManager::ResetForTests();
         Engine::Resources::UnloadAll();
         WriteSettings(c.soundOn, c.musicOn);
@@ -139,8 +142,9 @@ TEST_F(AudioServices, SwitchedOffServicesPlayNothingAndTakeNothingFromThePools) 
         AudioEntities::Node* node = c.music_ ? Music::Play(reference, true) : Sound::Play(reference, true);
         EXPECT_EQ(node, nullptr);
         EXPECT_EQ(c.music_ ? Music::Play(reference, 1.0f) : Sound::Play(reference, 1.0f), nullptr);
-        EXPECT_EQ(c.music_ ? Music::Play(reference, 1.0f, 1.0f, false) : Sound::Play(reference, 1.0f, 1.0f, false),
-                  nullptr);
+        EXPECT_EQ(
+            c.music_ ? Music::Play(reference, 1.0f, 1.0f, false) : Sound::Play(reference, 1.0f, 1.0f, false),
+            nullptr);
         for (const auto& pool : Tolvar::Managers::PoolsManager::pools()) {
             EXPECT_EQ(pool->count, 0);
             EXPECT_EQ(pool->capacity, pool->GetReference()->GetPoolStartElementsCount());
@@ -157,12 +161,14 @@ TEST_F(AudioServices, SoundSwitchOperations) {
         const char* events;
         bool flatStopped;
     } cases[] = {
-        {"ChangeState(Disabled)", Sound::State::Enabled, [] { return Sound::ChangeState(Sound::State::Disabled); },
-         Sound::State::Disabled, "SoundDisabled ", true},
-        {"ChangeState(Enabled)", Sound::State::Disabled, [] { return Sound::ChangeState(Sound::State::Enabled); },
-         Sound::State::Enabled, "SoundEnabled ", false},
-        {"ChangeState to the same", Sound::State::Enabled, [] { return Sound::ChangeState(Sound::State::Enabled); },
-         Sound::State::Enabled, "", false},
+        {"ChangeState(Disabled)", Sound::State::Enabled,
+         [] { return Sound::ChangeState(Sound::State::Disabled); }, Sound::State::Disabled, "SoundDisabled ",
+         true},
+        {"ChangeState(Enabled)", Sound::State::Disabled,
+         [] { return Sound::ChangeState(Sound::State::Enabled); }, Sound::State::Enabled, "SoundEnabled ",
+         false},
+        {"ChangeState to the same", Sound::State::Enabled,
+         [] { return Sound::ChangeState(Sound::State::Enabled); }, Sound::State::Enabled, "", false},
         {"ToggleState from Enabled", Sound::State::Enabled, [] { return Sound::ToggleState(); },
          Sound::State::Disabled, "SoundDisabled ", true},
         {"ToggleState from Disabled", Sound::State::Disabled, [] { return Sound::ToggleState(); },
@@ -206,11 +212,13 @@ TEST_F(AudioServices, MusicStateChanges) {
         {S::Enabled, S::Enabled, "", -1, true, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.from)) + " -> " + std::to_string(static_cast<int>(c.to)));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.from)) + " -> " +
+                     std::to_string(static_cast<int>(c.to)));
         Music::SetState(S::Enabled);
         AudioEntities::Node* theme = Music::Play(Clip("Audio/Sounds/two"), true);
         ASSERT_NE(theme, nullptr);
-        if (c.from == S::Paused) theme->Pause();  // as Pause() left it
+        if (c.from == S::Paused)
+            theme->Pause();  // as Pause() left it
         Music::SetState(c.from);
         StorageManager::Remove("states.music");
         heard.clear();
@@ -221,7 +229,8 @@ TEST_F(AudioServices, MusicStateChanges) {
         EXPECT_EQ(theme->source->IsPlaying(), c.playing);
         EXPECT_EQ(theme->source->IsPaused(), c.paused);
         EXPECT_EQ(!theme->isCreated, c.stopped);
-        if (theme->isCreated) theme->Stop();
+        if (theme->isCreated)
+            theme->Stop();
     }
 }
 

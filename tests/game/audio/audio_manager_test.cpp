@@ -57,7 +57,8 @@ TEST_F(GameAudio, MixerPitchFollowsTheTimeScaleEveryFrame) {
     WriteMixer(mixerText);
     AudioManager::Initialize();
     ASSERT_NE(AudioManager::mixer, nullptr);
-    EXPECT_EQ(AudioManager::mixer, Engine::Resources::Load<Engine::AudioMixer>(AudioManager::audioMixerFilePath));
+    EXPECT_EQ(AudioManager::mixer,
+              Engine::Resources::Load<Engine::AudioMixer>(AudioManager::audioMixerFilePath));
     scene.EmplaceSystem<Engine::AudioSystem>();
     scene.CreateObject("director").AddComponent<Tolvar::Directors::Director>();
 
@@ -99,7 +100,8 @@ TEST_F(GameAudio, MixerProblemsAreReportedWithoutStoppingPlay) {
         AudioManager::ResetForTests();
         Engine::Resources::UnloadAll();
         fs::remove(root / "Audio/Mixer.json");
-        if (c.text) WriteMixer(c.text);
+        if (c.text)
+            WriteMixer(c.text);
         Engine::Resources::Rescan();
         Engine::Log::ClearCaptured();
         AudioManager::Initialize();
