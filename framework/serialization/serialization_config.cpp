@@ -20,16 +20,11 @@ std::unique_ptr<SerializationRuntimeConfig> SerializationRuntimeConfig::FromJson
 }
 
 void SerializationRuntimeConfig::RegisterLoader() {
+    // The store reports any failure as a ResourceError naming the file.
     Engine::Resources::RegisterLoader<SerializationRuntimeConfig>(
         {".json"},
         [](const Engine::ResourceFile& file) -> std::unique_ptr<Engine::Asset> {
-            try {
-                return FromJson(file.Text(), file.filePath);
-            } catch (const Engine::ResourceError&) {
-                throw;
-            } catch (const std::exception& e) {
-                throw Engine::ResourceError(file.filePath, e.what());
-            }
+            return FromJson(file.Text(), file.filePath);
         },
         {}, "SerializationRuntimeConfig");
 }

@@ -143,16 +143,11 @@ std::unique_ptr<SerializedBlockData> SerializedBlockData::FromJson(std::string_v
 }
 
 void SerializedBlockData::RegisterLoader() {
+    // The store reports any failure as a ResourceError naming the file.
     Engine::Resources::RegisterLoader<SerializedBlockData>(
         {".json"},
         [](const Engine::ResourceFile& file) -> std::unique_ptr<Engine::Asset> {
-            try {
-                return FromJson(file.Text(), file.filePath);
-            } catch (const Engine::ResourceError&) {
-                throw;
-            } catch (const std::exception& e) {
-                throw Engine::ResourceError(file.filePath, e.what());
-            }
+            return FromJson(file.Text(), file.filePath);
         },
         {}, "SerializedBlockData");
 }

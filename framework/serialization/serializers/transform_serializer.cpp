@@ -4,15 +4,6 @@
 
 namespace Tolvar {
 
-TransformSerializer::TransformSerializer(const TransformData& d)
-    : localPosition(d.localPosition),
-      localRotation(d.localRotation),
-      localScale(d.localScale),
-      tag(d.tag),
-      name(d.name),
-      isEnabled(d.isEnabled),
-      layer(d.layer) {}
-
 void TransformSerializer::Serialize(Engine::Component& component) {
     auto& t = static_cast<Engine::Transform&>(component);
     localPosition = t.LocalPosition();

@@ -8,28 +8,12 @@
 namespace Tolvar {
 
 // Local pose, tag, name, own active flag and layer of a scene object.
-class TransformSerializer : public SerializerOf<TransformSerializer> {
+class TransformSerializer : public SerializerOf<TransformSerializer>, public TransformData {
 public:
-    Engine::Vector3 localPosition;
-    Engine::Quaternion localRotation;
-    Engine::Vector3 localScale{1, 1, 1};
-    std::string tag = "Untagged";
-    std::string name;
-    bool isEnabled = true;
-    int32_t layer = 0;
-
-    static constexpr auto Fields() {
-        return std::tuple{MakeField("localPosition", &TransformSerializer::localPosition),
-                          MakeField("localRotation", &TransformSerializer::localRotation),
-                          MakeField("localScale", &TransformSerializer::localScale),
-                          MakeField("tag", &TransformSerializer::tag),
-                          MakeField("name", &TransformSerializer::name),
-                          MakeField("isEnabled", &TransformSerializer::isEnabled),
-                          MakeField("layer", &TransformSerializer::layer)};
-    }
+    static constexpr auto Fields() { return TransformData::Fields(); }
 
     TransformSerializer() = default;
-    explicit TransformSerializer(const TransformData& data);
+    explicit TransformSerializer(const TransformData& data) : TransformData(data) {}
 
     void Serialize(Engine::Component& component) override;
     void Deserialize(Engine::Component& component) override;
