@@ -30,13 +30,16 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 // "Data/Blocks/Base/Block.4.json" -> "Data/Blocks/Base/Block.4" (only the file kinds we read).
 std::string WithoutFileExtension(std::string path) {
     for (const char* ext : {".json", ".prefab"})
-        if (EndsWith(path, ext)) path.resize(path.size() - std::string(ext).size());
+        if (EndsWith(path, ext))
+            path.resize(path.size() - std::string(ext).size());
     return path;
 }
 
 int SetOrder(const std::string& path) {
-    if (path.rfind("Data/Blocks/Start/", 0) == 0) return 0;
-    if (path.rfind("Data/Blocks/Finish/", 0) == 0) return 2;
+    if (path.rfind("Data/Blocks/Start/", 0) == 0)
+        return 0;
+    if (path.rfind("Data/Blocks/Finish/", 0) == 0)
+        return 2;
     return 1;
 }
 
@@ -89,7 +92,9 @@ BlockStage::BlockStage(const std::filesystem::path& resources, const std::string
     camera->backgroundColor = look.fog;
 }
 
-BlockStage::~BlockStage() { Hide(); }
+BlockStage::~BlockStage() {
+    Hide();
+}
 
 std::vector<std::string> BlockStage::ListBlocks() const {
     std::vector<std::string> out;
@@ -103,8 +108,10 @@ void BlockStage::Show(const std::string& asked) {
     Hide();
     const std::string path = WithoutFileExtension(asked);
     try {
-        if (path.rfind("Prefabs/", 0) == 0) ShowTemplate(path);
-        else ShowBlock(path);
+        if (path.rfind("Prefabs/", 0) == 0)
+            ShowTemplate(path);
+        else
+            ShowBlock(path);
     } catch (const ViewerError&) {
         throw;
     } catch (const std::exception& e) {
@@ -118,25 +125,29 @@ void BlockStage::ShowBlock(const std::string& path) {
     auto* data = Engine::Resources::Load<SerializedBlockData>(path);
     if (!data) {
         const bool there = Engine::Resources::Exists(path);
-        throw ViewerError("'" + path + "': " +
-                          (there ? std::string("not a block description (a .json file)")
-                                 : "no such block description in " + overlay->Folder().string() +
-                                       " (--list shows them)"));
+        throw ViewerError(
+            "'" + path + "': " +
+            (there ? std::string("not a block description (a .json file)")
+                   : "no such block description in " + overlay->Folder().string() + " (--list shows them)"));
     }
-    if (data->elementsData.empty()) data->Initialize();  // once per description, as the game does
+    if (data->elementsData.empty())
+        data->Initialize();  // once per description, as the game does
     block = PoolableBlock::Create(*data);
 }
 
 void BlockStage::ShowTemplate(const std::string& path) {
     const auto* t = Engine::Resources::Load<PrefabTemplate>(path);
-    if (!t) throw ViewerError("'" + path + "': no such template in " + overlay->Folder().string());
+    if (!t)
+        throw ViewerError("'" + path + "': no such template in " + overlay->Folder().string());
     instance = &t->Instantiate(scene);
     instance->SetActive(true);
 }
 
 void BlockStage::Hide() {
-    if (block) block->Destroy();
-    if (instance) scene.DestroyImmediate(*instance);
+    if (block)
+        block->Destroy();
+    if (instance)
+        scene.DestroyImmediate(*instance);
     block = nullptr;
     instance = nullptr;
     subject.clear();
@@ -151,10 +162,12 @@ Engine::Bounds BlockStage::SubjectBounds() const {
         top->GetComponentsInChildren(renderers);
         for (const Engine::MeshRenderer* r : renderers) {
             const auto* filter = r->Object().GetComponent<Engine::MeshFilter>();
-            if (r->IsVisible() && filter && filter->sharedMesh) Encapsulate(box, any, r->WorldBounds());
+            if (r->IsVisible() && filter && filter->sharedMesh)
+                Encapsulate(box, any, r->WorldBounds());
         }
     }
-    if (!any) box.extents = {1, 1, 1};
+    if (!any)
+        box.extents = {1, 1, 1};
     return box;
 }
 
@@ -162,7 +175,8 @@ void BlockStage::FrameSubject(float aspect) {
     orbit.Frame(SubjectBounds(), camera->fieldOfView, aspect);
 }
 
-void BlockStage::Render(Engine::RenderSystem& renderer, int width, int height, const Engine::DrawList2D* overlayList) {
+void BlockStage::Render(Engine::RenderSystem& renderer, int width, int height,
+                        const Engine::DrawList2D* overlayList) {
     orbit.Apply(camera->GetTransform());
     const Engine::Bounds box = SubjectBounds();
     const float radius = std::max(1.0f, box.extents.Magnitude());

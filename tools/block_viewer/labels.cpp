@@ -26,7 +26,8 @@ Engine::Font& Warmed(Engine::Font& font) {
 Engine::Font& LabelFont() {
     Engine::RegisterFontResourceLoader();
     for (const char* path : {"Fonts/DejaVuSans-Bold", "Fonts/DejaVuSans"})
-        if (auto* font = Engine::Resources::Load<Engine::Font>(path)) return Warmed(*font);
+        if (auto* font = Engine::Resources::Load<Engine::Font>(path))
+            return Warmed(*font);
     return Warmed(Engine::Fonts::Default());
 }
 
@@ -39,8 +40,8 @@ void AddPanel(Engine::DrawList2D& list, Engine::Rect rect, Engine::Color color) 
     list.AddQuad(corners, uvs, color.ToRgba8(), nullptr);
 }
 
-void AddText(Engine::DrawList2D& list, Engine::Font& font, std::string_view text, Engine::Rect box, float size,
-             Engine::TextAnchor alignment, Engine::Color color) {
+void AddText(Engine::DrawList2D& list, Engine::Font& font, std::string_view text, Engine::Rect box,
+             float size, Engine::TextAnchor alignment, Engine::Color color) {
     Engine::TextSettings settings;
     settings.size = size;
     settings.alignment = alignment;

@@ -19,7 +19,7 @@ Engine::Font& LabelFont();
 
 void AddPanel(Engine::DrawList2D& list, Engine::Rect rect, Engine::Color color);
 // Text of `size` pixels aligned in `box`.
-void AddText(Engine::DrawList2D& list, Engine::Font& font, std::string_view text, Engine::Rect box, float size,
-             Engine::TextAnchor alignment, Engine::Color color);
+void AddText(Engine::DrawList2D& list, Engine::Font& font, std::string_view text, Engine::Rect box,
+             float size, Engine::TextAnchor alignment, Engine::Color color);
 
 }  // namespace Tolvar::Tools

@@ -20,8 +20,10 @@ using namespace Tolvar::Tools;
 namespace {
 
 std::string ResourceFolder(const ViewerOptions& o) {
-    if (!o.resources.empty()) return o.resources;
-    if (const char* env = std::getenv("TOLVAR_RESOURCE_ROOT"); env && *env) return env;
+    if (!o.resources.empty())
+        return o.resources;
+    if (const char* env = std::getenv("TOLVAR_RESOURCE_ROOT"); env && *env)
+        return env;
     return TOLVAR_DEFAULT_RESOURCES;
 }
 
@@ -30,9 +32,11 @@ int RunWindow(BlockStage& stage, Engine::Platform& platform, Engine::RenderSyste
     int framedFor = 0;
     while (true) {
         platform.BeginFrame();
-        if (platform.QuitRequested() || Engine::Input::BackPressedThisFrame()) break;
+        if (platform.QuitRequested() || Engine::Input::BackPressedThisFrame())
+            break;
         const int w = platform.DrawableWidth(), h = platform.DrawableHeight();
-        if (w <= 0 || h <= 0) continue;
+        if (w <= 0 || h <= 0)
+            continue;
         if (framedFor != w * 100000 + h) {
             stage.FrameSubject(static_cast<float>(w) / h);
             framedFor = w * 100000 + h;
@@ -43,8 +47,9 @@ int RunWindow(BlockStage& stage, Engine::Platform& platform, Engine::RenderSyste
         const float band = std::max(28.0f, h / 16.0f);
         AddText(list, LabelFont(), SubjectLabel(stage.Subject()), {0, 0, float(w), band * 1.4f}, band * 0.55f,
                 Engine::TextAnchor::MiddleCenter, {0.17f, 0.2f, 0.26f});
-        AddText(list, LabelFont(), "drag: orbit   wheel / pinch: zoom   Esc: quit", {12, 0, float(w) - 24, float(h) - 8},
-                band * 0.38f, Engine::TextAnchor::UpperLeft, {0.25f, 0.3f, 0.38f, 0.8f});
+        AddText(list, LabelFont(), "drag: orbit   wheel / pinch: zoom   Esc: quit",
+                {12, 0, float(w) - 24, float(h) - 8}, band * 0.38f, Engine::TextAnchor::UpperLeft,
+                {0.25f, 0.3f, 0.38f, 0.8f});
         stage.Render(renderer, w, h, &list);
         renderer.Present(w, h);
         platform.SwapBuffers();
@@ -56,9 +61,11 @@ int Run(const ViewerOptions& o) {
     BlockStage stage(ResourceFolder(o), o.scheme);
     if (o.list) {
         for (const std::string& path : stage.ListBlocks()) std::printf("%s\n", path.c_str());
-        if (o.path.empty() && !o.all) return 0;
+        if (o.path.empty() && !o.all)
+            return 0;
     }
-    if (!o.path.empty()) stage.Show(o.path);  // a bad path fails before any window opens
+    if (!o.path.empty())
+        stage.Show(o.path);  // a bad path fails before any window opens
 
     Engine::PlatformOptions po;
     po.title = "Block viewer";
@@ -66,12 +73,16 @@ int Run(const ViewerOptions& o) {
     po.height = o.height;
     const bool picture = !o.out.empty();
     Engine::Platform platform;
-    const Engine::PlatformMode mode = picture ? Engine::PlatformMode::Offscreen : Engine::Platform::ChooseMode(po, true);
-    if (!platform.Create(po, mode)) throw ViewerError("no GL context: " + platform.Error());
+    const Engine::PlatformMode mode =
+        picture ? Engine::PlatformMode::Offscreen : Engine::Platform::ChooseMode(po, true);
+    if (!platform.Create(po, mode))
+        throw ViewerError("no GL context: " + platform.Error());
     Engine::RenderSystem renderer;
-    if (!renderer.Initialize(platform.HasGL())) throw ViewerError("renderer: " + renderer.Error());
+    if (!renderer.Initialize(platform.HasGL()))
+        throw ViewerError("renderer: " + renderer.Error());
     if (!picture) {
-        if (mode != Engine::PlatformMode::Window) throw ViewerError("no display for a window; use --out FILE.png");
+        if (mode != Engine::PlatformMode::Window)
+            throw ViewerError("no display for a window; use --out FILE.png");
         return RunWindow(stage, platform, renderer);
     }
 
@@ -86,9 +97,11 @@ int Run(const ViewerOptions& o) {
         sheet.title = "Block library";
         drawn = RenderContactSheet(stage, renderer, stage.ListBlocks(), sheet, image);
     } else {
-        drawn = RenderSubject(stage, renderer, o.width, o.height, o.label ? std::max(28, o.height / 12) : 0, image);
+        drawn = RenderSubject(stage, renderer, o.width, o.height, o.label ? std::max(28, o.height / 12) : 0,
+                              image);
     }
-    if (!drawn) throw ViewerError("could not read the rendered frame back");
+    if (!drawn)
+        throw ViewerError("could not read the rendered frame back");
     Engine::WritePng(image, o.out);
     std::printf("block viewer: wrote %s (%dx%d)\n", o.out.c_str(), image.width, image.height);
     return 0;

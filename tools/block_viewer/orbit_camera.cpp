@@ -56,7 +56,8 @@ void OrbitCamera::FollowInput() {
         Drag({p.x - last.x, p.y - last.y});
         last = p;
     }
-    if (!Engine::Input::PointerHeld()) dragging = false;
+    if (!Engine::Input::PointerHeld())
+        dragging = false;
 }
 
 void OrbitCamera::Apply(Engine::Transform& camera) const {

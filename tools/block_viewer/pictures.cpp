@@ -34,8 +34,8 @@ void Blit(Engine::Texture& sheet, const Engine::Texture& tile, int x, int yTop) 
 }
 
 // Only the overlay: the camera sits this frame out.
-bool RenderOverlayOnly(BlockStage& stage, Engine::RenderSystem& renderer, const Engine::DrawList2D& list, int w,
-                       int h, Engine::Texture& out) {
+bool RenderOverlayOnly(BlockStage& stage, Engine::RenderSystem& renderer, const Engine::DrawList2D& list,
+                       int w, int h, Engine::Texture& out) {
     Engine::SceneObject& cameraObject = stage.Camera().Object();
     cameraObject.SetActive(false);
     Engine::Screen::SetSize(w, h);
@@ -49,7 +49,8 @@ bool RenderOverlayOnly(BlockStage& stage, Engine::RenderSystem& renderer, const 
 std::string SubjectLabel(const std::string& path) {
     std::string rest = path;
     for (const char* folder : {"Data/Blocks/", "Prefabs/"})
-        if (rest.rfind(folder, 0) == 0) rest = rest.substr(std::string(folder).size());
+        if (rest.rfind(folder, 0) == 0)
+            rest = rest.substr(std::string(folder).size());
     std::string out;
     for (char c : rest) out += c == '/' ? std::string(" / ") : std::string(1, c);
     return out;
@@ -59,7 +60,8 @@ bool RenderSubject(BlockStage& stage, Engine::RenderSystem& renderer, int width,
                    Engine::Texture& out) {
     const int pictureHeight = height - labelHeight;
     Engine::Camera& camera = stage.Camera();
-    camera.rect = {0, static_cast<float>(labelHeight) / height, 1, static_cast<float>(pictureHeight) / height};
+    camera.rect = {0, static_cast<float>(labelHeight) / height, 1,
+                   static_cast<float>(pictureHeight) / height};
     stage.FrameSubject(static_cast<float>(width) / pictureHeight);
 
     Engine::DrawList2D list;
@@ -79,10 +81,11 @@ bool RenderSubject(BlockStage& stage, Engine::RenderSystem& renderer, int width,
     return renderer.CaptureFrame(out);
 }
 
-bool RenderContactSheet(BlockStage& stage, Engine::RenderSystem& renderer, const std::vector<std::string>& paths,
-                        const SheetOptions& o, Engine::Texture& out) {
+bool RenderContactSheet(BlockStage& stage, Engine::RenderSystem& renderer,
+                        const std::vector<std::string>& paths, const SheetOptions& o, Engine::Texture& out) {
     const int n = static_cast<int>(paths.size());
-    const int columns = std::max(1, o.columns > 0 ? o.columns : std::min(4, static_cast<int>(std::ceil(std::sqrt(n)))));
+    const int columns =
+        std::max(1, o.columns > 0 ? o.columns : std::min(4, static_cast<int>(std::ceil(std::sqrt(n)))));
     const int rows = std::max(1, (n + columns - 1) / columns);
     const int tileW = o.tileWidth, tileH = o.tileHeight + o.labelHeight;
     const int width = o.margin * 2 + columns * tileW + (columns - 1) * o.gap;
@@ -94,18 +97,21 @@ bool RenderContactSheet(BlockStage& stage, Engine::RenderSystem& renderer, const
     Engine::DrawList2D header;
     const float hw = static_cast<float>(width - o.margin * 2), hh = static_cast<float>(o.headerHeight);
     AddPanel(header, {0, 0, hw, hh}, kSheet);
-    AddText(header, LabelFont(), o.title, {0, 10, hw, hh - 10}, hh * 0.46f, Engine::TextAnchor::MiddleLeft, kInk);
+    AddText(header, LabelFont(), o.title, {0, 10, hw, hh - 10}, hh * 0.46f, Engine::TextAnchor::MiddleLeft,
+            kInk);
     AddText(header, LabelFont(), std::to_string(n) + (n == 1 ? " block" : " blocks"), {0, 10, hw, hh - 10},
             hh * 0.3f, Engine::TextAnchor::MiddleRight, kInkSoft);
     Engine::Texture frame;
-    if (!RenderOverlayOnly(stage, renderer, header, static_cast<int>(hw), o.headerHeight, frame)) return false;
+    if (!RenderOverlayOnly(stage, renderer, header, static_cast<int>(hw), o.headerHeight, frame))
+        return false;
     Blit(out, frame, o.margin, o.margin);
 
     for (int i = 0; i < n; ++i) {
         stage.Show(paths[static_cast<size_t>(i)]);
         const bool ok = RenderSubject(stage, renderer, tileW, tileH, o.labelHeight, frame);
         stage.Hide();
-        if (!ok) return false;
+        if (!ok)
+            return false;
         const int x = o.margin + (i % columns) * (tileW + o.gap);
         const int y = o.margin + o.headerHeight + (i / columns) * (tileH + o.gap);
         Fill(out, x - 1, y - 1, tileW + 2, tileH + 2, kTileBorder);

@@ -34,7 +34,8 @@ bool RenderSubject(BlockStage& stage, Engine::RenderSystem& renderer, int width,
                    Engine::Texture& out);
 
 // Every path shown in turn (and released again) into one sheet. ViewerError for a bad path.
-bool RenderContactSheet(BlockStage& stage, Engine::RenderSystem& renderer, const std::vector<std::string>& paths,
-                        const SheetOptions& options, Engine::Texture& out);
+bool RenderContactSheet(BlockStage& stage, Engine::RenderSystem& renderer,
+                        const std::vector<std::string>& paths, const SheetOptions& options,
+                        Engine::Texture& out);
 
 }  // namespace Tolvar::Tools

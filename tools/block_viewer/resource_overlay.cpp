@@ -18,8 +18,10 @@ namespace {
 void LinkTree(const fs::path& from, const fs::path& to) {
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
         const fs::path target = to / fs::relative(e.path(), from);
-        if (e.is_directory()) fs::create_directories(target);
-        else if (e.is_regular_file()) fs::create_symlink(fs::absolute(e.path()), target);
+        if (e.is_directory())
+            fs::create_directories(target);
+        else if (e.is_regular_file())
+            fs::create_symlink(fs::absolute(e.path()), target);
     }
 }
 
@@ -29,15 +31,18 @@ bool ResourceOverlay::HasBlockTemplate() {
     RegisterTemplateLoader();
     for (const PrefabTemplate* t : Engine::Resources::LoadAll<PrefabTemplate>("Prefabs"))
         for (const TemplateComponent& c : t->Root().components)
-            if (c.kind && c.kind->type == std::type_index(typeid(PoolableBlock))) return true;
+            if (c.kind && c.kind->type == std::type_index(typeid(PoolableBlock)))
+                return true;
     return false;
 }
 
 ResourceOverlay::ResourceOverlay(const fs::path& resources) : folder(resources) {
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) throw ViewerError("resource folder " + folder.string() + " does not exist");
+    if (!fs::is_directory(folder, ec))
+        throw ViewerError("resource folder " + folder.string() + " does not exist");
     Engine::Resources::SetRoot(folder.string());
-    if (HasBlockTemplate()) return;
+    if (HasBlockTemplate())
+        return;
 
     mirror = fs::temp_directory_path() / ("tolvar-block-viewer-" + std::to_string(::getpid()));
     fs::remove_all(mirror, ec);
@@ -54,14 +59,16 @@ ResourceOverlay::ResourceOverlay(const fs::path& resources) : folder(resources) 
 }
 
 ResourceOverlay::~ResourceOverlay() {
-    if (mirror.empty()) return;
+    if (mirror.empty())
+        return;
     // Loaded assets stay valid (they were read already); only later loads would miss the files.
     std::error_code ec;
     fs::remove_all(mirror, ec);
 }
 
 std::string ResourceOverlay::Explain(const std::string& message) const {
-    if (mirror.empty()) return message;
+    if (mirror.empty())
+        return message;
     std::string out = message;
     const std::string from = mirror.string(), to = folder.string();
     for (size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + to.size()))

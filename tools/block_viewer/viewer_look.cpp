@@ -24,7 +24,8 @@ ViewerLook ViewerLook::Load(const std::string& scheme) {
     const std::string path = "Schemes/Game/" + (scheme.empty() ? std::string("meadow") : scheme);
     const auto* text = Engine::Resources::Load<Engine::TextAsset>(path);
     if (!text) {
-        if (scheme.empty()) return {};
+        if (scheme.empty())
+            return {};
         throw ViewerError("no colour scheme " + path + " in the resource folder");
     }
     ViewerLook look;
@@ -57,10 +58,13 @@ void ViewerLook::Apply() const {
     Engine::RenderSettings::fogMode = Engine::FogMode::Linear;
     Engine::RenderSettings::fogColor = fog;
     Engine::Shader::SetGlobalVector("_WorldBend", {0, 0, 0, 0});
-    const std::pair<const char*, Engine::Color> tints[] = {
-        {"Materials/Road", road}, {"Materials/Tree", trees}, {"Materials/Rock", rocks}, {"Materials/Background", background}};
+    const std::pair<const char*, Engine::Color> tints[] = {{"Materials/Road", road},
+                                                           {"Materials/Tree", trees},
+                                                           {"Materials/Rock", rocks},
+                                                           {"Materials/Background", background}};
     for (const auto& [material, tint] : tints)
-        if (auto* m = Engine::Resources::Load<Engine::Material>(material)) m->SetMainColor(tint);
+        if (auto* m = Engine::Resources::Load<Engine::Material>(material))
+            m->SetMainColor(tint);
 }
 
 }  // namespace Tolvar::Tools

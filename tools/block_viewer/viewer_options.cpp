@@ -21,7 +21,8 @@ void ParseSize(const std::string& text, ViewerOptions& o) {
 }  // namespace
 
 const char* ViewerUsage() {
-    return "usage: tolvar_block_viewer [--resources DIR] [--scheme NAME] PATH [--out FILE.png] [--size WxH] [--label]\n"
+    return "usage: tolvar_block_viewer [--resources DIR] [--scheme NAME] PATH [--out FILE.png] [--size WxH] "
+           "[--label]\n"
            "       tolvar_block_viewer [--resources DIR] --all [--out FILE.png] [--size WxH]\n"
            "       tolvar_block_viewer [--resources DIR] --list\n"
            "PATH is a block description (Data/Blocks/Base/Block.4) or a template (Prefabs/...).\n"
@@ -34,25 +35,41 @@ ViewerOptions ParseViewerOptions(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw ViewerError(a + " needs a value");
+            if (i + 1 >= args.size())
+                throw ViewerError(a + " needs a value");
             return args[++i];
         };
-        if (a == "--resources") o.resources = value();
-        else if (a == "--out") o.out = value();
-        else if (a == "--scheme") o.scheme = value();
-        else if (a == "--size") ParseSize(value(), o);
-        else if (a == "--all") o.all = true;
-        else if (a == "--list") o.list = true;
-        else if (a == "--label") o.label = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (!a.empty() && a[0] == '-') throw ViewerError("unknown option " + a);
-        else if (!o.path.empty()) throw ViewerError("one PATH only ('" + o.path + "' and '" + a + "')");
-        else o.path = a;
+        if (a == "--resources")
+            o.resources = value();
+        else if (a == "--out")
+            o.out = value();
+        else if (a == "--scheme")
+            o.scheme = value();
+        else if (a == "--size")
+            ParseSize(value(), o);
+        else if (a == "--all")
+            o.all = true;
+        else if (a == "--list")
+            o.list = true;
+        else if (a == "--label")
+            o.label = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (!a.empty() && a[0] == '-')
+            throw ViewerError("unknown option " + a);
+        else if (!o.path.empty())
+            throw ViewerError("one PATH only ('" + o.path + "' and '" + a + "')");
+        else
+            o.path = a;
     }
-    if (o.help) return o;
-    if (o.all && !o.path.empty()) throw ViewerError("--all draws every block; leave out '" + o.path + "'");
-    if (!o.all && !o.list && o.path.empty()) throw ViewerError("nothing to show: give a PATH, --all or --list");
-    if (o.all && o.out.empty()) o.out = "blocks.png";
+    if (o.help)
+        return o;
+    if (o.all && !o.path.empty())
+        throw ViewerError("--all draws every block; leave out '" + o.path + "'");
+    if (!o.all && !o.list && o.path.empty())
+        throw ViewerError("nothing to show: give a PATH, --all or --list");
+    if (o.all && o.out.empty())
+        o.out = "blocks.png";
     return o;
 }
 
