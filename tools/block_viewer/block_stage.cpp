@@ -153,26 +153,46 @@ void BlockStage::Hide() {
     subject.clear();
 }
 
+std::vector<const Engine::MeshRenderer*> BlockStage::VisibleMeshes() const {
+    std::vector<const Engine::MeshRenderer*> out;
+    const Engine::SceneObject* top = block ? &block->Object() : instance;
+    if (!top)
+        return out;
+    std::vector<Engine::MeshRenderer*> renderers;
+    top->GetComponentsInChildren(renderers);
+    for (const Engine::MeshRenderer* r : renderers) {
+        const auto* filter = r->Object().GetComponent<Engine::MeshFilter>();
+        if (r->IsVisible() && filter && filter->sharedMesh && !filter->sharedMesh->vertices.empty())
+            out.push_back(r);
+    }
+    return out;
+}
+
 Engine::Bounds BlockStage::SubjectBounds() const {
     Engine::Bounds box;
     bool any = false;
-    const Engine::SceneObject* top = block ? &block->Object() : instance;
-    if (top) {
-        std::vector<Engine::MeshRenderer*> renderers;
-        top->GetComponentsInChildren(renderers);
-        for (const Engine::MeshRenderer* r : renderers) {
-            const auto* filter = r->Object().GetComponent<Engine::MeshFilter>();
-            if (r->IsVisible() && filter && filter->sharedMesh)
-                Encapsulate(box, any, r->WorldBounds());
-        }
-    }
+    for (const Engine::MeshRenderer* r : VisibleMeshes()) Encapsulate(box, any, r->WorldBounds());
     if (!any)
         box.extents = {1, 1, 1};
     return box;
 }
 
+std::vector<Engine::Vector3> BlockStage::SubjectPoints() const {
+    std::vector<Engine::Vector3> points;
+    for (const Engine::MeshRenderer* r : VisibleMeshes()) {
+        const Engine::Transform& t = r->Object().GetTransform();
+        for (const Engine::Vector3& v : r->Object().GetComponent<Engine::MeshFilter>()->sharedMesh->vertices)
+            points.push_back(t.TransformPoint(v));
+    }
+    if (points.empty()) {  // nothing visible: a unit box about the origin
+        for (int i = 0; i < 8; ++i)
+            points.push_back({i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+    }
+    return points;
+}
+
 void BlockStage::FrameSubject(float aspect) {
-    orbit.Frame(SubjectBounds(), camera->fieldOfView, aspect);
+    orbit.Frame(SubjectPoints(), camera->fieldOfView, aspect);
 }
 
 void BlockStage::Render(Engine::RenderSystem& renderer, int width, int height,

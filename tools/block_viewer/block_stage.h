@@ -17,6 +17,7 @@
 namespace Engine {
 class Camera;
 class Light;
+class MeshRenderer;
 class RenderSystem;
 struct DrawList2D;
 }  // namespace Engine
@@ -46,8 +47,9 @@ public:
     void Hide();
     const std::string& Subject() const { return subject; }
     PoolableBlock* Block() const { return block; }
-    // World bounds of the subject's visible meshes.
+    // World bounds of the subject's visible meshes, and their vertices in world space.
     Engine::Bounds SubjectBounds() const;
+    std::vector<Engine::Vector3> SubjectPoints() const;
 
     // Points the orbit at the subject's bounds for a frame of this aspect.
     void FrameSubject(float aspect);
@@ -63,6 +65,7 @@ public:
 private:
     void ShowBlock(const std::string& path);
     void ShowTemplate(const std::string& path);
+    std::vector<const Engine::MeshRenderer*> VisibleMeshes() const;
 
     std::unique_ptr<ResourceOverlay> overlay;  // outlives the scene, whose objects use its assets
     Engine::Scene scene;

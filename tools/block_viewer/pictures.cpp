@@ -51,6 +51,10 @@ std::string SubjectLabel(const std::string& path) {
     for (const char* folder : {"Data/Blocks/", "Prefabs/"})
         if (rest.rfind(folder, 0) == 0)
             rest = rest.substr(std::string(folder).size());
+    // "Start / Start" says it twice: a set holding one block of its own name is just the name.
+    const size_t slash = rest.rfind('/');
+    if (slash != std::string::npos && rest.substr(0, slash) == rest.substr(slash + 1))
+        return rest.substr(slash + 1);
     std::string out;
     for (char c : rest) out += c == '/' ? std::string(" / ") : std::string(1, c);
     return out;

@@ -37,8 +37,6 @@ ViewerLook ViewerLook::Load(const std::string& scheme) {
         look.ground = ColorOf(j, "groundColor");
         look.sunColor = ColorOf(j, "directionalLightColor");
         look.sunIntensity = j.at("directionalIntensity").get<float>();
-        const nlohmann::json& d = j.at("lightDirection");
-        look.sunEuler = {d.at("x").get<float>(), d.at("y").get<float>(), d.at("z").get<float>()};
         look.fog = ColorOf(j, "fogColor");
         look.road = ColorOf(j, "platformsColor");
         look.trees = ColorOf(j, "treesEnvironmentColor");

@@ -12,7 +12,9 @@ struct ViewerLook {
     Engine::Color sky{0.72f, 0.85f, 1.0f}, equator{0.85f, 0.9f, 0.82f}, ground{0.49f, 0.6f, 0.42f};
     Engine::Color sunColor{1.0f, 0.96f, 0.88f};
     float sunIntensity = 1.0f;
-    Engine::Vector3 sunEuler{50, -30, 0};
+    // The viewer's own sun, over the camera's left shoulder, so shadows fall where the default
+    // view sees them (the scheme's sun suits the game's chase camera, not an orbit).
+    Engine::Vector3 sunEuler{45, 40, 0};
     Engine::Color fog{0.66f, 0.85f, 0.94f};  // also the clear colour
     // Tints of the shared materials, as the game's scheme gives them.
     Engine::Color road{1, 1, 1}, trees{1, 1, 1}, rocks{0.95f, 0.95f, 0.95f}, background{0.56f, 0.82f, 0.42f};
