@@ -58,6 +58,7 @@ struct Reader {
                 }
                 out.values = factory();
                 out.values->ReadJson(*it, file + ": " + member);
+                out.values->Load();  // asset paths ("sharedMeshPath") resolve now, as block data's do
             } else {
                 Fail(member, "no such member");
             }

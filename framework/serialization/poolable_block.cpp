@@ -125,6 +125,9 @@ void PoolableBlock::AddMaskElement(const MaskElementData& data, Engine::SceneObj
 }
 
 void PoolableBlock::InitializeCombinedData(const SerializedBlockData& blockData) {
+    // A copy's first build runs before its Awake (Generate precedes Activate), so look them up here too.
+    if (!combinedMeshFilter) combinedMeshFilter = GetComponent<Engine::MeshFilter>();
+    if (!combinedMeshRenderer) combinedMeshRenderer = GetComponent<Engine::MeshRenderer>();
     if (!combinedMeshFilter || !combinedMeshRenderer) return;
     const bool hasMesh = blockData.combinedStaticsMesh && !blockData.combinedStaticsMesh->vertices.empty();
     if (hasMesh) {
