@@ -8,12 +8,14 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/material_loader.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/ui_system.h"
+#include "framework/framework_registration.h"
 #include "framework/managers/prefab_template.h"
 #include "framework/serialization/masked_pool.h"
 #include "framework/serialization/poolable_block.h"
@@ -59,12 +61,17 @@ BlockStage::BlockStage(const std::filesystem::path& resources, const std::string
     Engine::RegisterPhysicsKinds();
     Engine::RegisterRenderKinds();
     Engine::RegisterUiKinds();
-    Engine::ComponentKinds::Register<PoolableBlock>();
+    RegisterFramework();  // the framework's kinds, serializers and loaders: templates may use any
     scene.EmplaceSystem<Engine::PhysicsWorld>(scene);
     overlay = std::make_unique<ResourceOverlay>(resources);
     Engine::RegisterMaterialResourceLoader();
     SerializedBlockData::RegisterLoader();
     RegisterTemplateLoader();
+    // The merged static mesh's material: the game's materials manager answers this; here the store.
+    if (!SerializedBlockData::loadMaterial)
+        SerializedBlockData::loadMaterial = [](const std::string& path) -> Engine::Asset* {
+            return Engine::Resources::Load<Engine::Material>(path);
+        };
     try {
         MaskedPoolsManager::Initialize();
         ComponentControllersManager::Initialize();

@@ -9,12 +9,15 @@
 
 #include "engine/core/layers.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
+#include "engine/resources/glb.h"
 #include "engine/resources/resources.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/serialization/masked_pool.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialization_config.h"
+#include "framework/serialization/serialized_block_data.h"
 #include "tools/block_viewer/block_stage.h"
 
 using namespace Tolvar;
@@ -75,21 +78,34 @@ TEST(ViewerBlocks, EveryBlockBuildsAndReleasesBackToThePools) {
         EXPECT_GT(stage.Block()->size.w, 0.0f);
         EXPECT_NE(PoolCounts(), before) << "the block took nothing from the pools";
 
-        int roads = 0;
+        // Whatever the elements draw has its mesh and material (the road may be drawn by the
+        // block's merged mesh instead, leaving only its colliders as elements).
         std::vector<Engine::MeshFilter*> filters;
         top->GetComponentsInChildren(filters);
-        ASSERT_FALSE(filters.empty());
         for (const Engine::MeshFilter* f : filters) {
             ASSERT_NE(f->sharedMesh, nullptr) << f->Object().Name() << ": mesh not loaded";
             EXPECT_NE(f->Object().GetComponent<Engine::MeshRenderer>()->SharedMaterial(), nullptr)
                 << f->Object().Name();
-            if (f->Object().Layer() != road)
-                continue;
-            ++roads;
-            const auto* collider = f->Object().GetComponent<Engine::MeshCollider>();
-            ASSERT_NE(collider, nullptr) << f->Object().Name();
-            EXPECT_EQ(collider->SharedMesh(), f->sharedMesh);
         }
+        const auto* data = Engine::Resources::Load<SerializedBlockData>(path);
+        if (!data->meshesToCombine.empty()) {  // on every build, the first of a pooled copy included
+            const Engine::MeshFilter* merged = stage.Block()->combinedMeshFilter;
+            ASSERT_NE(merged, nullptr);
+            EXPECT_EQ(merged->sharedMesh, data->combinedStaticsMesh.get());
+            EXPECT_NE(stage.Block()->combinedMeshRenderer->SharedMaterial(), nullptr)
+                << "merged mesh without material";
+        }
+        EXPECT_GT(stage.SubjectPoints().size(), 8u) << "nothing visible";
+
+        int roads = 0;
+        std::vector<Engine::MeshCollider*> colliders;
+        top->GetComponentsInChildren(colliders);
+        for (const Engine::MeshCollider* c : colliders)
+            if (c->Object().Layer() == road) {
+                ++roads;
+                ASSERT_NE(c->SharedMesh(), nullptr) << c->Object().Name();
+                EXPECT_GT(c->SharedMesh()->TriangleCount(), 0u);
+            }
         EXPECT_GE(roads, 1);
 
         stage.Hide();
@@ -136,6 +152,29 @@ TEST(ViewerBlocks, MalformedDescriptionIsNamedInTheRealFolder) {
             << message;
         EXPECT_NE(message.find("maskElementsData"), std::string::npos) << message;
     }
+}
+
+TEST(ViewerBlocks, TemplatesAreShownToo) {
+    Fixture fixture;
+    Engine::Mesh crate;
+    crate.SetName("Crate");
+    Engine::Primitives::Box(crate, {1.5f, 1.5f, 1.5f});
+    const std::vector<uint8_t> glb = Engine::EncodeGlb({&crate});
+    fixture.Write("Models/fixture.glb", std::string(glb.begin(), glb.end()));
+    fixture.Write("Materials/Crate.json", R"({"shader": "Lit", "colors": {"_BaseColor": "#E8A33C"}})");
+    fixture.Write("Prefabs/crate.prefab",
+                  R"({"name": "crate", "position": {"x": 0, "y": 2, "z": 0}, "components": [
+        {"kind": "Engine.MeshFilter", "values": {"sharedMeshPath": "Models/fixture%Crate"}},
+        {"kind": "Engine.MeshRenderer", "values": {"sharedMaterialPath": "Materials/Crate"}}]})");
+    BlockStage stage(fixture.root);
+    stage.Show("Prefabs/crate");
+    EXPECT_EQ(stage.Block(), nullptr);
+    const Engine::Bounds box = stage.SubjectBounds();
+    EXPECT_NEAR(box.center.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(box.extents.x, 0.75f, 1e-4f);
+    ASSERT_NE(stage.Scene().Find("crate(Clone)"), nullptr);
+    stage.Hide();
+    EXPECT_EQ(stage.Scene().Find("crate(Clone)"), nullptr);
 }
 
 // One stage per process (the pools are process-wide), so one case per test.
