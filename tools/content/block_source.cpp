@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/layers.h"
+#include "engine/core/matrix.h"
 #include "engine/core/quaternion.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
@@ -170,23 +171,40 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
     const std::string name = f.String("name");
     const std::string roadModel = f.String("roadModel", "road"),
                       groundModel = f.String("groundModel", "ground");
-    const std::string roadMaterial = f.String("roadMaterial", "Materials/Road");
+    const std::string roadMaterial = f.String("roadMaterial", "Materials/Statics");
     const std::string groundMaterial = f.String("groundMaterial", "Materials/Background");
     const int navigationPerPiece = f.Int("navigation", 3);
     if (navigationPerPiece < 1 || navigationPerPiece > 32)
         f.Fail("navigation", "must be between 1 and 32 per road piece");
 
+    const std::string combinedMaterial = f.String("combinedMaterial", "Materials/Statics");
+    if (!OutputFolder::IsSafeRelativePath(combinedMaterial))
+        f.Fail("combinedMaterial", "'" + combinedMaterial + "' must be a resource path such as \"Materials/Statics\"");
     std::vector<Element> elements;
     elements.push_back(
         {{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, LayerOf(f, "layer", "Default"))}}});
+    json combined = json::array();
     int child = 0;
+    // A piece drawn with the block's combined material joins the one merged static mesh; its
+    // element (if it has a collider) keeps only the collider. Any other material keeps a renderer.
     auto meshElement = [&](const std::string& objectName, const std::string& mesh,
                            const std::string& material, Placed at, int layer, const std::string& collider,
                            const PieceInfo& info) {
-        Element e{{child++},
-                  {{"Engine.Transform", TransformValues(objectName, at.position, at.yaw, layer)},
-                   {"Engine.MeshFilter", MeshFilterValues(mesh, objectName)},
-                   {"Engine.MeshRenderer", MeshRendererValues(material)}}};
+        const bool merge = config.enableCombine && material == combinedMaterial;
+        if (merge) {
+            const Engine::Matrix4x4 m =
+                Engine::Matrix4x4::TRS(at.position, Quaternion::Euler(0, at.yaw, 0), {1, 1, 1});
+            json matrix = json::array();
+            for (float v : m.m) matrix.push_back(Tidy(v));
+            combined.push_back({{"meshPath", mesh}, {"matrix", matrix}});
+            if (collider == "none")
+                return;
+        }
+        Element e{{child++}, {{"Engine.Transform", TransformValues(objectName, at.position, at.yaw, layer)}}};
+        if (!merge) {
+            e.components.push_back({"Engine.MeshFilter", MeshFilterValues(mesh, objectName)});
+            e.components.push_back({"Engine.MeshRenderer", MeshRendererValues(material)});
+        }
         if (collider == "mesh") {
             json c = ColliderSet(objectName);
             c["sharedMeshPath"] = mesh;
@@ -241,7 +259,7 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
             const std::string objectName = p.String("name", mesh.substr(mesh.rfind('%') + 1));
             const Placed at{p.Vector("position", {}), p.Float("yaw", 0)};
             const std::string collider = p.Choice("collider", {"none", "box", "mesh"}, "none");
-            const std::string material = p.String("material", "Materials/Props");
+            const std::string material = p.String("material", "Materials/Statics");
             const int layer = LayerOf(p, "layer", "Default");
             p.Finish();
             meshElement(objectName, mesh, material, at, layer, collider, it->second);
@@ -269,8 +287,173 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
     return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.w)}}},
             {"maskElementsData", mask},
             {"poolableElementsData", json::array()},
+            {"combinedStaticsMaterialPath", combined.empty() ? std::string() : combinedMaterial},
+            {"meshesToCombine", combined}};
+}
+
+
+struct Curve {
+    float extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness;
+};
+
+Curve ReadCurve(SourceFields& car, const std::string& key, Curve c) {
+    if (!car.Has(key))
+        return c;
+    SourceFields f = car.Child(key);
+    c.extremumSlip = f.Float("extremumSlip", c.extremumSlip);
+    c.extremumValue = f.Float("extremumValue", c.extremumValue);
+    c.asymptoteSlip = f.Float("asymptoteSlip", c.asymptoteSlip);
+    c.asymptoteValue = f.Float("asymptoteValue", c.asymptoteValue);
+    c.stiffness = f.Float("stiffness", c.stiffness);
+    if (!(c.extremumSlip > 0) || !(c.asymptoteSlip > c.extremumSlip))
+        f.Fail("asymptoteSlip", "slips must be positive, the asymptote past the extremum");
+    if (!(c.extremumValue > 0) || c.asymptoteValue < 0 || c.asymptoteValue > c.extremumValue)
+        f.Fail("asymptoteValue", "values must be positive, the asymptote no higher than the extremum");
+    if (!(c.stiffness > 0) || c.stiffness > 10)
+        f.Fail("stiffness", "must be in (0, 10]");
+    f.Finish();
+    return c;
+}
+
+float Within(SourceFields& f, const std::string& key, float fallback, float lo, float hi) {
+    const float v = f.Float(key, fallback);
+    if (!(v >= lo && v <= hi))
+        f.Fail(key, "must be between " + json(lo).dump() + " and " + json(hi).dump());
+    return v;
+}
+
+// A car: the body (collider, rigid body, mesh) on the root, and four wheel colliders mounted so
+// that at rest, sprung at their target position, each wheel centre is on its modelled hub; each
+// carries its visual wheel as a child (a wheel collider's own object must not move).
+json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
+    const std::string name = f.String("name");
+    std::string bodyPath, wheelPath;
+    const std::string model = f.String("model", "car");
+    const PieceInfo& body = [&]() -> const PieceInfo& {
+        bodyPath = "Models/" + model + "%" + f.String("body");
+        const auto it = models.find(bodyPath);
+        if (it == models.end())
+            f.Fail("body", "no piece " + bodyPath + " among the models built from content/models");
+        if (it->second.wheels.size() != 4)
+            f.Fail("body", bodyPath + " is not a car body (kind: car)");
+        return it->second;
+    }();
+    const PieceInfo& wheel = [&]() -> const PieceInfo& {
+        wheelPath = "Models/" + model + "%" + f.String("wheel");
+        const auto it = models.find(wheelPath);
+        if (it == models.end())
+            f.Fail("wheel", "no piece " + wheelPath + " among the models built from content/models");
+        return it->second;
+    }();
+    const float radius = wheel.bounds.extents.y;
+    for (const Vector3& hub : body.wheels)
+        if (std::fabs(hub.y - radius) > 0.05f)
+            f.Fail("wheel", wheelPath + " has radius " + json(Tidy(radius)).dump() + " but " + bodyPath +
+                                " puts its hubs at height " + json(Tidy(hub.y)).dump());
+    const std::string material = f.String("material", "Materials/Props");
+    if (!OutputFolder::IsSafeRelativePath(material))
+        f.Fail("material", "'" + material + "' must be a resource path such as \"Materials/Props\"");
+    const int layer = LayerOf(f, "layer", "Default");
+    const float mass = Within(f, "mass", 1200, 50, 50000);
+    const float drag = Within(f, "drag", 0.05f, 0, 10);
+    const float angularDrag = Within(f, "angularDrag", 0.5f, 0, 10);
+    const std::string collider = f.Choice("collider", {"box", "convex"}, "box");
+    const float distance = Within(f, "suspensionDistance", 0.2f, 0.02f, 1);
+    const float spring = Within(f, "spring", 35000, 100, 1e6f);
+    const float damper = Within(f, "damper", 4500, 0, 1e5f);
+    const float target = Within(f, "targetPosition", 0.5f, 0, 1);
+    const float wheelMass = Within(f, "wheelMass", 20, 1, 500);
+    const float wheelDamping = Within(f, "wheelDampingRate", 0.25f, 0, 100);
+    const Curve forward = ReadCurve(f, "forwardFriction", {0.4f, 1.0f, 0.8f, 0.5f, 1.0f});
+    const Curve sideways = ReadCurve(f, "sidewaysFriction", {0.25f, 1.0f, 0.6f, 0.75f, 1.0f});
+    f.Finish();
+
+    std::vector<Element> elements;
+    json rigidbody = {{"mass", Tidy(mass)},        {"drag", Tidy(drag)},     {"angularDrag", Tidy(angularDrag)},
+                      {"useGravity", true},        {"isKinematic", false},   {"collisionDetectionMode", 1},
+                      {"interpolation", 1},        {"maxAngularVelocity", 7}, {"tag", "Untagged"},
+                      {"name", name}};
+    Element root{{-1},
+                 {{"Engine.Transform", TransformValues(name, {}, 0, layer)},
+                  {"Engine.MeshFilter", MeshFilterValues(bodyPath, name)},
+                  {"Engine.MeshRenderer", MeshRendererValues(material)}}};
+    json c = ColliderSet(name);
+    if (collider == "box") {
+        c["center"] = Vec(body.bounds.center);
+        c["size"] = Vec(body.bounds.Size());
+        root.components.push_back({"Engine.BoxCollider", c});
+    } else {
+        c["sharedMeshPath"] = bodyPath;
+        c["convex"] = true;
+        root.components.push_back({"Engine.MeshCollider", c});
+    }
+    root.components.push_back({"Engine.Rigidbody", rigidbody});
+    elements.push_back(std::move(root));
+
+    const char* names[] = {"wheel_FL", "wheel_FR", "wheel_BL", "wheel_BR"};
+    const float sink = distance * (1 - target);  // mount above the hub
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 hub = body.wheels[i];
+        json w = {{"center", Vec({})},
+                  {"radius", Tidy(radius)},
+                  {"suspensionDistance", Tidy(distance)},
+                  {"forceAppPointDistance", 0},
+                  {"mass", Tidy(wheelMass)},
+                  {"wheelDampingRate", Tidy(wheelDamping)},
+                  {"enabled", true},
+                  {"isTrigger", false},
+                  {"contactOffset", 0.01},
+                  {"tag", "Untagged"},
+                  {"name", names[i]},
+                  {"suspensionSpring_spring", Tidy(spring)},
+                  {"suspensionSpring_damper", Tidy(damper)},
+                  {"suspensionSpring_targetPosition", Tidy(target)}};
+        for (const auto& [prefix, curve] : {std::pair{"forwardFriction_", forward}, std::pair{"sidewaysFriction_", sideways}}) {
+            const std::string p = prefix;
+            w[p + "extremumSlip"] = Tidy(curve.extremumSlip);
+            w[p + "extremumValue"] = Tidy(curve.extremumValue);
+            w[p + "asymptoteSlip"] = Tidy(curve.asymptoteSlip);
+            w[p + "asymptoteValue"] = Tidy(curve.asymptoteValue);
+            w[p + "stiffness"] = Tidy(curve.stiffness);
+        }
+        elements.push_back({{i},
+                            {{"Engine.Transform", TransformValues(names[i], hub + Vector3{0, sink, 0}, 0, layer)},
+                             {"Engine.WheelCollider", w}}});
+        const std::string mesh = std::string(names[i]) + "_mesh";
+        elements.push_back({{i, 0},
+                            {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, 0, layer)},
+                             {"Engine.MeshFilter", MeshFilterValues(wheelPath, mesh)},
+                             {"Engine.MeshRenderer", MeshRendererValues(material)}}});
+    }
+    const Vector3 size = body.bounds.Size();
+    json mask = json::array();
+    for (const Element& e : elements) mask.push_back(e.ToJson(config));
+    return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
+            {"maskElementsData", mask},
+            {"poolableElementsData", json::array()},
             {"combinedStaticsMaterialPath", ""},
             {"meshesToCombine", json::array()}};
+}
+
+void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& models, Config& config,
+               OutputFolder& out) {
+    const std::filesystem::path p = contentDir / "cars.yaml";
+    if (!std::filesystem::exists(p))
+        return;
+    if (config.kinds.empty())
+        throw ContentError("cars.yaml", "", "car sources need serialization.yaml, which lists the component kinds");
+    SourceFields root = SourceFields::Load(p.string(), "cars.yaml");
+    std::set<std::string> names;
+    for (SourceFields& f : root.List("cars")) {
+        const std::string name = f.String("name");
+        if (!OutputFolder::IsSafeName(name) || name.find('.') != std::string::npos)
+            f.Fail("name", "'" + name + "' must be letters, digits, '_' or '-'");
+        if (!names.insert(name).second)
+            f.Fail("name", "car " + name + " is defined twice");
+        const json car = BuildCar(f, models, config);
+        out.Write("Data/Cars/" + name + ".json", car.dump(1) + "\n");
+    }
+    root.Finish();
 }
 
 }  // namespace
@@ -315,6 +498,7 @@ void BuildBlocks(const std::filesystem::path& contentDir, const ModelCatalogue& 
         }
         root.Finish();
     }
+    BuildCars(contentDir, models, config, out);
     if (config.kinds.empty())
         return;
     json pools = json::array();

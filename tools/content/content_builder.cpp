@@ -10,8 +10,10 @@
 #include "tools/content/data_sources.h"
 #include "tools/content/model_source.h"
 #include "tools/content/output_folder.h"
+#include "tools/content/settings_source.h"
 #include "tools/content/sound_source.h"
 #include "tools/content/sprite_source.h"
+#include "tools/content/template_source.h"
 
 namespace Tolvar::Tools {
 
@@ -50,7 +52,8 @@ void CheckLayout(const std::filesystem::path& contentDir) {
     if (!std::filesystem::is_directory(contentDir))
         throw ContentError(contentDir.string(), "", "the content folder does not exist");
     const std::set<std::string> folders = {"models", "sprites", "sounds", "schemes", "materials", "blocks"};
-    const std::set<std::string> files = {"fonts.yaml", "serialization.yaml"};
+    const std::set<std::string> files = {"cars.yaml",     "fonts.yaml",    "mixer.yaml",
+                                         "prefabs.yaml", "serialization.yaml", "settings.yaml"};
     for (const auto& e : std::filesystem::directory_iterator(contentDir)) {
         const std::string name = e.path().filename().string();
         if (name.front() == '.')
@@ -59,7 +62,8 @@ void CheckLayout(const std::filesystem::path& contentDir) {
             continue;
         throw ContentError(e.is_directory() ? name + "/" : name, "",
                            "no part of the builder reads this; expected the folders models, sprites, sounds, "
-                           "schemes, materials, blocks and the files fonts.yaml, serialization.yaml");
+                           "schemes, materials, blocks and the files cars.yaml, fonts.yaml, mixer.yaml, prefabs.yaml, "
+                           "serialization.yaml, settings.yaml");
     }
     const std::filesystem::path schemes = contentDir / "schemes";
     if (std::filesystem::is_directory(schemes))
@@ -85,6 +89,9 @@ size_t BuildContent(const BuildOptions& options) {
     BuildSchemes(options.contentDir, out);
     BuildMaterials(options.contentDir, out);
     BuildBlocks(options.contentDir, models, out);
+    BuildTemplates(options.contentDir, out);
+    BuildSettings(options.contentDir, out);
+    BuildMixer(options.contentDir, out);
     RemoveStale(out, previous, options.quiet);
     return out.Written().size();
 }

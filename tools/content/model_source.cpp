@@ -128,7 +128,8 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             BuildWheel(b, piece);
         } else if (kind == "car") {
             nlohmann::json wheels = nlohmann::json::array();
-            for (const Engine::Vector3& w : BuildCarBody(b, piece))
+            model.wheels[name] = BuildCarBody(b, piece);
+            for (const Engine::Vector3& w : model.wheels[name])
                 wheels.push_back({{"x", Tidy(w.x)}, {"y", Tidy(w.y)}, {"z", Tidy(w.z)}});
             exits[name] = {{"wheels", wheels}};
         } else if (kind == "factory") {
@@ -159,6 +160,8 @@ ModelCatalogue BuildModels(const std::filesystem::path& contentDir, OutputFolder
             info.bounds = m->bounds;
             if (auto it = model.roads.find(m->Name()); it != model.roads.end())
                 info.road = it->second;
+            if (auto it = model.wheels.find(m->Name()); it != model.wheels.end())
+                info.wheels = it->second;
         }
         std::vector<const Engine::Mesh*> meshes;
         for (const auto& m : model.meshes) meshes.push_back(m.get());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/content/mesh_builder.h"
 #include "tools/content/output_folder.h"
@@ -18,6 +19,7 @@ namespace Tolvar::Tools {
 struct PieceInfo {
     Engine::Bounds bounds;
     std::optional<RoadPath> road;  // set for road pieces
+    std::vector<Engine::Vector3> wheels;  // car bodies: hubs front left, front right, back left, back right
 };
 using ModelCatalogue = std::map<std::string, PieceInfo>;
 
@@ -25,6 +27,7 @@ struct ModelFile {
     std::vector<std::unique_ptr<Engine::Mesh>> meshes;  // named after their pieces
     std::string piecesJson;                             // empty without road or car pieces
     std::map<std::string, RoadPath> roads;
+    std::map<std::string, std::vector<Engine::Vector3>> wheels;  // car bodies' hubs
 };
 
 ModelFile ReadModel(const std::filesystem::path& file, const std::string& displayName);

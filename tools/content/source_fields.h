@@ -43,6 +43,8 @@ public:
     std::vector<float> Floats(const std::string& key);
     std::vector<std::string> Strings(const std::string& key);
     SourceFields Child(const std::string& key);
+    // The value as parsed, for free-form data the caller converts itself.
+    YAML::Node Raw(const std::string& key) { return Required(key); }
     // A sequence of mappings.
     std::vector<SourceFields> List(const std::string& key);
     // The keys of a mapping-valued field, in file order, each with its mapping.

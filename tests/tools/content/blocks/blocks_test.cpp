@@ -1,29 +1,49 @@
-// The generated block library builds into live hierarchies with the framework's own block builder,
-// from the generated resource folder (meshes, materials, serialization configuration).
+// The generated resources through the framework's own readers: block and car descriptions build
+// with the block builder, templates parse and instantiate, the settings and the mixer load.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
-#include "engine/physics/physics_kinds.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/material_loader.h"
-#include "engine/render/render_system.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/entities/camera.h"
+#include "framework/framework_registration.h"
+#include "framework/managers/prefab_template.h"
+#include "framework/managers/settings_manager.h"
 #include "framework/serialization/masked_pool.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
+#include "framework/serialization/serializers/body_serializers.h"
+#include "framework/serialization/serializers/collider_serializers.h"
+#include "framework/serialization/serializers/renderer_serializers.h"
 #include "tools/content/content_builder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Tolvar;
+using nlohmann::json;
 
 std::string ReadText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -32,38 +52,77 @@ std::string ReadText(const fs::path& p) {
     return s.str();
 }
 
-TEST(ContentBlocks, EveryBlockBuildsWithTheFrameworkBuilder) {
-    const fs::path root = fs::temp_directory_path() / ("tolvar_content_blocks_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    Tolvar::Tools::BuildContent({fs::path(TOLVAR_SOURCE_DIR) / "content", root, true});
-    // The block template is not content of this tool yet; the framework's tests use this one.
-    fs::create_directories(root / "Prefabs");
-    std::ofstream(root / "Prefabs/block.prefab") << R"({"name": "block", "active": false, "components": [
-        {"kind": "Tolvar.PoolableBlock"}, {"kind": "Engine.MeshFilter"}, {"kind": "Engine.MeshRenderer"}]})";
+std::vector<fs::path> Files(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file() && e.path().extension() == extension)
+            out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
-    Engine::RegisterPhysicsKinds();
-    Engine::RegisterRenderKinds();
-    Engine::ComponentKinds::Register<PoolableBlock>();
-    Engine::Scene scene;
-    scene.EmplaceSystem<Engine::PhysicsWorld>(scene);
-    Engine::Resources::SetRoot(root.string());
-    Engine::RegisterMaterialResourceLoader();
-    MaskedPoolsManager::Initialize();
-    ComponentControllersManager::Initialize();
-
-    int built = 0;
-    for (const auto& e : fs::recursive_directory_iterator(root / "Data/Blocks")) {
-        if (!e.is_regular_file())
-            continue;
-        SCOPED_TRACE(e.path().string());
-        auto data = SerializedBlockData::FromJson(ReadText(e.path()), e.path().string());
-        data->SetPath(fs::relative(e.path(), root).replace_extension("").string());
+// The real content built once per test process, with the engine and framework registered and a
+// scene with physics current.
+class ContentResources : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root = fs::temp_directory_path() / ("tolvar_content_blocks_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        Tolvar::Tools::BuildContent({fs::path(TOLVAR_SOURCE_DIR) / "content", root, true});
+        Engine::RegisterEngineModules();
+        RegisterFramework();
+        Engine::Resources::SetRoot(root.string());
+        // The game's materials manager is to answer this; here the store does.
+        if (!SerializedBlockData::loadMaterial)
+            SerializedBlockData::loadMaterial = [](const std::string& path) -> Engine::Asset* {
+                return Engine::Resources::Load<Engine::Material>(path);
+            };
+    }
+    static void TearDownTestSuite() { fs::remove_all(root); }
+    void SetUp() override {
+        scene.emplace();
+        scene->EmplaceSystem<Engine::PhysicsWorld>(*scene);
+        MaskedPoolsManager::Initialize();
+        ComponentControllersManager::Initialize();
+    }
+    void TearDown() override {
+        scene.reset();
+        loaded.clear();
+    }
+    // Kept until the scene is gone: live blocks draw the description's merged mesh.
+    SerializedBlockData& Load(const fs::path& file) {
+        auto data = SerializedBlockData::FromJson(ReadText(file), file.string());
+        data->SetPath(fs::relative(file, root).replace_extension("").string());
         data->Initialize();
-        PoolableBlock* block = PoolableBlock::Create({0, 0, 0}, *data);
+        loaded.push_back(std::move(data));
+        return *loaded.back();
+    }
+
+    static inline fs::path root;
+    std::optional<Engine::Scene> scene;
+    std::vector<std::unique_ptr<SerializedBlockData>> loaded;
+};
+
+TEST_F(ContentResources, EveryBlockBuildsWithTheFrameworkBuilder) {
+    int built = 0;
+    for (const fs::path& file : Files(root / "Data/Blocks", ".json")) {
+        SCOPED_TRACE(file.string());
+        PoolableBlock* block = PoolableBlock::Create({0, 0, 0}, Load(file));
         Engine::SceneObject* top = block->Root();
         ASSERT_NE(top, nullptr);
-        EXPECT_EQ(top->Name(), e.path().stem().string());
+        EXPECT_EQ(top->Name(), file.stem().string());
         EXPECT_GT(block->size.w, 0.0f);
+
+        // The road and the props are drawn by the block's one merged mesh, vertex colours kept,
+        // with a white material that lets them through.
+        const SerializedBlockData& data = *loaded.back();
+        ASSERT_NE(data.combinedStaticsMesh, nullptr);
+        EXPECT_GT(data.combinedStaticsMesh->TriangleCount(), 0u);
+        EXPECT_EQ(data.combinedStaticsMesh->colors.size(), data.combinedStaticsMesh->vertices.size());
+        auto* material = dynamic_cast<const Engine::Material*>(data.combinedStaticsMaterial);
+        ASSERT_NE(material, nullptr) << "merged material not loaded";
+        EXPECT_EQ(material->MainColor(), Engine::Color::White());
+        EXPECT_NE(block->GetComponent<Engine::MeshFilter>(), nullptr);
 
         int roads = 0, grounds = 0, navigation = 0;
         Engine::Transform& t = top->GetTransform();
@@ -75,12 +134,21 @@ TEST(ContentBlocks, EveryBlockBuildsWithTheFrameworkBuilder) {
                     EXPECT_EQ(child.GetTransform().GetChild(k)->Object().Name(), "nav_" + std::to_string(k));
                 continue;
             }
-            auto* filter = child.GetComponent<Engine::MeshFilter>();
-            ASSERT_NE(filter, nullptr) << child.Name();
-            ASSERT_NE(filter->sharedMesh, nullptr) << child.Name() << ": mesh not loaded";
-            EXPECT_GT(filter->sharedMesh->TriangleCount(), 0u);
-            roads += child.Layer() == Engine::Layers::NameToLayer("Road");
-            grounds += child.Layer() == Engine::Layers::NameToLayer("Ground");
+            const bool road = child.Layer() == Engine::Layers::NameToLayer("Road");
+            const bool ground = child.Layer() == Engine::Layers::NameToLayer("Ground");
+            roads += road;
+            grounds += ground;
+            if (road || ground) {
+                auto* collider = child.GetComponent<Engine::MeshCollider>();
+                ASSERT_NE(collider, nullptr) << child.Name();
+                ASSERT_NE(collider->SharedMesh(), nullptr) << child.Name() << ": collider mesh not loaded";
+            }
+            if (road)
+                EXPECT_EQ(child.GetComponent<Engine::MeshRenderer>(), nullptr) << child.Name() << " drawn twice";
+            if (auto* filter = child.GetComponent<Engine::MeshFilter>()) {
+                ASSERT_NE(filter->sharedMesh, nullptr) << child.Name() << ": mesh not loaded";
+                EXPECT_GT(filter->sharedMesh->TriangleCount(), 0u);
+            }
         }
         EXPECT_GE(roads, 1);
         EXPECT_GE(grounds, 1);
@@ -88,8 +156,138 @@ TEST(ContentBlocks, EveryBlockBuildsWithTheFrameworkBuilder) {
         ++built;
     }
     EXPECT_GE(built, 8);
-    Engine::Resources::Reset();
-    fs::remove_all(root);
+}
+
+TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
+    const json pieces = json::parse(ReadText(root / "Models/car.pieces.json"));
+    EXPECT_EQ(Files(root / "Data/Cars", ".json").size(), pieces.size()) << "a car per car body";
+    // A floor to stand on.
+    Engine::SceneObject& floor = scene->CreateObject("floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<Engine::BoxCollider>().SetSize({200, 1, 200});
+    int x = 0;
+    std::vector<std::pair<std::string, Engine::Rigidbody*>> cars;
+    for (const fs::path& file : Files(root / "Data/Cars", ".json")) {
+        SCOPED_TRACE(file.string());
+        PoolableBlock* block = PoolableBlock::Create({static_cast<float>(x), 0, 0}, Load(file));
+        x += 10;
+        Engine::SceneObject* car = block->Root();
+        ASSERT_NE(car, nullptr);
+        auto* body = car->GetComponent<Engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_GE(body->Mass(), 800.0f);
+        EXPECT_NE(car->GetComponent<Engine::BoxCollider>(), nullptr);
+        ASSERT_NE(car->GetComponent<Engine::MeshFilter>()->sharedMesh, nullptr);
+        ASSERT_EQ(car->GetTransform().ChildCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            Engine::SceneObject& mount = car->GetTransform().GetChild(i)->Object();
+            auto* wheel = mount.GetComponent<Engine::WheelCollider>();
+            ASSERT_NE(wheel, nullptr) << mount.Name();
+            EXPECT_NEAR(wheel->Radius(), 0.38f, 0.02f);
+            EXPECT_NEAR(wheel->SuspensionDistance(), 0.2f, 1e-4f);
+            EXPECT_GE(wheel->SuspensionSpring().spring, 30000.0f);
+            ASSERT_EQ(mount.GetTransform().ChildCount(), 1);
+            auto* visual = mount.GetTransform().GetChild(0)->Object().GetComponent<Engine::MeshFilter>();
+            ASSERT_NE(visual, nullptr);
+            ASSERT_NE(visual->sharedMesh, nullptr) << "wheel mesh not loaded";
+        }
+        cars.push_back({file.stem().string(), body});
+    }
+    // Two seconds on the floor: every car settles on its four wheels at its modelled height.
+    for (int i = 0; i < 120; ++i) scene->RunFrame(1.0f / 60);
+    for (const auto& [name, body] : cars) {
+        SCOPED_TRACE(name);
+        const Engine::Vector3 p = body->Object().GetTransform().Position();
+        EXPECT_NEAR(p.y, 0.0f, 0.06f);
+        EXPECT_LT(body->Velocity().Magnitude(), 0.05f);
+        EXPECT_LT((body->Object().GetTransform().Up() - Engine::Vector3{0, 1, 0}).Magnitude(), 0.02f);
+        Engine::Transform& t = body->Object().GetTransform();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(t.GetChild(i)->Object().GetComponent<Engine::WheelCollider>()->IsGrounded());
+    }
+}
+
+// Stored values are read leniently by the framework, so each is checked strictly here against
+// the serializer of its kind: a misspelt value would otherwise be dropped without a word.
+const std::map<std::string, std::function<void(const json&, const std::string&)>>& StrictReaders() {
+    static const std::map<std::string, std::function<void(const json&, const std::string&)>> readers = {
+        {"Engine.Light", [](const json& v, const std::string& s) { LightSerializer r; Json::Apply(v, r, s, JsonMode::Strict); }},
+        {"Engine.MeshFilter", [](const json& v, const std::string& s) { MeshFilterSerializer r; Json::Apply(v, r, s, JsonMode::Strict); }},
+        {"Engine.MeshRenderer", [](const json& v, const std::string& s) { MeshRendererSerializer r; Json::Apply(v, r, s, JsonMode::Strict); }},
+        {"Engine.BoxCollider", [](const json& v, const std::string& s) { BoxColliderSerializer r; Json::Apply(v, r, s, JsonMode::Strict); }},
+        {"Engine.Rigidbody", [](const json& v, const std::string& s) { RigidbodySerializer r; Json::Apply(v, r, s, JsonMode::Strict); }},
+    };
+    return readers;
+}
+
+void CheckValuesStrictly(const json& object, const std::string& source) {
+    for (const json& c : object.at("components"))
+        if (c.contains("values")) {
+            const auto reader = StrictReaders().find(c.at("kind").get<std::string>());
+            ASSERT_NE(reader, StrictReaders().end()) << c.at("kind");
+            EXPECT_NO_THROW(reader->second(c.at("values"), source)) << c.at("kind");
+        }
+    for (const json& child : object.at("children")) CheckValuesStrictly(child, source);
+}
+
+TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
+    std::map<std::string, Engine::SceneObject*> copies;
+    for (const fs::path& file : Files(root / "Prefabs", ".prefab")) {
+        SCOPED_TRACE(file.string());
+        const std::string text = ReadText(file);
+        CheckValuesStrictly(json::parse(text), file.string());
+        std::unique_ptr<PrefabTemplate> t;
+        ASSERT_NO_THROW(t = PrefabTemplate::Parse(text, file.string()));
+        Engine::SceneObject& copy = t->Instantiate(*scene);
+        EXPECT_EQ(copy.Name(), t->Root().name + "(Clone)");
+        copies[fs::relative(file, root / "Prefabs").replace_extension("").string()] = &copy;
+        t.release();  // copies outlive the loop; the scene owns them
+    }
+    ASSERT_EQ(copies.size(), 4u);
+
+    Engine::SceneObject* block = copies.at("Blocks/block");
+    EXPECT_FALSE(block->ActiveSelf());
+    EXPECT_NE(block->GetComponent<PoolableBlock>(), nullptr);
+    EXPECT_NE(block->GetComponent<Engine::MeshFilter>(), nullptr);
+    EXPECT_NE(block->GetComponent<Engine::MeshRenderer>(), nullptr);
+
+    Engine::SceneObject* camera = copies.at("Cameras/camera.main");
+    EXPECT_EQ(camera->Tag(), "MainCamera");
+    ASSERT_NE(camera->GetComponent<Entities::Camera>(), nullptr);
+    EXPECT_NE(camera->GetComponent<Entities::Camera>()->GetCamera(), nullptr);
+    EXPECT_NE(camera->GetComponent<Engine::AudioListener>(), nullptr);
+    EXPECT_GT(camera->GetTransform().Position().y, 2.0f);
+
+    Engine::SceneObject* canvas = copies.at("UI/canvas");
+    EXPECT_NE(canvas->GetComponent<Entities::Canvas>(), nullptr);
+    EXPECT_NE(canvas->GetComponent<Engine::RectTransform>(), nullptr);
+    ASSERT_NE(canvas->GetComponent<Engine::Canvas>(), nullptr);
+    EXPECT_EQ(canvas->GetComponent<Engine::Canvas>()->referenceResolution, Engine::Vector2(1080, 1920));
+
+    Engine::SceneObject* sun = copies.at("Misc/light.sun");
+    auto* light = sun->GetComponent<Engine::Light>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->type, Engine::LightType::Directional);
+    EXPECT_EQ(light->shadows, Engine::LightShadows::Soft);
+    EXPECT_GT(light->color.r, light->color.b);  // warm
+    const Engine::Vector3 down = sun->GetTransform().Forward();
+    EXPECT_LT(down.y, -0.6f);  // shining from high up
+}
+
+TEST_F(ContentResources, SettingsAndMixerLoadWithTheFrameworkReaders) {
+    Managers::SettingsManager::ResetForTests();
+    ASSERT_NO_THROW(Managers::SettingsManager::Initialize());
+    EXPECT_TRUE(Managers::SettingsManager::settings().audio.music.isEnableByDefault);
+    EXPECT_FALSE(Managers::SettingsManager::settings().data.index.empty());
+    for (const char* name : {"settings.application", "settings.music", "settings.sound"})
+        EXPECT_NO_THROW(Managers::SettingsManager::GetSettings(name)) << name;
+
+    auto* mixer = Engine::Resources::Load<Engine::AudioMixer>("Audio/Mixer");
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_NE(mixer->FindGroup("Music"), nullptr);
+    EXPECT_NE(mixer->FindGroup("Sounds"), nullptr);
+    EXPECT_TRUE(mixer->SetFloat("pitch", 0.5f));
+    Managers::SettingsManager::ResetForTests();
 }
 
 }  // namespace
