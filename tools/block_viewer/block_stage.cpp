@@ -76,7 +76,8 @@ BlockStage::BlockStage(const std::filesystem::path& resources, const std::string
         MaskedPoolsManager::Initialize();
         ComponentControllersManager::Initialize();
     } catch (const std::exception& e) {
-        throw ViewerError(overlay->Explain(e.what()));
+        throw ViewerError(overlay->Explain(e.what()) + " (resource folder " + overlay->Folder().string() +
+                          ")");
     }
     look = ViewerLook::Load(scheme);
     look.Apply();

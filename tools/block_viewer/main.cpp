@@ -94,8 +94,11 @@ int Run(const ViewerOptions& o) {
             sheet.tileWidth = o.width;
             sheet.tileHeight = o.height;
         }
-        sheet.title = "Block library";
-        drawn = RenderContactSheet(stage, renderer, stage.ListBlocks(), sheet, image);
+        const std::vector<std::string> blocks = stage.ListBlocks();
+        if (blocks.empty())
+            throw ViewerError("no block descriptions under " + std::string(BlockStage::blocksFolder) +
+                              " in " + stage.Resources().Folder().string());
+        drawn = RenderContactSheet(stage, renderer, blocks, sheet, image);
     } else {
         drawn = RenderSubject(stage, renderer, o.width, o.height, o.label ? std::max(28, o.height / 12) : 0,
                               image);
