@@ -31,7 +31,10 @@ TEST(ContentBuilder, SameSourcesGiveTheSameBytes) {
     EXPECT_EQ(compared, n + 1);  // and the manifest of what was written
     for (const char* expected : {"Models/road.glb", "Sprites/ButtonGreen.png", "Audio/Engine.wav",
                                  "Audio/Music.ogg", "Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf",
-                                 "Schemes/Game/meadow.json", "Materials/Road.json"})
+                                 "Schemes/Game/meadow.json", "Materials/Road.json", "Materials/Statics.json",
+                                 "Data/Cars/Pickup.json", "Prefabs/Blocks/block.prefab",
+                                 "Prefabs/Cameras/camera.main.prefab", "Settings/settings.yaml",
+                                 "Settings/settings.application.json", "Audio/Mixer.json"})
         EXPECT_TRUE(fs::exists(a / expected)) << expected;
 }
 
@@ -80,6 +83,37 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
          "serializationTypes[1]", "twice"},
         {"blocks/b.yaml", "folder: Base\nblocks:\n  - {name: B, road: [{piece: Straight10}]}\n", "",
          "serialization.yaml"},
+        {"prefabs.yaml",
+         "templates:\n  - {path: C, object: {name: c, components: [{kind: Engine.Camera, values: {fieldOfView: 55}}]}}\n",
+         "templates[0].object.components[0].values", "no serializer"},
+        {"prefabs.yaml",
+         "templates:\n  - {path: S, object: {name: s, components: [{kind: Engine.Light, values: {intensty: 1}}]}}\n",
+         "templates[0].object.components[0].values.intensty", "stores no value"},
+        {"prefabs.yaml",
+         "templates:\n  - {path: S, object: {name: s, components: [{kind: Engine.Light, values: {shadows: blurry}}]}}\n",
+         "templates[0].object.components[0].values.shadows", "not one of"},
+        {"prefabs.yaml", "templates:\n  - {path: ../x, object: {name: x}}\n", "templates[0].path", "under Prefabs"},
+        {"prefabs.yaml", "templates:\n  - {path: X, object: {name: x, layer: Roads}}\n", "templates[0].object.layer",
+         "not a layer"},
+        {"prefabs.yaml",
+         "templates:\n  - {path: X, object: {name: x, components: [{kind: Light}]}}\n",
+         "templates[0].object.components[0].kind", "full kind name"},
+        {"settings.yaml", "assets: []\n", "configuration", "missing"},
+        {"settings.yaml", "configuration: {ad: {banner: {display: Sometimes}}}\n", "configuration.ad.banner.display",
+         "not one of"},
+        {"settings.yaml", "configuration: {audio: {sound: {enabled: true}}}\n", "configuration.audio.sound.enabled",
+         "unknown field"},
+        {"settings.yaml", "configuration: {}\nassets:\n  - {name: settings, type: A.B}\n", "assets[0].name",
+         "free resource name"},
+        {"settings.yaml", "configuration: {}\nassets:\n  - {name: s.a, type: Application}\n", "assets[0].type",
+         "full class name"},
+        {"mixer.yaml", "groups:\n  - {name: Master}\n  - {name: Music, parent: Nope}\n", "groups[1].parent",
+         "no earlier group"},
+        {"mixer.yaml", "groups:\n  - {name: Master, parent: Music}\n", "groups[0].parent", "master"},
+        {"mixer.yaml",
+         "groups:\n  - {name: Master}\nexposed:\n  - {name: pitch, group: Master, property: speed}\n",
+         "exposed[0].property", "not one of"},
+        {"cars.yaml", "cars: []\n", "", "serialization.yaml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.text);
@@ -121,6 +155,8 @@ TEST(ContentBuilder, BadBlocksNameTheBlockField) {
         {"folder: ../x\nblocks: []\n", "folder", "one folder name"},
         {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], size: [1, 2]}\n",
          "blocks[0].size", "[x, y, z, w]"},
+        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], combinedMaterial: /etc/x}\n",
+         "blocks[0].combinedMaterial", "resource path"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -132,6 +168,41 @@ TEST(ContentBuilder, BadBlocksNameTheBlockField) {
             ADD_FAILURE() << "accepted a bad block";
         } catch (const ContentError& e) {
             EXPECT_EQ(e.file, "blocks/zz.yaml") << e.what();
+            EXPECT_EQ(e.field, c.field) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ContentBuilder, BadCarsNameTheCarField) {
+    // Cars refer to built car bodies and wheels, so these run against the real models.
+    const fs::path real = fs::path(TOLVAR_SOURCE_DIR) / "content";
+    struct Case {
+        const char* text;
+        const char* field;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"cars:\n  - {name: X, body: Wheel, wheel: Wheel}\n", "cars[0].body", "not a car body"},
+        {"cars:\n  - {name: X, body: Body, wheel: Tyre}\n", "cars[0].wheel", "no piece"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 5}\n", "cars[0].mass", "between"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, collider: sphere}\n", "cars[0].collider", "not one of"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, sidewaysFriction: {asymptoteSlip: 0.1}}\n",
+         "cars[0].sidewaysFriction.asymptoteSlip", "past the extremum"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, suspension: 0.2}\n", "cars[0].suspension", "unknown field"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel}\n  - {name: X, body: Body, wheel: Wheel}\n", "cars[1].name",
+         "twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fs::path content = ContentTest::TempDir("bad_cars");
+        fs::copy(real, content, fs::copy_options::recursive);
+        WriteFile(content / "cars.yaml", c.text);
+        try {
+            BuildContent({content, ContentTest::TempDir("bad_cars_out"), true});
+            ADD_FAILURE() << "accepted a bad car";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file, "cars.yaml") << e.what();
             EXPECT_EQ(e.field, c.field) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
         }
