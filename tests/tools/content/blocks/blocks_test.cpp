@@ -122,7 +122,9 @@ TEST_F(ContentResources, EveryBlockBuildsWithTheFrameworkBuilder) {
         auto* material = dynamic_cast<const Engine::Material*>(data.combinedStaticsMaterial);
         ASSERT_NE(material, nullptr) << "merged material not loaded";
         EXPECT_EQ(material->MainColor(), Engine::Color::White());
-        EXPECT_NE(block->GetComponent<Engine::MeshFilter>(), nullptr);
+        auto* live = block->GetComponent<Engine::MeshFilter>();
+        ASSERT_NE(live, nullptr);
+        EXPECT_EQ(live->sharedMesh, data.combinedStaticsMesh.get()) << "the live block does not draw it";
 
         int roads = 0, grounds = 0, navigation = 0;
         Engine::Transform& t = top->GetTransform();
