@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "apps/game/demo_scene.h"
+#include "apps/game/showcase.h"
 #include "engine/core/application.h"
 #include "engine/core/draw_list_2d.h"
 #include "engine/core/log.h"
@@ -167,8 +168,18 @@ static int RunGameUnguarded(const GameOptions& options) {
     Scene scene;
     AddEngineSystems(scene);
     Tolvar::Application::Boot(scene);
+    // The showcase track when the resource folder has the blocks; the hand-built demo otherwise.
     DemoScene demo;
-    demo.Build(scene);
+    Showcase showcase;
+    if (Showcase::Available()) {
+        ShowcaseOptions showcaseOptions;
+        showcaseOptions.seed = static_cast<uint32_t>(options.seedGiven ? options.seed : 1);
+        showcaseOptions.autoplay = options.deterministic || mode != PlatformMode::Window;
+        showcase.Build(scene, showcaseOptions);
+    } else {
+        Log::Info("tolvar: no block descriptions or block template in ", resources, "; showing the demo");
+        demo.Build(scene);
+    }
     const DrawList2D& overlay = scene.FindSystem<UiSystem>()->DrawList();
     Log::Info(
         "tolvar: running ",

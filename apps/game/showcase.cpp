@@ -1,0 +1,233 @@
+#include "apps/game/showcase.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <typeindex>
+
+#include "apps/game/showcase_autoplay.h"
+#include "apps/game/showcase_camera.h"
+#include "apps/game/showcase_hud.h"
+#include "engine/core/kind.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/quaternion.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader_globals.h"
+#include "engine/resources/resources.h"
+#include "engine/resources/text_asset.h"
+#include "framework/managers/prefab_template.h"
+#include "framework/serialization/poolable_block.h"
+#include "framework/serialization/serialized_block_data.h"
+
+namespace Tolvar {
+
+using namespace Engine;
+
+namespace {
+
+// The look when the scheme file is missing: the meadow's colours.
+struct Look {
+    Color sky{0.72f, 0.85f, 1.0f, 1};
+    Color equator{0.85f, 0.9f, 0.82f, 1};
+    Color ground{0.49f, 0.6f, 0.42f, 1};
+    Color sun{1.0f, 0.96f, 0.88f, 1};
+    float sunIntensity = 1.1f;
+    Vector3 sunEuler{50, -30, 0};
+    Color fog{0.66f, 0.85f, 0.94f, 1};
+    Color road = Color::White();
+    Color trees = Color::White();
+    Color rocks{0.95f, 0.95f, 0.95f, 1};
+    Color background{0.56f, 0.82f, 0.42f, 1};
+};
+
+Color ColorOf(const nlohmann::json& j, const char* field) {
+    const nlohmann::json& c = j.at(field);
+    return {c.at("r").get<float>(), c.at("g").get<float>(), c.at("b").get<float>(), c.value("a", 1.0f)};
+}
+
+Look LoadLook(const std::string& scheme) {
+    Look look;
+    const std::string path = "Schemes/Game/" + scheme;
+    const auto* text = Resources::Load<TextAsset>(path);
+    if (!text) {
+        Log::Warning("showcase: no colour scheme ", path, "; using built-in colours");
+        return look;
+    }
+    try {
+        const nlohmann::json j = nlohmann::json::parse(text->Text());
+        look.sky = ColorOf(j, "skyColor");
+        look.equator = ColorOf(j, "equatorColor");
+        look.ground = ColorOf(j, "groundColor");
+        look.sun = ColorOf(j, "directionalLightColor");
+        look.sunIntensity = j.at("directionalIntensity").get<float>();
+        const nlohmann::json& d = j.at("lightDirection");
+        look.sunEuler = {d.at("x").get<float>(), d.at("y").get<float>(), d.at("z").get<float>()};
+        look.fog = ColorOf(j, "fogColor");
+        look.road = ColorOf(j, "platformsColor");
+        look.trees = ColorOf(j, "treesEnvironmentColor");
+        look.rocks = ColorOf(j, "rocksEnvironmentColor");
+        look.background = ColorOf(j, "backgroundColor");
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error("colour scheme " + path + ": " + e.what());
+    }
+    return look;
+}
+
+bool HasBlockTemplate() {
+    for (const PrefabTemplate* t : Resources::LoadAll<PrefabTemplate>("Prefabs"))
+        for (const TemplateComponent& c : t->Root().components)
+            if (c.kind && c.kind->type == std::type_index(typeid(PoolableBlock)))
+                return true;
+    return false;
+}
+
+// An instance of a content template, or an empty object of that name when the template is missing.
+SceneObject& FromTemplate(Scene& scene, const char* path, const char* name) {
+    if (const auto* t = Resources::Load<PrefabTemplate>(path)) {
+        SceneObject& o = t->Instantiate(scene, nullptr, name);
+        o.SetActive(true);
+        return o;
+    }
+    return scene.CreateObject(name);
+}
+
+template <class T>
+T& Ensure(SceneObject& o) {
+    if (T* t = o.GetComponentInChildren<T>())
+        return *t;
+    return o.AddComponent<T>();
+}
+
+struct Lcg {
+    uint32_t state;
+    float Unit() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>((state >> 8) & 0xFFFF) / 65536.0f;
+    }
+    float Range(float a, float b) { return a + (b - a) * Unit(); }
+};
+
+}  // namespace
+
+bool Showcase::Available() {
+    return ShowcaseTrack::ContentPresent() && HasBlockTemplate();
+}
+
+void Showcase::ApplyLook(Scene& scene, const std::string& scheme) {
+    const Look look = LoadLook(scheme);
+    RenderSettings::ambientSkyColor = look.sky;
+    RenderSettings::ambientEquatorColor = look.equator;
+    RenderSettings::ambientGroundColor = look.ground;
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = look.fog;
+    RenderSettings::fogStartDistance = 38;
+    RenderSettings::fogEndDistance = 120;
+    // The far world drops below the horizon: a small planet under a casual track.
+    Shader::SetGlobalVector("_WorldBend", {0, -0.0022f, 0, 0});
+    const std::pair<const char*, Color> tints[] = {{"Materials/Road", look.road},
+                                                   {"Materials/Tree", look.trees},
+                                                   {"Materials/Rock", look.rocks},
+                                                   {"Materials/Background", look.background}};
+    for (const auto& [material, tint] : tints)
+        if (auto* m = Resources::Load<Material>(material))
+            m->SetMainColor(tint);
+
+    SceneObject& sunObject = FromTemplate(scene, "Prefabs/Misc/light.sun", "Sun");
+    sunObject.GetTransform().SetEulerAngles(look.sunEuler);
+    Light& sun = Ensure<Light>(sunObject);
+    sun.type = LightType::Directional;
+    sun.color = look.sun;
+    sun.intensity = look.sunIntensity * 0.8f;
+    sun.shadows = LightShadows::Soft;
+    sun.shadowStrength = 0.55f;
+
+    SceneObject& cameraObject = FromTemplate(scene, "Prefabs/Cameras/camera.main", "Main Camera");
+    cameraObject.SetTag("MainCamera");
+    camera = &Ensure<Camera>(cameraObject);
+    camera->fieldOfView = 52;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = 260;
+    camera->backgroundColor = look.fog;
+}
+
+void Showcase::PlaceScenery(Scene& scene, uint32_t seed) {
+    Material* tree = Resources::Load<Material>("Materials/Tree");
+    Material* rock = Resources::Load<Material>("Materials/Rock");
+    if (!tree || !rock)
+        return;
+    const char* trees[] = {"Models/scenery%Pine", "Models/scenery%PineTall", "Models/scenery%RoundTree"};
+    const char* rocks[] = {"Models/scenery%Rock1", "Models/scenery%Rock2", "Models/scenery%Rock3"};
+    const uint32_t ground = Layers::GetMask("Ground");
+    Lcg random{seed * 7919u + 17u};
+    int placed = 0;
+    for (const TrackBlock& b : track.Blocks()) {
+        const float length = std::max(10.0f, b.endDistance - b.startDistance);
+        const int count = static_cast<int>(length / 3.0f);
+        const Quaternion heading = Quaternion::Euler(0, b.yaw, 0);
+        for (int i = 0; i < count; ++i) {
+            const float side = random.Unit() < 0.5f ? -1.0f : 1.0f;
+            const Vector3 local{side * random.Range(6.5f, 19.0f), 0, random.Range(0.0f, length)};
+            const Vector3 at = b.position + heading * local;
+            const bool isRock = random.Unit() < 0.28f;
+            const char* mesh = isRock ? rocks[static_cast<int>(random.Unit() * 3) % 3]
+                                      : trees[static_cast<int>(random.Unit() * 3) % 3];
+            const float scale = random.Range(0.8f, 1.3f);
+            const float spin = random.Range(0.0f, 360.0f);
+            // Clear of every road (the track comes back near itself after turns), on a slab.
+            if (track.DistanceToLine(at) < (isRock ? 5.5f : 6.0f))
+                continue;
+            RaycastHit hit;
+            if (!Physics::Raycast(at + Vector3{0, 20, 0}, {0, -1, 0}, hit, 40, ground))
+                continue;
+            Mesh* m = Resources::Load<Mesh>(mesh);
+            if (!m)
+                continue;
+            SceneObject& o = scene.CreateObject(isRock ? "Rock" : "Tree");
+            o.GetTransform().SetPosition({at.x, hit.point.y, at.z});
+            o.GetTransform().SetEulerAngles({0, spin, 0});
+            o.GetTransform().SetLocalScale({scale, scale, scale});
+            o.AddComponent<MeshFilter>().sharedMesh = m;
+            o.AddComponent<MeshRenderer>().SetSharedMaterial(isRock ? rock : tree);
+            ++placed;
+        }
+    }
+    Log::Info("showcase: ", placed, " trees and rocks beside the road");
+}
+
+void Showcase::Build(Scene& scene, const ShowcaseOptions& options) {
+    ApplyLook(scene, options.scheme);
+    track.Build(ShowcaseTrack::Plan(options.seed, options.middleBlocks));
+    PlaceScenery(scene, options.seed);
+
+    car = BuildShowcaseCar(scene, track.StartPosition(), track.StartYaw());
+    driver = &car.root->AddComponent<ShowcaseDriver>();
+    driver->Setup(car, track);
+
+    ShowcaseChaseCamera& chase = camera->Object().AddComponent<ShowcaseChaseCamera>();
+    chase.target = &car.root->GetTransform();
+    chase.Snap();
+
+    hud = &ShowcaseHud::Create(FromTemplate(scene, "Prefabs/UI/canvas", "HUD"), *driver);
+    if (options.autoplay) {
+        autoplay = &car.root->AddComponent<ShowcaseAutoplay>();
+        autoplay->driver = driver;
+    }
+
+    std::string plan;
+    for (const TrackBlock& b : track.Blocks()) {
+        const std::string& p = b.piece.path;
+        plan += (plan.empty() ? "" : " ") + p.substr(p.rfind('/') + 1);
+    }
+    Log::Info("showcase: track of ", track.Blocks().size(), " blocks, ", static_cast<int>(track.Length()),
+              " m (seed ", options.seed, "): ", plan);
+    Log::Info("showcase: car ", car.source, options.autoplay ? ", autoplay on" : ", hold the pointer to drive");
+}
+
+}  // namespace Tolvar
