@@ -81,8 +81,6 @@ std::string Configuration(SourceFields& c) {
                 SourceFields s = a->Child(sw);
                 on = s.Bool("isEnableByDefault", true);
                 s.Finish();
-            } else if (a) {
-                a->Bool(sw, true);  // marks the optional key as read
             }
             e << YAML::Key << sw << YAML::Value << YAML::BeginMap << YAML::Key << "isEnableByDefault"
               << YAML::Value << on << YAML::EndMap;

@@ -29,6 +29,7 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/entities/camera.h"
 #include "framework/framework_registration.h"
+#include "framework/managers/pools_manager.h"
 #include "framework/managers/prefab_template.h"
 #include "framework/managers/settings_manager.h"
 #include "framework/serialization/masked_pool.h"
@@ -252,6 +253,10 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
     EXPECT_NE(block->GetComponent<PoolableBlock>(), nullptr);
     EXPECT_NE(block->GetComponent<Engine::MeshFilter>(), nullptr);
     EXPECT_NE(block->GetComponent<Engine::MeshRenderer>(), nullptr);
+    // It is the only block template, so the pools manager gives its class the one block pool.
+    const Pool& blocks = Managers::PoolsManager::GetPool<PoolableBlock>();
+    EXPECT_EQ(blocks.capacity, 100);
+    EXPECT_EQ(Managers::PoolsManager::GetPools<PoolableBlock>().size(), 1u);
 
     Engine::SceneObject* camera = copies.at("Cameras/camera.main");
     EXPECT_EQ(camera->Tag(), "MainCamera");
