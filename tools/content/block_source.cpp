@@ -179,7 +179,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
 
     const std::string combinedMaterial = f.String("combinedMaterial", "Materials/Statics");
     if (!OutputFolder::IsSafeRelativePath(combinedMaterial))
-        f.Fail("combinedMaterial", "'" + combinedMaterial + "' must be a resource path such as \"Materials/Statics\"");
+        f.Fail("combinedMaterial",
+               "'" + combinedMaterial + "' must be a resource path such as \"Materials/Statics\"");
     std::vector<Element> elements;
     elements.push_back(
         {{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, LayerOf(f, "layer", "Default"))}}});
@@ -291,7 +292,6 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
             {"meshesToCombine", combined}};
 }
 
-
 struct Curve {
     float extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness;
 };
@@ -369,9 +369,9 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
     f.Finish();
 
     std::vector<Element> elements;
-    json rigidbody = {{"mass", Tidy(mass)},        {"drag", Tidy(drag)},     {"angularDrag", Tidy(angularDrag)},
-                      {"useGravity", true},        {"isKinematic", false},   {"collisionDetectionMode", 1},
-                      {"interpolation", 1},        {"maxAngularVelocity", 7}, {"tag", "Untagged"},
+    json rigidbody = {{"mass", Tidy(mass)}, {"drag", Tidy(drag)},      {"angularDrag", Tidy(angularDrag)},
+                      {"useGravity", true}, {"isKinematic", false},    {"collisionDetectionMode", 1},
+                      {"interpolation", 1}, {"maxAngularVelocity", 7}, {"tag", "Untagged"},
                       {"name", name}};
     Element root{{-1},
                  {{"Engine.Transform", TransformValues(name, {}, 0, layer)},
@@ -408,7 +408,8 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
                   {"suspensionSpring_spring", Tidy(spring)},
                   {"suspensionSpring_damper", Tidy(damper)},
                   {"suspensionSpring_targetPosition", Tidy(target)}};
-        for (const auto& [prefix, curve] : {std::pair{"forwardFriction_", forward}, std::pair{"sidewaysFriction_", sideways}}) {
+        for (const auto& [prefix, curve] :
+             {std::pair{"forwardFriction_", forward}, std::pair{"sidewaysFriction_", sideways}}) {
             const std::string p = prefix;
             w[p + "extremumSlip"] = Tidy(curve.extremumSlip);
             w[p + "extremumValue"] = Tidy(curve.extremumValue);
@@ -416,9 +417,10 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
             w[p + "asymptoteValue"] = Tidy(curve.asymptoteValue);
             w[p + "stiffness"] = Tidy(curve.stiffness);
         }
-        elements.push_back({{i},
-                            {{"Engine.Transform", TransformValues(names[i], hub + Vector3{0, sink, 0}, 0, layer)},
-                             {"Engine.WheelCollider", w}}});
+        elements.push_back(
+            {{i},
+             {{"Engine.Transform", TransformValues(names[i], hub + Vector3{0, sink, 0}, 0, layer)},
+              {"Engine.WheelCollider", w}}});
         const std::string mesh = std::string(names[i]) + "_mesh";
         elements.push_back({{i, 0},
                             {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, 0, layer)},
@@ -441,7 +443,8 @@ void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& mo
     if (!std::filesystem::exists(p))
         return;
     if (config.kinds.empty())
-        throw ContentError("cars.yaml", "", "car sources need serialization.yaml, which lists the component kinds");
+        throw ContentError("cars.yaml", "",
+                           "car sources need serialization.yaml, which lists the component kinds");
     SourceFields root = SourceFields::Load(p.string(), "cars.yaml");
     std::set<std::string> names;
     for (SourceFields& f : root.List("cars")) {

@@ -52,7 +52,7 @@ void CheckLayout(const std::filesystem::path& contentDir) {
     if (!std::filesystem::is_directory(contentDir))
         throw ContentError(contentDir.string(), "", "the content folder does not exist");
     const std::set<std::string> folders = {"models", "sprites", "sounds", "schemes", "materials", "blocks"};
-    const std::set<std::string> files = {"cars.yaml",     "fonts.yaml",    "mixer.yaml",
+    const std::set<std::string> files = {"cars.yaml",    "fonts.yaml",         "mixer.yaml",
                                          "prefabs.yaml", "serialization.yaml", "settings.yaml"};
     for (const auto& e : std::filesystem::directory_iterator(contentDir)) {
         const std::string name = e.path().filename().string();
@@ -60,10 +60,11 @@ void CheckLayout(const std::filesystem::path& contentDir) {
             continue;
         if (e.is_directory() ? folders.count(name) : files.count(name))
             continue;
-        throw ContentError(e.is_directory() ? name + "/" : name, "",
-                           "no part of the builder reads this; expected the folders models, sprites, sounds, "
-                           "schemes, materials, blocks and the files cars.yaml, fonts.yaml, mixer.yaml, prefabs.yaml, "
-                           "serialization.yaml, settings.yaml");
+        throw ContentError(
+            e.is_directory() ? name + "/" : name, "",
+            "no part of the builder reads this; expected the folders models, sprites, sounds, "
+            "schemes, materials, blocks and the files cars.yaml, fonts.yaml, mixer.yaml, prefabs.yaml, "
+            "serialization.yaml, settings.yaml");
     }
     const std::filesystem::path schemes = contentDir / "schemes";
     if (std::filesystem::is_directory(schemes))

@@ -18,7 +18,7 @@ namespace Tolvar::Tools {
 // Every built piece by its resource path ("Models/road%Straight10"), for the block builder.
 struct PieceInfo {
     Engine::Bounds bounds;
-    std::optional<RoadPath> road;  // set for road pieces
+    std::optional<RoadPath> road;         // set for road pieces
     std::vector<Engine::Vector3> wheels;  // car bodies: hubs front left, front right, back left, back right
 };
 using ModelCatalogue = std::map<std::string, PieceInfo>;

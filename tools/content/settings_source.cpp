@@ -33,7 +33,8 @@ void Section(SourceFields& f, const std::string& key, YAML::Emitter& e, Read&& r
     e << YAML::EndMap;
 }
 
-void Choice(SourceFields* s, const std::string& key, const std::vector<std::string>& words, YAML::Emitter& e) {
+void Choice(SourceFields* s, const std::string& key, const std::vector<std::string>& words,
+            YAML::Emitter& e) {
     e << YAML::Key << key << YAML::Value << (s ? s->Choice(key, words, words[0]) : words[0]);
 }
 
@@ -59,7 +60,8 @@ std::string Configuration(SourceFields& c) {
         for (const char* placement : {"interstitial", "incentivized", "banner"}) {
             const bool banner = std::string(placement) == "banner";
             const std::vector<std::string> words =
-                banner ? std::vector<std::string>{"None", "OnStart", "OnMenuState", "OnGameState", "OnFinishState"}
+                banner ? std::vector<std::string>{"None", "OnStart", "OnMenuState", "OnGameState",
+                                                  "OnFinishState"}
                        : display;
             if (ad) {
                 Section(*ad, placement, e, [&](SourceFields* p) { Choice(p, "display", words, e); });
@@ -105,7 +107,8 @@ json ToJson(const YAML::Node& n, const SourceFields& f, const std::string& key) 
     }
     if (n.IsSequence()) {
         json a = json::array();
-        for (size_t i = 0; i < n.size(); ++i) a.push_back(ToJson(n[i], f, key + "[" + std::to_string(i) + "]"));
+        for (size_t i = 0; i < n.size(); ++i)
+            a.push_back(ToJson(n[i], f, key + "[" + std::to_string(i) + "]"));
         return a;
     }
     if (!n.IsScalar())
@@ -143,8 +146,9 @@ void BuildSettings(const std::filesystem::path& contentDir, OutputFolder& out) {
             const std::string name = a.String("name");
             if (!OutputFolder::IsSafeName(name) || name == "settings" || name == "config.serialization" ||
                 name == "build")
-                a.Fail("name", "'" + name + "' must be a free resource name under Settings/ (letters, digits, '.', "
-                                            "'_', '-')");
+                a.Fail("name", "'" + name +
+                                   "' must be a free resource name under Settings/ (letters, digits, '.', "
+                                   "'_', '-')");
             if (!names.insert(name).second)
                 a.Fail("name", "asset " + name + " is listed twice");
             const std::string type = a.String("type");

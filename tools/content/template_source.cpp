@@ -71,9 +71,15 @@ json ReadValues(SourceFields& v, const std::string& kind) {
         }
         const ValueField& f = field->second;
         switch (f.type) {
-            case Type::Float: out[key] = Tidy(v.Float(key)); break;
-            case Type::Int: out[key] = v.Int(key); break;
-            case Type::Bool: out[key] = v.Bool(key, false); break;
+            case Type::Float:
+                out[key] = Tidy(v.Float(key));
+                break;
+            case Type::Int:
+                out[key] = v.Int(key);
+                break;
+            case Type::Bool:
+                out[key] = v.Bool(key, false);
+                break;
             case Type::String: {
                 const std::string s = v.String(key);
                 if (!s.empty() && !OutputFolder::IsSafeRelativePath(s))
@@ -93,7 +99,8 @@ json ReadValues(SourceFields& v, const std::string& kind) {
             }
             case Type::Enum: {
                 const std::string word = v.Choice(key, f.words);
-                out[key] = static_cast<int>(std::find(f.words.begin(), f.words.end(), word) - f.words.begin());
+                out[key] =
+                    static_cast<int>(std::find(f.words.begin(), f.words.end(), word) - f.words.begin());
                 break;
             }
         }

@@ -29,12 +29,12 @@ TEST(ContentBuilder, SameSourcesGiveTheSameBytes) {
         ++compared;
     }
     EXPECT_EQ(compared, n + 1);  // and the manifest of what was written
-    for (const char* expected : {"Models/road.glb", "Sprites/ButtonGreen.png", "Audio/Engine.wav",
-                                 "Audio/Music.ogg", "Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf",
-                                 "Schemes/Game/meadow.json", "Materials/Road.json", "Materials/Statics.json",
-                                 "Data/Cars/Pickup.json", "Prefabs/Blocks/block.prefab",
-                                 "Prefabs/Cameras/camera.main.prefab", "Settings/settings.yaml",
-                                 "Settings/settings.application.json", "Audio/Mixer.json"})
+    for (const char* expected :
+         {"Models/road.glb", "Sprites/ButtonGreen.png", "Audio/Engine.wav", "Audio/Music.ogg",
+          "Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf", "Schemes/Game/meadow.json",
+          "Materials/Road.json", "Materials/Statics.json", "Data/Cars/Pickup.json",
+          "Prefabs/Blocks/block.prefab", "Prefabs/Cameras/camera.main.prefab", "Settings/settings.yaml",
+          "Settings/settings.application.json", "Audio/Mixer.json"})
         EXPECT_TRUE(fs::exists(a / expected)) << expected;
 }
 
@@ -84,29 +84,32 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
         {"blocks/b.yaml", "folder: Base\nblocks:\n  - {name: B, road: [{piece: Straight10}]}\n", "",
          "serialization.yaml"},
         {"prefabs.yaml",
-         "templates:\n  - {path: C, object: {name: c, components: [{kind: Engine.Camera, values: {fieldOfView: 55}}]}}\n",
+         "templates:\n  - {path: C, object: {name: c, components: [{kind: Engine.Camera, values: "
+         "{fieldOfView: 55}}]}}\n",
          "templates[0].object.components[0].values", "no serializer"},
         {"prefabs.yaml",
-         "templates:\n  - {path: S, object: {name: s, components: [{kind: Engine.Light, values: {intensty: 1}}]}}\n",
+         "templates:\n  - {path: S, object: {name: s, components: [{kind: Engine.Light, values: {intensty: "
+         "1}}]}}\n",
          "templates[0].object.components[0].values.intensty", "stores no value"},
         {"prefabs.yaml",
-         "templates:\n  - {path: S, object: {name: s, components: [{kind: Engine.Light, values: {shadows: blurry}}]}}\n",
+         "templates:\n  - {path: S, object: {name: s, components: [{kind: Engine.Light, values: {shadows: "
+         "blurry}}]}}\n",
          "templates[0].object.components[0].values.shadows", "not one of"},
-        {"prefabs.yaml", "templates:\n  - {path: ../x, object: {name: x}}\n", "templates[0].path", "under Prefabs"},
-        {"prefabs.yaml", "templates:\n  - {path: X, object: {name: x, layer: Roads}}\n", "templates[0].object.layer",
-         "not a layer"},
-        {"prefabs.yaml",
-         "templates:\n  - {path: X, object: {name: x, components: [{kind: Light}]}}\n",
+        {"prefabs.yaml", "templates:\n  - {path: ../x, object: {name: x}}\n", "templates[0].path",
+         "under Prefabs"},
+        {"prefabs.yaml", "templates:\n  - {path: X, object: {name: x, layer: Roads}}\n",
+         "templates[0].object.layer", "not a layer"},
+        {"prefabs.yaml", "templates:\n  - {path: X, object: {name: x, components: [{kind: Light}]}}\n",
          "templates[0].object.components[0].kind", "full kind name"},
         {"settings.yaml", "assets: []\n", "configuration", "missing"},
-        {"settings.yaml", "configuration: {ad: {banner: {display: Sometimes}}}\n", "configuration.ad.banner.display",
-         "not one of"},
-        {"settings.yaml", "configuration: {audio: {sound: {enabled: true}}}\n", "configuration.audio.sound.enabled",
-         "unknown field"},
+        {"settings.yaml", "configuration: {ad: {banner: {display: Sometimes}}}\n",
+         "configuration.ad.banner.display", "not one of"},
+        {"settings.yaml", "configuration: {audio: {sound: {enabled: true}}}\n",
+         "configuration.audio.sound.enabled", "unknown field"},
         {"settings.yaml", "configuration: {}\nassets:\n  - {name: settings, type: A.B}\n", "assets[0].name",
          "free resource name"},
-        {"settings.yaml", "configuration: {}\nassets:\n  - {name: s.a, type: Application}\n", "assets[0].type",
-         "full class name"},
+        {"settings.yaml", "configuration: {}\nassets:\n  - {name: s.a, type: Application}\n",
+         "assets[0].type", "full class name"},
         {"mixer.yaml", "groups:\n  - {name: Master}\n  - {name: Music, parent: Nope}\n", "groups[1].parent",
          "no earlier group"},
         {"mixer.yaml", "groups:\n  - {name: Master, parent: Music}\n", "groups[0].parent", "master"},
@@ -186,12 +189,14 @@ TEST(ContentBuilder, BadCarsNameTheCarField) {
         {"cars:\n  - {name: X, body: Wheel, wheel: Wheel}\n", "cars[0].body", "not a car body"},
         {"cars:\n  - {name: X, body: Body, wheel: Tyre}\n", "cars[0].wheel", "no piece"},
         {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 5}\n", "cars[0].mass", "between"},
-        {"cars:\n  - {name: X, body: Body, wheel: Wheel, collider: sphere}\n", "cars[0].collider", "not one of"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, collider: sphere}\n", "cars[0].collider",
+         "not one of"},
         {"cars:\n  - {name: X, body: Body, wheel: Wheel, sidewaysFriction: {asymptoteSlip: 0.1}}\n",
          "cars[0].sidewaysFriction.asymptoteSlip", "past the extremum"},
-        {"cars:\n  - {name: X, body: Body, wheel: Wheel, suspension: 0.2}\n", "cars[0].suspension", "unknown field"},
-        {"cars:\n  - {name: X, body: Body, wheel: Wheel}\n  - {name: X, body: Body, wheel: Wheel}\n", "cars[1].name",
-         "twice"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, suspension: 0.2}\n", "cars[0].suspension",
+         "unknown field"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel}\n  - {name: X, body: Body, wheel: Wheel}\n",
+         "cars[1].name", "twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
 #include "engine/physics/mesh_collider.h"
@@ -147,7 +147,8 @@ TEST_F(ContentResources, EveryBlockBuildsWithTheFrameworkBuilder) {
                 ASSERT_NE(collider->SharedMesh(), nullptr) << child.Name() << ": collider mesh not loaded";
             }
             if (road)
-                EXPECT_EQ(child.GetComponent<Engine::MeshRenderer>(), nullptr) << child.Name() << " drawn twice";
+                EXPECT_EQ(child.GetComponent<Engine::MeshRenderer>(), nullptr)
+                    << child.Name() << " drawn twice";
             if (auto* filter = child.GetComponent<Engine::MeshFilter>()) {
                 ASSERT_NE(filter->sharedMesh, nullptr) << child.Name() << ": mesh not loaded";
                 EXPECT_GT(filter->sharedMesh->TriangleCount(), 0u);
@@ -214,11 +215,31 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
 // the serializer of its kind: a misspelt value would otherwise be dropped without a word.
 const std::map<std::string, std::function<void(const json&, const std::string&)>>& StrictReaders() {
     static const std::map<std::string, std::function<void(const json&, const std::string&)>> readers = {
-        {"Engine.Light", [](const json& v, const std::string& s) { LightSerializer r; Json::Apply(v, r, s, JsonMode::Strict); }},
-        {"Engine.MeshFilter", [](const json& v, const std::string& s) { MeshFilterSerializer r; Json::Apply(v, r, s, JsonMode::Strict); }},
-        {"Engine.MeshRenderer", [](const json& v, const std::string& s) { MeshRendererSerializer r; Json::Apply(v, r, s, JsonMode::Strict); }},
-        {"Engine.BoxCollider", [](const json& v, const std::string& s) { BoxColliderSerializer r; Json::Apply(v, r, s, JsonMode::Strict); }},
-        {"Engine.Rigidbody", [](const json& v, const std::string& s) { RigidbodySerializer r; Json::Apply(v, r, s, JsonMode::Strict); }},
+        {"Engine.Light",
+         [](const json& v, const std::string& s) {
+             LightSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.MeshFilter",
+         [](const json& v, const std::string& s) {
+             MeshFilterSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.MeshRenderer",
+         [](const json& v, const std::string& s) {
+             MeshRendererSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.BoxCollider",
+         [](const json& v, const std::string& s) {
+             BoxColliderSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.Rigidbody",
+         [](const json& v, const std::string& s) {
+             RigidbodySerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
     };
     return readers;
 }
