@@ -146,9 +146,10 @@ TEST_F(ContentResources, EveryBlockBuildsWithTheFrameworkBuilder) {
                 ASSERT_NE(collider, nullptr) << child.Name();
                 ASSERT_NE(collider->SharedMesh(), nullptr) << child.Name() << ": collider mesh not loaded";
             }
-            if (road)
+            if (road) {
                 EXPECT_EQ(child.GetComponent<Engine::MeshRenderer>(), nullptr)
                     << child.Name() << " drawn twice";
+            }
             if (auto* filter = child.GetComponent<Engine::MeshFilter>()) {
                 ASSERT_NE(filter->sharedMesh, nullptr) << child.Name() << ": mesh not loaded";
                 EXPECT_GT(filter->sharedMesh->TriangleCount(), 0u);
