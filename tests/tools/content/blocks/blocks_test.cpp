@@ -38,6 +38,7 @@
 #include "framework/serialization/serializers/body_serializers.h"
 #include "framework/serialization/serializers/collider_serializers.h"
 #include "framework/serialization/serializers/renderer_serializers.h"
+#include "framework/serialization/serializers/transform_serializer.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -60,6 +61,78 @@ std::vector<fs::path> Files(const fs::path& folder, const std::string& extension
             out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// Stored values are read leniently by the framework, so each is checked strictly here against
+// the serializer of its kind: a misspelt value would otherwise be dropped without a word.
+const std::map<std::string, std::function<void(const json&, const std::string&)>>& StrictReaders() {
+    static const std::map<std::string, std::function<void(const json&, const std::string&)>> readers = {
+        {"Engine.Transform",
+         [](const json& v, const std::string& s) {
+             TransformSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.MeshCollider",
+         [](const json& v, const std::string& s) {
+             MeshColliderSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.WheelCollider",
+         [](const json& v, const std::string& s) {
+             WheelColliderSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.Light",
+         [](const json& v, const std::string& s) {
+             LightSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.MeshFilter",
+         [](const json& v, const std::string& s) {
+             MeshFilterSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.MeshRenderer",
+         [](const json& v, const std::string& s) {
+             MeshRendererSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.BoxCollider",
+         [](const json& v, const std::string& s) {
+             BoxColliderSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.Rigidbody",
+         [](const json& v, const std::string& s) {
+             RigidbodySerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+    };
+    return readers;
+}
+
+void CheckValuesStrictly(const json& object, const std::string& source) {
+    for (const json& c : object.at("components"))
+        if (c.contains("values")) {
+            const auto reader = StrictReaders().find(c.at("kind").get<std::string>());
+            ASSERT_NE(reader, StrictReaders().end()) << c.at("kind");
+            EXPECT_NO_THROW(reader->second(c.at("values"), source)) << c.at("kind");
+        }
+    for (const json& child : object.at("children")) CheckValuesStrictly(child, source);
+}
+
+// The same for every component record of a block or car description.
+void CheckDescriptionStrictly(const fs::path& file) {
+    const json d = json::parse(ReadText(file));
+    for (const json& element : d.at("maskElementsData"))
+        for (const json& c : element.at("componentsInfo")) {
+            const std::string kind = c.at("fullComponentName").get<std::string>();
+            const auto reader = StrictReaders().find(kind);
+            ASSERT_NE(reader, StrictReaders().end()) << kind;
+            EXPECT_NO_THROW(
+                reader->second(json::parse(c.at("serializedJson").get<std::string>()), file.string()))
+                << kind;
+        }
 }
 
 // The real content built once per test process, with the engine and framework registered and a
@@ -108,6 +181,7 @@ TEST_F(ContentResources, EveryBlockBuildsWithTheFrameworkBuilder) {
     int built = 0;
     for (const fs::path& file : Files(root / "Data/Blocks", ".json")) {
         SCOPED_TRACE(file.string());
+        CheckDescriptionStrictly(file);
         PoolableBlock* block = PoolableBlock::Create({0, 0, 0}, Load(file));
         Engine::SceneObject* top = block->Root();
         ASSERT_NE(top, nullptr);
@@ -174,6 +248,7 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
     std::vector<std::pair<std::string, Engine::Rigidbody*>> cars;
     for (const fs::path& file : Files(root / "Data/Cars", ".json")) {
         SCOPED_TRACE(file.string());
+        CheckDescriptionStrictly(file);
         PoolableBlock* block = PoolableBlock::Create({static_cast<float>(x), 0, 0}, Load(file));
         x += 10;
         Engine::SceneObject* car = block->Root();
@@ -212,50 +287,8 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
     }
 }
 
-// Stored values are read leniently by the framework, so each is checked strictly here against
-// the serializer of its kind: a misspelt value would otherwise be dropped without a word.
-const std::map<std::string, std::function<void(const json&, const std::string&)>>& StrictReaders() {
-    static const std::map<std::string, std::function<void(const json&, const std::string&)>> readers = {
-        {"Engine.Light",
-         [](const json& v, const std::string& s) {
-             LightSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.MeshFilter",
-         [](const json& v, const std::string& s) {
-             MeshFilterSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.MeshRenderer",
-         [](const json& v, const std::string& s) {
-             MeshRendererSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.BoxCollider",
-         [](const json& v, const std::string& s) {
-             BoxColliderSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.Rigidbody",
-         [](const json& v, const std::string& s) {
-             RigidbodySerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-    };
-    return readers;
-}
-
-void CheckValuesStrictly(const json& object, const std::string& source) {
-    for (const json& c : object.at("components"))
-        if (c.contains("values")) {
-            const auto reader = StrictReaders().find(c.at("kind").get<std::string>());
-            ASSERT_NE(reader, StrictReaders().end()) << c.at("kind");
-            EXPECT_NO_THROW(reader->second(c.at("values"), source)) << c.at("kind");
-        }
-    for (const json& child : object.at("children")) CheckValuesStrictly(child, source);
-}
-
 TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
+    EXPECT_THROW(StrictReaders().at("Engine.Light")(json{{"intensty", 1}}, "check"), std::exception);
     std::map<std::string, Engine::SceneObject*> copies;
     for (const fs::path& file : Files(root / "Prefabs", ".prefab")) {
         SCOPED_TRACE(file.string());
