@@ -77,12 +77,11 @@ function(tolvar_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main tolvar_warnings)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock engine_testing_main tolvar_warnings)
   target_compile_definitions(${name} PRIVATE TOLVAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TOLVAR_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # Tests that boot the whole game read the content the build made (unless they set their own root).
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
-                       "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;TOLVAR_LOG_LEVEL=warning;TOLVAR_RESOURCE_ROOT=${PROJECT_BINARY_DIR}/resources")
+  # The environment of a test run is set by engine_testing_main (engine/testing/test_main.cpp).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # tolvar_benchmark(NAME SOURCES ... [DEPS ...]): a Google Benchmark program (not run by ctest).

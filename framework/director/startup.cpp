@@ -1,5 +1,8 @@
 #include "framework/director/startup.h"
 
+#include "engine/runtime/runtime.h"
+#include "framework/framework_registration.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -41,6 +44,9 @@ void Startup::CreateSceneObjects(Engine::Scene& scene) {
 }
 
 void Boot(Engine::Scene& scene, const BootConfig& config) {
+    // Every kind and loader that data may name must exist before the first manager reads data.
+    Engine::RegisterEngineModules();
+    RegisterFramework();
     Startup::RunRegistrationStage(config.bindings);
     Startup::InitializeManagers(config.useFrameworkLists ? FrameworkServices() : config.services, config.gameManagers,
                                 config.useFrameworkLists ? FrameworkManagers() : config.managers);

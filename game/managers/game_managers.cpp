@@ -2,6 +2,7 @@
 // (a nested class as "Outer.Inner"). Order here does not matter; the boot sorts by name.
 #include "game/managers/game_managers.h"
 
+#include "game/managers/audio_manager.h"
 #include "game/managers/revive_manager.h"
 #include "game/managers/states_manager.h"
 
@@ -9,6 +10,7 @@ namespace Tolvar::Application::Managers {
 
 std::span<const ManagerEntry> GameManagers() {
     static const ManagerEntry managers[] = {
+        {"AudioManager", &AudioManager::Initialize},
         {"ReviveManager", &ReviveManager::Initialize},
         {"StatesManager", &StatesManager::Initialize},
     };
