@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/primitives.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_globals.h"
@@ -157,6 +158,29 @@ void Showcase::ApplyLook(Scene& scene, const std::string& scheme) {
     camera->backgroundColor = look.fog;
 }
 
+void Showcase::PlaceGround(Scene& scene) {
+    Material* material = Resources::Load<Material>("Materials/Background");
+    if (!material || track.Blocks().empty())
+        return;
+    // A meadow to the horizon just under the slabs, so the world does not end at their edges;
+    // fine cells, so the world bend curves it.
+    Vector3 low = track.Blocks().front().position, high = low;
+    for (const TrackBlock& b : track.Blocks()) {
+        low = {std::min(low.x, b.position.x), 0, std::min(low.z, b.position.z)};
+        high = {std::max(high.x, b.position.x), 0, std::max(high.z, b.position.z)};
+    }
+    const float size = std::max(high.x - low.x, high.z - low.z) + 500.0f;
+    ground = std::make_unique<Mesh>();
+    ground->SetName("showcase ground");
+    Primitives::Plane(*ground, size, size, 120, 120);
+    SceneObject& o = scene.CreateObject("Ground");
+    o.GetTransform().SetPosition({(low.x + high.x) * 0.5f, -0.56f, (low.z + high.z) * 0.5f});
+    o.AddComponent<MeshFilter>().sharedMesh = ground.get();
+    MeshRenderer& r = o.AddComponent<MeshRenderer>();
+    r.SetSharedMaterial(material);
+    r.receiveShadows = true;
+}
+
 void Showcase::PlaceScenery(Scene& scene, uint32_t seed) {
     Material* tree = Resources::Load<Material>("Materials/Tree");
     Material* rock = Resources::Load<Material>("Materials/Rock");
@@ -164,16 +188,16 @@ void Showcase::PlaceScenery(Scene& scene, uint32_t seed) {
         return;
     const char* trees[] = {"Models/scenery%Pine", "Models/scenery%PineTall", "Models/scenery%RoundTree"};
     const char* rocks[] = {"Models/scenery%Rock1", "Models/scenery%Rock2", "Models/scenery%Rock3"};
-    const uint32_t ground = Layers::GetMask("Ground");
+    const uint32_t groundLayer = Layers::GetMask("Ground");
     Lcg random{seed * 7919u + 17u};
     int placed = 0;
     for (const TrackBlock& b : track.Blocks()) {
         const float length = std::max(10.0f, b.endDistance - b.startDistance);
-        const int count = static_cast<int>(length / 3.0f);
+        const int count = static_cast<int>(length / 1.6f);
         const Quaternion heading = Quaternion::Euler(0, b.yaw, 0);
         for (int i = 0; i < count; ++i) {
             const float side = random.Unit() < 0.5f ? -1.0f : 1.0f;
-            const Vector3 local{side * random.Range(6.5f, 19.0f), 0, random.Range(0.0f, length)};
+            const Vector3 local{side * random.Range(6.5f, 24.0f), 0, random.Range(0.0f, length)};
             const Vector3 at = b.position + heading * local;
             const bool isRock = random.Unit() < 0.28f;
             const char* mesh = isRock ? rocks[static_cast<int>(random.Unit() * 3) % 3]
@@ -184,8 +208,8 @@ void Showcase::PlaceScenery(Scene& scene, uint32_t seed) {
             if (track.DistanceToLine(at) < (isRock ? 5.5f : 6.0f))
                 continue;
             RaycastHit hit;
-            if (!Physics::Raycast(at + Vector3{0, 20, 0}, {0, -1, 0}, hit, 40, ground))
-                continue;
+            hit.point.y = -0.5f;  // the meadow beyond the slabs
+            Physics::Raycast(at + Vector3{0, 20, 0}, {0, -1, 0}, hit, 40, groundLayer);
             Mesh* m = Resources::Load<Mesh>(mesh);
             if (!m)
                 continue;
@@ -204,6 +228,7 @@ void Showcase::PlaceScenery(Scene& scene, uint32_t seed) {
 void Showcase::Build(Scene& scene, const ShowcaseOptions& options) {
     ApplyLook(scene, options.scheme);
     track.Build(ShowcaseTrack::Plan(options.seed, options.middleBlocks));
+    PlaceGround(scene);
     PlaceScenery(scene, options.seed);
 
     car = BuildShowcaseCar(scene, track.StartPosition(), track.StartYaw());

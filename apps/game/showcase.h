@@ -5,7 +5,10 @@
 // track), a chase camera, the colour scheme's sun, fog and ambient light with a curved horizon,
 // roadside trees and rocks, and a small interface. Deterministic for a given seed.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "engine/core/mesh.h"
 
 #include "apps/game/showcase_car.h"
 #include "apps/game/showcase_track.h"
@@ -42,8 +45,10 @@ public:
 
 private:
     void ApplyLook(Engine::Scene& scene, const std::string& scheme);
+    void PlaceGround(Engine::Scene& scene);
     void PlaceScenery(Engine::Scene& scene, uint32_t seed);
 
+    std::unique_ptr<Engine::Mesh> ground;  // the meadow under the slabs
     ShowcaseTrack track;
     ShowcaseCarParts car;
     ShowcaseDriver* driver = nullptr;

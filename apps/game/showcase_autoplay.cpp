@@ -21,6 +21,12 @@ bool ShowcaseAutoplay::WantsHold() const {
     const int on = track.BlockAt(s.progress);
     if (blocks[on].turn != 0)
         return s.speed < turnSpeed;
+    // Jumps at a moderate speed land on the road.
+    if (blocks[on].piece.kind == TrackPieceKind::Ramp && s.progress < blocks[on].startDistance + 4.0f)
+        return s.speed < rampSpeed;
+    if (on + 1 < static_cast<int>(blocks.size()) && blocks[on + 1].piece.kind == TrackPieceKind::Ramp &&
+        blocks[on + 1].startDistance - s.progress < 12.0f && s.speed > rampSpeed)
+        return false;
     for (size_t i = on + 1; i < blocks.size(); ++i) {
         if (blocks[i].turn == 0)
             continue;
@@ -29,9 +35,10 @@ bool ShowcaseAutoplay::WantsHold() const {
         const float stopping = excess > 0 ? excess / (2 * braking) + 3.0f : 0.0f;
         return ahead > stopping;
     }
-    // The finish: roll in and stop before the factory door.
-    const float toEnd = track.Length() - s.progress;
-    return toEnd > s.speed * s.speed / (2 * braking) + 2.0f;
+    // The finish: slow to a crawl for the line, so the brakes stop the car before the door.
+    const float toLine = track.FinishDistance() - s.progress;
+    const float excess = s.speed * s.speed - finishSpeed * finishSpeed;
+    return s.speed < finishSpeed || toLine > excess / (2 * braking) + 2.0f;
 }
 
 void ShowcaseAutoplay::LateUpdate() {

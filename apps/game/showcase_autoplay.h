@@ -13,6 +13,8 @@ class ShowcaseAutoplay : public Engine::Component {
 public:
     float firstPressAt = 2.0f;  // seconds: the hint shows until then
     float turnSpeed = 8.5f;     // m/s through a quarter turn of radius 12
+    float rampSpeed = 12.0f;    // m/s onto a ramp
+    float finishSpeed = 4.0f;   // m/s over the finish line
     float braking = 5.5f;       // m/s² the released brakes are counted on
     float minToggle = 0.2f;     // a finger does not flicker
 

@@ -30,7 +30,7 @@ void ShowcaseChaseCamera::Snap() {
         return;
     yaw = Heading();
     position = Wanted(yaw);
-    focus = target->Position() + Engine::Quaternion::Euler(0, yaw, 0) * Vector3{0, 0.8f, lookAhead};
+    focus = target->Position() + Engine::Quaternion::Euler(0, yaw, 0) * Vector3{0, 0.5f, lookAhead};
     placed = true;
     GetTransform().SetPosition(position);
     GetTransform().LookAt(focus);
@@ -51,7 +51,7 @@ void ShowcaseChaseCamera::LateUpdate() {
     }
     yaw = Mathf::LerpAngle(yaw, Heading(), 1.0f - std::exp(-turnRate * dt));
     position = Vector3::Lerp(position, Wanted(yaw), 1.0f - std::exp(-followRate * dt));
-    const Vector3 wantedFocus = target->Position() + Engine::Quaternion::Euler(0, yaw, 0) * Vector3{0, 0.8f, lookAhead};
+    const Vector3 wantedFocus = target->Position() + Engine::Quaternion::Euler(0, yaw, 0) * Vector3{0, 0.5f, lookAhead};
     focus = Vector3::Lerp(focus, wantedFocus, 1.0f - std::exp(-followRate * 1.5f * dt));
     GetTransform().SetPosition(position);
     GetTransform().LookAt(focus);

@@ -13,9 +13,9 @@ namespace Tolvar {
 class ShowcaseChaseCamera : public Engine::Component {
 public:
     Engine::Transform* target = nullptr;
-    float distance = 8.5f;
-    float height = 5.2f;
-    float lookAhead = 4.0f;  // metres in front of the car the camera looks at
+    float distance = 9.5f;
+    float height = 6.6f;
+    float lookAhead = 3.0f;  // metres in front of the car the camera looks at
     float followRate = 5.0f;  // 1/s
     float turnRate = 2.8f;    // 1/s
 

@@ -177,6 +177,7 @@ void ShowcaseDriver::ResetToStart() {
     segment = 1;
     steer = 0;
     upsideTime = 0;
+    stuckTime = 0;
     finishTime = 0;
     status.progress = 0;
     status.block = 0;
@@ -191,7 +192,7 @@ void ShowcaseDriver::UpdateProgress(Vector3 position) {
     status.progress = std::max(status.progress, track->Advance(position, segment));
     status.block = track->BlockAt(status.progress);
     status.blocksPassed = std::max(status.blocksPassed, status.block);
-    if (!status.finished && status.progress >= track->Length() - 0.5f) {
+    if (!status.finished && status.progress >= track->FinishDistance()) {
         status.finished = true;
         status.blocksPassed = static_cast<int>(track->Blocks().size());
         Log::Info("showcase: finish reached after ", static_cast<int>(status.odometer), " m");
@@ -217,12 +218,28 @@ void ShowcaseDriver::Drive(bool held) {
     }
 }
 
-bool ShowcaseDriver::NeedsReset(float dt) {
+bool ShowcaseDriver::NeedsReset(float dt, bool held) {
     if (parts.body->Position().y < -5.0f)
         return true;
-    const bool onItsBack = (parts.body->Rotation() * Vector3::Up()).y < 0.3f && parts.body->Velocity().Magnitude() < 1.5f;
+    const float speed = parts.body->Velocity().Magnitude();
+    const bool onItsBack = (parts.body->Rotation() * Vector3::Up()).y < 0.3f && speed < 1.5f;
     upsideTime = onItsBack ? upsideTime + dt : 0.0f;
-    return upsideTime > 1.5f;
+    // Wedged on a barrier: the finger is down but the car goes nowhere.
+    const bool wedged = held && speed < 0.4f;
+    stuckTime = wedged ? stuckTime + dt : 0.0f;
+    return upsideTime > 1.5f || stuckTime > 3.0f;
+}
+
+void ShowcaseDriver::KeepLevelInTheAir() {
+    for (const WheelCollider* w : parts.wheels)
+        if (w->IsGrounded())
+            return;
+    // An arcade hand: in the air the car eases back upright instead of tumbling.
+    const Vector3 up = parts.body->Rotation() * Vector3::Up();
+    const Vector3 tilt = Vector3::Cross(up, Vector3::Up());
+    const Vector3 spin = parts.body->AngularVelocity();
+    const Vector3 spinAcross = spin - Vector3::Up() * Vector3::Dot(spin, Vector3::Up());
+    parts.body->AddTorque(tilt * airUpright - spinAcross * airDamping, ForceMode::Acceleration);
 }
 
 void ShowcaseDriver::FixedUpdate() {
@@ -235,6 +252,7 @@ void ShowcaseDriver::FixedUpdate() {
     UpdateProgress(parts.body->Position());
     Steer(dt);
     Drive(held);
+    KeepLevelInTheAir();
 
     if (status.finished) {
         finishTime += dt;
@@ -242,7 +260,7 @@ void ShowcaseDriver::FixedUpdate() {
             ++status.laps;
             ResetToStart();
         }
-    } else if (NeedsReset(dt)) {
+    } else if (NeedsReset(dt, held)) {
         ++status.resets;
         Log::Info("showcase: the car left the road on block ", status.block, "; back to the start");
         ResetToStart();

@@ -5,8 +5,8 @@
 //
 // The driver only turns intent into wheel settings in the fixed step: while the pointer is
 // held the wheels get motor torque, when it is released they brake. It steers by itself
-// towards the track's navigation points a few metres ahead, and puts the car back at the start
-// when it falls off or lies on its back.
+// towards the track's navigation points a few metres ahead, keeps the car upright in the air,
+// and puts the car back at the start when it falls off, lies on its back or is wedged.
 #include <string>
 #include <vector>
 
@@ -59,6 +59,8 @@ public:
     float maxSteer = 32;    // degrees
     float steerRate = 120;  // degrees per second
     float finishPause = 2.5f;
+    float airUpright = 12.0f;  // 1/s², how firmly the car rights itself in the air
+    float airDamping = 4.0f;   // 1/s
     float logEvery = 2.0f;  // seconds of fixed time between progress lines
 
     void Setup(const ShowcaseCarParts& parts, const ShowcaseTrack& track);
@@ -75,7 +77,8 @@ private:
     void UpdateProgress(Engine::Vector3 position);
     void Steer(float dt);
     void Drive(bool held);
-    bool NeedsReset(float dt);
+    bool NeedsReset(float dt, bool held);
+    void KeepLevelInTheAir();
 
     ShowcaseCarParts parts;
     const ShowcaseTrack* track = nullptr;
@@ -85,6 +88,7 @@ private:
     int segment = 1;
     float steer = 0;
     float upsideTime = 0;
+    float stuckTime = 0;
     float finishTime = 0;
     float logTime = 0;
     Engine::Vector3 lastPosition;

@@ -103,18 +103,21 @@ ShowcaseHud& ShowcaseHud::Create(SceneObject& canvasObject, const ShowcaseDriver
     fillRect.SetOffsetMin({10, 10});
     fillRect.SetOffsetMax({10, -10});
     Picture(*hud.fill, "BarFillGold", true);
-    hud.blocks = &Label(scene, "Blocks", bar.GetTransform(), {0.5f, 0}, {0, -62}, {760, 60}, 40);
+    Text* blocksShadow = nullptr;
+    hud.blocks = &Label(scene, "Blocks", bar.GetTransform(), {0.5f, 0}, {0, -62}, {760, 60}, 40, &blocksShadow);
+    hud.blocksShadow = blocksShadow;
+    blocksShadow->color = {0.1f, 0.14f, 0.25f, 0.7f};
 
     // Bottom: the hint, until the first touch.
-    SceneObject& hintObject = Element(scene, "Hint", root, {0.5f, 0}, {0, 150}, {900, 420});
+    SceneObject& hintObject = Element(scene, "Hint", root, {0.5f, 0}, {0, 60}, {900, 400});
     hud.hint = &hintObject.AddComponent<CanvasGroup>();
     hud.hint->blocksRaycasts = false;
-    SceneObject& handObject = Element(scene, "Hand", hintObject.GetTransform(), {0.5f, 1}, {0, -10}, {210, 210});
+    SceneObject& handObject = Element(scene, "Hand", hintObject.GetTransform(), {0.5f, 1}, {150, -20}, {190, 190});
     Picture(handObject, "Hand", false).preserveAspect = true;
     hud.hand = &handObject.GetTransform();
-    SceneObject& plate = Element(scene, "Plate", hintObject.GetTransform(), {0.5f, 0}, {0, 20}, {700, 150});
-    Picture(plate, "PanelDark", true).color = {1, 1, 1, 0.75f};
-    Text& hintText = Label(scene, "Text", plate.GetTransform(), {0.5f, 0.5f}, {0, 4}, {680, 120}, 70);
+    SceneObject& plate = Element(scene, "Plate", hintObject.GetTransform(), {0.5f, 0}, {0, 20}, {640, 140});
+    Picture(plate, "PanelDark", true).color = {1, 1, 1, 0.8f};
+    Text& hintText = Label(scene, "Text", plate.GetTransform(), {0.5f, 0.5f}, {0, 4}, {620, 110}, 64);
     hintText.SetText("Hold to drive");
     if (Text* shadow = hintText.Object().GetTransform().Parent()->GetChild(0)->Object().GetComponent<Text>())
         shadow->SetText("Hold to drive");
@@ -151,7 +154,7 @@ void ShowcaseHud::Update() {
     if (s.blocksPassed != shownBlocks) {
         shownBlocks = s.blocksPassed;
         std::snprintf(buffer, sizeof buffer, "block %d of %d", std::min(s.blocksPassed + 1, total), total);
-        blocks->SetText(buffer);
+        SetBoth(*blocks, blocksShadow, buffer);
     }
     const float length = driver->Track().Length();
     const float share = length > 0 ? Mathf::Clamp01(s.progress / length) : 0.0f;

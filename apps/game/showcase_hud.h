@@ -30,6 +30,7 @@ private:
     Engine::Text* distance = nullptr;
     Engine::Text* distanceShadow = nullptr;
     Engine::Text* blocks = nullptr;
+    Engine::Text* blocksShadow = nullptr;
     Engine::SceneObject* fill = nullptr;
     Engine::CanvasGroup* hint = nullptr;
     Engine::Transform* hand = nullptr;

@@ -141,6 +141,8 @@ void ShowcaseTrack::Build(const std::vector<TrackPiece>& plan) {
         yaw = Engine::Mathf::Repeat(yaw + 90.0f * b.turn, 360.0f);
     }
 
+    BuildApproach();
+
     // The driving line from each block's navigation points, in order.
     points.clear();
     for (size_t i = 0; i < blocks.size(); ++i) {
@@ -181,7 +183,25 @@ void ShowcaseTrack::Build(const std::vector<TrackPiece>& plan) {
         blocks.front().startDistance = 0;
 }
 
+void ShowcaseTrack::BuildApproach() {
+    if (blocks.empty())
+        return;
+    for (const char* path : {"Data/Blocks/Base/Block.3", "Data/Blocks/Base/Block.2", "Data/Blocks/Base/Block.1"}) {
+        if (!Engine::Resources::Exists(path))
+            continue;
+        const SerializedBlockData* data = LoadBlock(path);
+        if (!data || TurnOf(*data) != 0)
+            continue;
+        const float yaw = blocks.front().yaw;
+        approach = PoolableBlock::Create(blocks.front().position - Heading(yaw) * data->size.z, {0, yaw, 0}, *data);
+        return;
+    }
+}
+
 void ShowcaseTrack::Release() {
+    if (approach)
+        approach->Destroy();
+    approach = nullptr;
     for (TrackBlock& b : blocks)
         if (b.block)
             b.block->Destroy();

@@ -49,7 +49,8 @@ public:
     // True when the resource store holds the start and finish blocks and at least one base block.
     static bool ContentPresent();
 
-    // Loads the descriptions and builds every block in place. Throws naming a missing block.
+    // Loads the descriptions and builds every block in place, and a straight behind the start
+    // for the camera to look over (not part of the driving line). Throws naming a missing block.
     void Build(const std::vector<TrackPiece>& plan);
     // Returns every block to its pool.
     void Release();
@@ -57,6 +58,8 @@ public:
     const std::vector<TrackBlock>& Blocks() const { return blocks; }
     const std::vector<TrackPoint>& Points() const { return points; }
     float Length() const { return points.empty() ? 0.0f : points.back().distance; }
+    // The finish line: a little before the last point, in front of the factory door.
+    float FinishDistance() const { return Length() > 6.0f ? Length() - 3.0f : Length(); }
 
     // Where the car starts: on the first block's line, and its heading there (degrees).
     Engine::Vector3 StartPosition() const;
@@ -73,8 +76,11 @@ public:
     float DistanceToLine(Engine::Vector3 p) const;
 
 private:
+    void BuildApproach();
+
     std::vector<TrackBlock> blocks;
     std::vector<TrackPoint> points;
+    PoolableBlock* approach = nullptr;
 };
 
 }  // namespace Tolvar
