@@ -53,9 +53,11 @@ private:
 };
 
 namespace Detail {
+// A class overrides a hook when &T::Hook names its own member function; a static member of the
+// same name (an event called Update, say) hides the hook without overriding it.
 template <class T, class Fn>
 constexpr bool Overrides(Fn) {
-    return !std::is_same_v<Fn, void (Component::*)()>;
+    return std::is_member_function_pointer_v<Fn> && !std::is_same_v<Fn, void (Component::*)()>;
 }
 }  // namespace Detail
 
