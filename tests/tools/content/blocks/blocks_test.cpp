@@ -289,6 +289,7 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
 
 TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
     EXPECT_THROW(StrictReaders().at("Engine.Light")(json{{"intensty", 1}}, "check"), std::exception);
+    std::vector<std::unique_ptr<PrefabTemplate>> templates;  // copies keep no pointer into them
     std::map<std::string, Engine::SceneObject*> copies;
     for (const fs::path& file : Files(root / "Prefabs", ".prefab")) {
         SCOPED_TRACE(file.string());
@@ -299,7 +300,7 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         Engine::SceneObject& copy = t->Instantiate(*scene);
         EXPECT_EQ(copy.Name(), t->Root().name + "(Clone)");
         copies[fs::relative(file, root / "Prefabs").replace_extension("").string()] = &copy;
-        t.release();  // copies outlive the loop; the scene owns them
+        templates.push_back(std::move(t));
     }
     ASSERT_EQ(copies.size(), 4u);
 
