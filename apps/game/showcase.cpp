@@ -147,7 +147,7 @@ void Showcase::ApplyLook(Scene& scene, const std::string& scheme) {
     sun.color = look.sun;
     sun.intensity = look.sunIntensity * 0.8f;
     sun.shadows = LightShadows::Soft;
-    sun.shadowStrength = 0.55f;
+    sun.shadowStrength = 0.75f;
 
     SceneObject& cameraObject = FromTemplate(scene, "Prefabs/Cameras/camera.main", "Main Camera");
     cameraObject.SetTag("MainCamera");
@@ -237,6 +237,7 @@ void Showcase::Build(Scene& scene, const ShowcaseOptions& options) {
 
     ShowcaseChaseCamera& chase = camera->Object().AddComponent<ShowcaseChaseCamera>();
     chase.target = &car.root->GetTransform();
+    chase.celebrate = &driver->Status().finished;
     chase.Snap();
 
     hud = &ShowcaseHud::Create(FromTemplate(scene, "Prefabs/UI/canvas", "HUD"), *driver);

@@ -22,13 +22,16 @@ float ShowcaseChaseCamera::Heading() const {
 
 Vector3 ShowcaseChaseCamera::Wanted(float heading) const {
     const Engine::Quaternion q = Engine::Quaternion::Euler(0, heading, 0);
-    return target->Position() + q * Vector3{0, height, -distance};
+    // Swung round, it stands back a little lower to show the car against the factory.
+    const float k = std::fabs(swing) / 70.0f;
+    return target->Position() + q * Vector3{0, height - 1.5f * k, -distance - 3.0f * k};
 }
 
 void ShowcaseChaseCamera::Snap() {
     if (!target)
         return;
     yaw = Heading();
+    swing = 0;
     position = Wanted(yaw);
     focus = target->Position() + Engine::Quaternion::Euler(0, yaw, 0) * Vector3{0, 0.5f, lookAhead};
     placed = true;
@@ -50,8 +53,11 @@ void ShowcaseChaseCamera::LateUpdate() {
         return;
     }
     yaw = Mathf::LerpAngle(yaw, Heading(), 1.0f - std::exp(-turnRate * dt));
-    position = Vector3::Lerp(position, Wanted(yaw), 1.0f - std::exp(-followRate * dt));
-    const Vector3 wantedFocus = target->Position() + Engine::Quaternion::Euler(0, yaw, 0) * Vector3{0, 0.5f, lookAhead};
+    const bool swung = celebrate && *celebrate;
+    swing = Mathf::Lerp(swing, swung ? 70.0f : 0.0f, 1.0f - std::exp(-(swung ? 1.2f : 4.0f) * dt));
+    position = Vector3::Lerp(position, Wanted(yaw + swing), 1.0f - std::exp(-followRate * dt));
+    const float ahead = lookAhead * (1.0f - std::fabs(swing) / 70.0f);
+    const Vector3 wantedFocus = target->Position() + Engine::Quaternion::Euler(0, yaw, 0) * Vector3{0, 0.5f, ahead};
     focus = Vector3::Lerp(focus, wantedFocus, 1.0f - std::exp(-followRate * 1.5f * dt));
     GetTransform().SetPosition(position);
     GetTransform().LookAt(focus);

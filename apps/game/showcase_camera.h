@@ -13,6 +13,8 @@ namespace Tolvar {
 class ShowcaseChaseCamera : public Engine::Component {
 public:
     Engine::Transform* target = nullptr;
+    // While set and true, the camera swings round to the car's side (the finish).
+    const bool* celebrate = nullptr;
     float distance = 9.5f;
     float height = 6.6f;
     float lookAhead = 3.0f;  // metres in front of the car the camera looks at
@@ -28,6 +30,7 @@ private:
     Engine::Vector3 Wanted(float yaw) const;
 
     float yaw = 0;
+    float swing = 0;  // degrees added to the heading
     Engine::Vector3 position;
     Engine::Vector3 focus;
     bool placed = false;

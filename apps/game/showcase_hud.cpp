@@ -123,7 +123,7 @@ ShowcaseHud& ShowcaseHud::Create(SceneObject& canvasObject, const ShowcaseDriver
         shadow->SetText("Hold to drive");
 
     // Middle: the banner at the factory.
-    SceneObject& bannerObject = Element(scene, "Banner", root, {0.5f, 0.5f}, {0, 260}, {760, 200});
+    SceneObject& bannerObject = Element(scene, "Banner", root, {0.5f, 0.5f}, {0, 440}, {760, 200});
     hud.banner = &bannerObject.AddComponent<CanvasGroup>();
     hud.banner->alpha = 0;
     hud.banner->blocksRaycasts = false;
