@@ -5,6 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TOLVAR_PIN_LIBRARIES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOLVAR_PIN_LIBRARIES 1
+#endif
+#endif
+#ifdef TOLVAR_PIN_LIBRARIES
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -19,6 +31,22 @@ bool EnvSet(const char* name) {
 bool OffscreenDriverChosen() {
     const char* v = std::getenv("SDL_VIDEODRIVER");
     return v && std::strcmp(v, "offscreen") == 0;
+}
+
+// Sanitizer builds only: the GL driver unloads itself when SDL shuts video down, taking the
+// globals that still point at its allocations, so LeakSanitizer would report them as leaks
+// from an unknown module. Keeping every loaded library mapped lets it see those roots (and
+// name the library of anything the driver really leaks).
+void KeepLoadedLibrariesMapped() {
+#ifdef TOLVAR_PIN_LIBRARIES
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
 }
 }  // namespace
 
@@ -104,6 +132,8 @@ bool Platform::Create(const PlatformOptions& opts, PlatformMode chosen) {
 }
 
 void Platform::Destroy() {
+    if (sdlVideo)
+        KeepLoadedLibrariesMapped();
     if (glContext)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext));
     glContext = nullptr;
