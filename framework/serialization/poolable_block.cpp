@@ -132,7 +132,7 @@ void PoolableBlock::InitializeCombinedData(const SerializedBlockData& blockData)
     const bool hasMesh = blockData.combinedStaticsMesh && !blockData.combinedStaticsMesh->vertices.empty();
     if (hasMesh) {
         combinedMeshFilter->sharedMesh = blockData.combinedStaticsMesh.get();
-        combinedMeshRenderer->SetSharedMaterial(dynamic_cast<Engine::Material*>(blockData.combinedStaticsMaterial));
+        combinedMeshRenderer->SetSharedMaterial(blockData.combinedStaticsMaterial);
     } else {
         combinedMeshFilter->sharedMesh = nullptr;
         combinedMeshRenderer->SetSharedMaterial(nullptr);

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/render/material.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/text_asset.h"
 #include "framework/helpers/data_error.h"
@@ -137,8 +138,11 @@ std::unique_ptr<SerializedBlockData> SerializedBlockData::FromJson(std::string_v
         c.mesh = c.meshPath.empty() ? nullptr : Engine::Resources::Load<Engine::Mesh>(c.meshPath);
         if (!c.mesh && !c.meshPath.empty()) Engine::Log::Warning(file, ": mesh ", c.meshPath, " not found");
     }
-    if (!data->combinedStaticsMaterialPath.empty() && loadMaterial)
-        data->combinedStaticsMaterial = loadMaterial(data->combinedStaticsMaterialPath);
+    if (!data->combinedStaticsMaterialPath.empty()) {
+        data->combinedStaticsMaterial = Engine::Resources::Load<Engine::Material>(data->combinedStaticsMaterialPath);
+        if (!data->combinedStaticsMaterial)
+            Engine::Log::Warning(file, ": material ", data->combinedStaticsMaterialPath, " not found");
+    }
     return data;
 }
 

@@ -14,6 +14,7 @@
 
 namespace Engine {
 class Component;
+class Material;
 class SceneObject;
 }  // namespace Engine
 
@@ -111,7 +112,7 @@ public:
     std::vector<std::shared_ptr<MaskElementData>> maskElementsData;
     std::vector<std::shared_ptr<PoolableElementData>> poolableElementsData;
     std::string combinedStaticsMaterialPath;
-    Engine::Asset* combinedStaticsMaterial = nullptr;  // the engine material, loaded at Initialize
+    Engine::Material* combinedStaticsMaterial = nullptr;  // loaded with the description
     std::vector<CombineInstanceSerialized> meshesToCombine;
 
     // Built by Initialize.
@@ -131,8 +132,6 @@ public:
     // Registers the loader for ".json" data assets of this type with the resource store.
     static void RegisterLoader();
 
-    // How the material of the combined mesh is resolved (set by whoever owns materials).
-    static inline Engine::Asset* (*loadMaterial)(const std::string& path) = nullptr;
 };
 
 namespace Detail {

@@ -67,11 +67,6 @@ BlockStage::BlockStage(const std::filesystem::path& resources, const std::string
     Engine::RegisterMaterialResourceLoader();
     SerializedBlockData::RegisterLoader();
     RegisterTemplateLoader();
-    // The merged static mesh's material: the game's materials manager answers this; here the store.
-    if (!SerializedBlockData::loadMaterial)
-        SerializedBlockData::loadMaterial = [](const std::string& path) -> Engine::Asset* {
-            return Engine::Resources::Load<Engine::Material>(path);
-        };
     try {
         MaskedPoolsManager::Initialize();
         ComponentControllersManager::Initialize();

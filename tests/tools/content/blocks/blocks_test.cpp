@@ -146,11 +146,6 @@ protected:
         Engine::RegisterEngineModules();
         RegisterFramework();
         Engine::Resources::SetRoot(root.string());
-        // The game's materials manager is to answer this; here the store does.
-        if (!SerializedBlockData::loadMaterial)
-            SerializedBlockData::loadMaterial = [](const std::string& path) -> Engine::Asset* {
-                return Engine::Resources::Load<Engine::Material>(path);
-            };
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
     void SetUp() override {
