@@ -8,6 +8,7 @@
 #include "engine/core/vector.h"
 
 namespace Engine {
+class TextMesh;
 class Camera;
 class CanvasGroup;
 class Image;
@@ -30,6 +31,7 @@ public:
     void SetColor(Engine::Image& image, Engine::Color color);
     void SetColor(Engine::MeshRenderer& renderer, Engine::Color color);
     void SetColor(Engine::Text& text, Engine::Color color);
+    void SetColor(Engine::TextMesh& text, Engine::Color color);
 
     // Transparency (alpha 0..1) of canvas group, sprite renderer, image, mesh renderer, text:
     // GetFade reads the first present, SetFade writes every one present.
@@ -39,11 +41,13 @@ public:
     float GetFade(const Engine::Image& image) const;
     float GetFade(const Engine::MeshRenderer& renderer) const;
     float GetFade(const Engine::Text& text) const;
+    float GetFade(const Engine::TextMesh& text) const;
     void SetFade(float fade);
     void SetFade(Engine::CanvasGroup& group, float fade);
     void SetFade(Engine::SpriteRenderer& renderer, float fade);
     void SetFade(Engine::Image& image, float fade);
     void SetFade(Engine::MeshRenderer& renderer, float fade);
+    void SetFade(Engine::TextMesh& text, float fade);
     void SetFade(Engine::Text& text, float fade);
 
     // The image's fill amount (0 without an image).

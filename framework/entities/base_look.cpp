@@ -9,6 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/entities/base.h"
+
+#include "engine/render/text_mesh.h"
 #include "framework/entities/look.h"
 
 namespace Tolvar::Entities {
@@ -34,6 +36,7 @@ Color Base::GetColor() const {
     if (auto* i = GetComponent<Engine::Image>()) return i->color;
     if (auto* m = GetComponent<Engine::MeshRenderer>()) return Look::RendererColor(*m);
     if (auto* t = GetComponent<Engine::Text>()) return t->color;
+    if (auto* t = GetComponent<Engine::TextMesh>()) return t->color;
     if (auto* c = GetComponent<Engine::Camera>()) return c->backgroundColor;
     return Color::White();
 }
@@ -43,6 +46,7 @@ void Base::SetColor(Color color) {
     if (auto* i = GetComponent<Engine::Image>()) SetColor(*i, color);
     if (auto* m = GetComponent<Engine::MeshRenderer>()) SetColor(*m, color);
     if (auto* t = GetComponent<Engine::Text>()) SetColor(*t, color);
+    if (auto* t = GetComponent<Engine::TextMesh>()) SetColor(*t, color);
     if (auto* c = GetComponent<Engine::Camera>()) SetColor(*c, color);
 }
 
@@ -51,6 +55,7 @@ void Base::SetColor(Engine::SpriteRenderer& renderer, Color color) { renderer.co
 void Base::SetColor(Engine::Image& image, Color color) { image.color = color; }
 void Base::SetColor(Engine::MeshRenderer& renderer, Color color) { Look::SetRendererColor(renderer, color); }
 void Base::SetColor(Engine::Text& text, Color color) { text.color = color; }
+void Base::SetColor(Engine::TextMesh& text, Color color) { text.color = color; }
 
 float Base::GetFade() const {
     if (auto* g = GetComponent<Engine::CanvasGroup>()) return GetFade(*g);
@@ -58,6 +63,7 @@ float Base::GetFade() const {
     if (auto* i = GetComponent<Engine::Image>()) return GetFade(*i);
     if (auto* m = GetComponent<Engine::MeshRenderer>()) return GetFade(*m);
     if (auto* t = GetComponent<Engine::Text>()) return GetFade(*t);
+    if (auto* t = GetComponent<Engine::TextMesh>()) return GetFade(*t);
     return 0.0f;
 }
 
@@ -66,6 +72,7 @@ float Base::GetFade(const Engine::SpriteRenderer& renderer) const { return rende
 float Base::GetFade(const Engine::Image& image) const { return image.color.a; }
 float Base::GetFade(const Engine::MeshRenderer& renderer) const { return Look::RendererColor(renderer).a; }
 float Base::GetFade(const Engine::Text& text) const { return text.color.a; }
+float Base::GetFade(const Engine::TextMesh& text) const { return text.color.a; }
 
 void Base::SetFade(float fade) {
     if (auto* g = GetComponent<Engine::CanvasGroup>()) SetFade(*g, fade);
@@ -73,6 +80,7 @@ void Base::SetFade(float fade) {
     if (auto* i = GetComponent<Engine::Image>()) SetFade(*i, fade);
     if (auto* m = GetComponent<Engine::MeshRenderer>()) SetFade(*m, fade);
     if (auto* t = GetComponent<Engine::Text>()) SetFade(*t, fade);
+    if (auto* t = GetComponent<Engine::TextMesh>()) SetFade(*t, fade);
 }
 
 void Base::SetFade(Engine::CanvasGroup& group, float fade) { group.alpha = fade; }
@@ -82,6 +90,7 @@ void Base::SetFade(Engine::MeshRenderer& renderer, float fade) {
     Look::SetRendererColor(renderer, WithAlpha(Look::RendererColor(renderer), fade));
 }
 void Base::SetFade(Engine::Text& text, float fade) { text.color.a = fade; }
+void Base::SetFade(Engine::TextMesh& text, float fade) { text.color.a = fade; }
 
 float Base::GetProgress() const {
     if (auto* i = GetComponent<Engine::Image>()) return i->FillAmount();

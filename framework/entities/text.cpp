@@ -1,15 +1,18 @@
 #include "framework/entities/text.h"
 
+#include "engine/render/text_mesh.h"
 #include "engine/ui/text.h"
 
 namespace Tolvar::Entities {
 
 void Text::SetValue(const std::string& value) {
     if (auto* text = GetComponent<Engine::Text>()) text->SetText(value);
+    if (auto* mesh = GetComponent<Engine::TextMesh>()) mesh->text = value;
 }
 
 std::string Text::GetValue() const {
     if (auto* text = GetComponent<Engine::Text>()) return text->GetText();
+    if (auto* mesh = GetComponent<Engine::TextMesh>()) return mesh->text;
     return "";
 }
 

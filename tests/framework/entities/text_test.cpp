@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/text.h"
 
 namespace {
@@ -42,3 +43,17 @@ TEST(TextNode, SetDataShowsTheTemplateWithTheIntegers) {
 }
 
 }  // namespace
+
+TEST(TextNode, WritesThreeDimensionalTextToo) {
+    Engine::Scene scene;
+    auto& o = scene.CreateObject("sign");
+    auto& mesh = o.AddComponent<Engine::TextMesh>();
+    auto& node = o.AddComponent<Tolvar::Entities::Text>();
+    node.SetText("42 m");
+    EXPECT_EQ(mesh.text, "42 m");
+    EXPECT_EQ(node.GetValue(), "42 m");
+    node.SetFade(0.25f);
+    EXPECT_FLOAT_EQ(mesh.color.a, 0.25f);
+    node.SetColor(Engine::Color::Red());
+    EXPECT_EQ(node.GetColor(), Engine::Color::Red());
+}
