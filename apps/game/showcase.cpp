@@ -122,9 +122,10 @@ bool Showcase::Available() {
 
 void Showcase::ApplyLook(Scene& scene, const std::string& scheme) {
     const Look look = LoadLook(scheme);
-    RenderSettings::ambientSkyColor = look.sky;
-    RenderSettings::ambientEquatorColor = look.equator;
-    RenderSettings::ambientGroundColor = look.ground;
+    // A little less ambient than the scheme and a full sun: crisp casual shadows.
+    RenderSettings::ambientSkyColor = look.sky * 0.8f;
+    RenderSettings::ambientEquatorColor = look.equator * 0.8f;
+    RenderSettings::ambientGroundColor = look.ground * 0.8f;
     RenderSettings::fog = true;
     RenderSettings::fogMode = FogMode::Linear;
     RenderSettings::fogColor = look.fog;
@@ -145,7 +146,7 @@ void Showcase::ApplyLook(Scene& scene, const std::string& scheme) {
     Light& sun = Ensure<Light>(sunObject);
     sun.type = LightType::Directional;
     sun.color = look.sun;
-    sun.intensity = look.sunIntensity * 0.8f;
+    sun.intensity = look.sunIntensity;
     sun.shadows = LightShadows::Soft;
     sun.shadowStrength = 0.75f;
 
@@ -179,6 +180,7 @@ void Showcase::PlaceGround(Scene& scene) {
     MeshRenderer& r = o.AddComponent<MeshRenderer>();
     r.SetSharedMaterial(material);
     r.receiveShadows = true;
+    r.shadowCastingMode = ShadowCastingMode::Off;  // it lies under everything
 }
 
 void Showcase::PlaceScenery(Scene& scene, uint32_t seed) {
@@ -253,7 +255,8 @@ void Showcase::Build(Scene& scene, const ShowcaseOptions& options) {
     }
     Log::Info("showcase: track of ", track.Blocks().size(), " blocks, ", static_cast<int>(track.Length()),
               " m (seed ", options.seed, "): ", plan);
-    Log::Info("showcase: car ", car.source, options.autoplay ? ", autoplay on" : ", hold the pointer to drive");
+    Log::Info("showcase: car ", car.source,
+              options.autoplay ? ", autoplay on" : ", hold the pointer to drive");
 }
 
 }  // namespace Tolvar

@@ -25,8 +25,8 @@ class ShowcaseHud;
 
 struct ShowcaseOptions {
     uint32_t seed = 1;
-    int middleBlocks = 12;      // between the start and the finish
-    bool autoplay = false;      // a simulated finger plays (runs without a person)
+    int middleBlocks = 12;          // between the start and the finish
+    bool autoplay = false;          // a simulated finger plays (runs without a person)
     std::string scheme = "meadow";  // "Schemes/Game/<scheme>"
 };
 

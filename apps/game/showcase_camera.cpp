@@ -4,9 +4,9 @@
 
 #include "engine/core/mathf.h"
 #include "engine/core/quaternion.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/core/scene_object.h"
 
 namespace Tolvar {
 
@@ -57,7 +57,8 @@ void ShowcaseChaseCamera::LateUpdate() {
     swing = Mathf::Lerp(swing, swung ? 70.0f : 0.0f, 1.0f - std::exp(-(swung ? 1.2f : 4.0f) * dt));
     position = Vector3::Lerp(position, Wanted(yaw + swing), 1.0f - std::exp(-followRate * dt));
     const float ahead = lookAhead * (1.0f - std::fabs(swing) / 70.0f);
-    const Vector3 wantedFocus = target->Position() + Engine::Quaternion::Euler(0, yaw, 0) * Vector3{0, 0.5f, ahead};
+    const Vector3 wantedFocus =
+        target->Position() + Engine::Quaternion::Euler(0, yaw, 0) * Vector3{0, 0.5f, ahead};
     focus = Vector3::Lerp(focus, wantedFocus, 1.0f - std::exp(-followRate * 1.5f * dt));
     GetTransform().SetPosition(position);
     GetTransform().LookAt(focus);

@@ -17,7 +17,7 @@ public:
     const bool* celebrate = nullptr;
     float distance = 9.5f;
     float height = 6.6f;
-    float lookAhead = 3.0f;  // metres in front of the car the camera looks at
+    float lookAhead = 3.0f;   // metres in front of the car the camera looks at
     float followRate = 5.0f;  // 1/s
     float turnRate = 2.8f;    // 1/s
 

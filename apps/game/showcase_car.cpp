@@ -58,7 +58,8 @@ ShowcaseCarParts BuiltInCar(Scene& scene, Vector3 position, float yaw) {
     Transform* t = &car.root->GetTransform();
     Visual(scene, "Body", "Models/car%Body", t, {});
     const float radius = 0.38f, travel = 0.3f;
-    const Vector3 hubs[] = {{-0.8f, radius, 1.054f}, {0.8f, radius, 1.054f}, {-0.8f, radius, -1.054f}, {0.8f, radius, -1.054f}};
+    const Vector3 hubs[] = {
+        {-0.8f, radius, 1.054f}, {0.8f, radius, 1.054f}, {-0.8f, radius, -1.054f}, {0.8f, radius, -1.054f}};
     const char* names[] = {"Wheel FL", "Wheel FR", "Wheel BL", "Wheel BR"};
     for (int i = 0; i < 4; ++i) {
         // Mounted so that at the spring's target position the wheel centre sits at the hub.
@@ -84,13 +85,15 @@ void FindVisualWheels(ShowcaseCarParts& car) {
         if (!f->sharedMesh || f->Object().GetComponent<WheelCollider>())
             continue;
         std::string name = f->sharedMesh->Name() + " " + f->Object().Name();
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (name.find("wheel") == std::string::npos)
             continue;
         int best = -1;
         float bestDistance = 1e9f;
         for (size_t i = 0; i < car.wheels.size(); ++i) {
-            const float d = Vector3::Distance(car.wheels[i]->GetTransform().Position(), f->GetTransform().Position());
+            const float d =
+                Vector3::Distance(car.wheels[i]->GetTransform().Position(), f->GetTransform().Position());
             if (!car.visualWheels[i] && d < bestDistance) {
                 best = static_cast<int>(i);
                 bestDistance = d;
@@ -117,7 +120,8 @@ bool CarFromContent(ShowcaseCarParts& car, Vector3 position, float yaw) {
         std::vector<WheelCollider*> wheels;
         block->Object().GetComponentsInChildren(wheels);
         if (!body || wheels.size() < 4) {
-            Log::Warning("showcase: ", path, " has no rigid body on four wheel colliders; using the built-in car");
+            Log::Warning("showcase: ", path,
+                         " has no rigid body on four wheel colliders; using the built-in car");
             block->Destroy();
             continue;
         }
@@ -203,10 +207,10 @@ void ShowcaseDriver::Steer(float dt) {
     const float lookahead = 3.5f + 0.35f * std::fabs(status.speed);
     const Vector3 target = track->PointAt(status.progress + lookahead);
     const Vector3 local = Quaternion::Inverse(parts.body->Rotation()) * (target - parts.body->Position());
-    const float wanted = Mathf::Clamp(std::atan2(local.x, std::max(local.z, 0.5f)) * Mathf::Rad2Deg, -maxSteer, maxSteer);
+    const float wanted =
+        Mathf::Clamp(std::atan2(local.x, std::max(local.z, 0.5f)) * Mathf::Rad2Deg, -maxSteer, maxSteer);
     steer = Mathf::MoveTowards(steer, wanted, steerRate * dt);
-    for (size_t i = 0; i < parts.wheels.size(); ++i)
-        parts.wheels[i]->SetSteerAngle(front[i] ? steer : 0.0f);
+    for (size_t i = 0; i < parts.wheels.size(); ++i) parts.wheels[i]->SetSteerAngle(front[i] ? steer : 0.0f);
 }
 
 void ShowcaseDriver::Drive(bool held) {
@@ -271,8 +275,8 @@ void ShowcaseDriver::FixedUpdate() {
         logTime = 0;
         Log::Info("showcase: ", static_cast<int>(status.odometer), " m driven, ", status.blocksPassed, " of ",
                   track->Blocks().size(), " blocks passed, ", static_cast<int>(status.progress), " of ",
-                  static_cast<int>(track->Length()), " m of the track, ", static_cast<int>(status.speed * 3.6f),
-                  " km/h");
+                  static_cast<int>(track->Length()), " m of the track, ",
+                  static_cast<int>(status.speed * 3.6f), " km/h");
     }
 }
 

@@ -61,7 +61,7 @@ public:
     float finishPause = 2.5f;
     float airUpright = 12.0f;  // 1/s², how firmly the car rights itself in the air
     float airDamping = 4.0f;   // 1/s
-    float logEvery = 2.0f;  // seconds of fixed time between progress lines
+    float logEvery = 2.0f;     // seconds of fixed time between progress lines
 
     void Setup(const ShowcaseCarParts& parts, const ShowcaseTrack& track);
     const DriveStatus& Status() const { return status; }

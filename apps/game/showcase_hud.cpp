@@ -29,7 +29,8 @@ Font* BoldFont() {
 }
 
 // An element anchored at one point of its parent (anchor and pivot alike).
-SceneObject& Element(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
+SceneObject& Element(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 position,
+                     Vector2 size) {
     SceneObject& o = scene.CreateObject(name, &parent);
     RectTransform& r = RectTransform::Of(o);
     r.SetAnchors(anchor, anchor);
@@ -92,7 +93,8 @@ ShowcaseHud& ShowcaseHud::Create(SceneObject& canvasObject, const ShowcaseDriver
     // Top: the distance in a dark pill, the track's progress bar under it.
     SceneObject& pill = Element(scene, "Distance", root, {0.5f, 1}, {0, -56}, {440, 140});
     Picture(pill, "PanelDark", true).color = {1, 1, 1, 0.9f};
-    hud.distance = &Label(scene, "Metres", pill.GetTransform(), {0.5f, 0.5f}, {0, 4}, {420, 120}, 78, &hud.distanceShadow);
+    hud.distance = &Label(scene, "Metres", pill.GetTransform(), {0.5f, 0.5f}, {0, 4}, {420, 120}, 78,
+                          &hud.distanceShadow);
 
     SceneObject& bar = Element(scene, "Progress", root, {0.5f, 1}, {0, -222}, {760, 64});
     Picture(bar, "BarFrame", true);
@@ -104,7 +106,8 @@ ShowcaseHud& ShowcaseHud::Create(SceneObject& canvasObject, const ShowcaseDriver
     fillRect.SetOffsetMax({10, -10});
     Picture(*hud.fill, "BarFillGold", true);
     Text* blocksShadow = nullptr;
-    hud.blocks = &Label(scene, "Blocks", bar.GetTransform(), {0.5f, 0}, {0, -62}, {760, 60}, 40, &blocksShadow);
+    hud.blocks =
+        &Label(scene, "Blocks", bar.GetTransform(), {0.5f, 0}, {0, -62}, {760, 60}, 40, &blocksShadow);
     hud.blocksShadow = blocksShadow;
     blocksShadow->color = {0.1f, 0.14f, 0.25f, 0.7f};
 
@@ -112,7 +115,8 @@ ShowcaseHud& ShowcaseHud::Create(SceneObject& canvasObject, const ShowcaseDriver
     SceneObject& hintObject = Element(scene, "Hint", root, {0.5f, 0}, {0, 60}, {900, 400});
     hud.hint = &hintObject.AddComponent<CanvasGroup>();
     hud.hint->blocksRaycasts = false;
-    SceneObject& handObject = Element(scene, "Hand", hintObject.GetTransform(), {0.5f, 1}, {150, -20}, {190, 190});
+    SceneObject& handObject =
+        Element(scene, "Hand", hintObject.GetTransform(), {0.5f, 1}, {150, -20}, {190, 190});
     Picture(handObject, "Hand", false).preserveAspect = true;
     hud.hand = &handObject.GetTransform();
     SceneObject& plate = Element(scene, "Plate", hintObject.GetTransform(), {0.5f, 0}, {0, 20}, {640, 140});
@@ -127,12 +131,14 @@ ShowcaseHud& ShowcaseHud::Create(SceneObject& canvasObject, const ShowcaseDriver
     hud.banner = &bannerObject.AddComponent<CanvasGroup>();
     hud.banner->alpha = 0;
     hud.banner->blocksRaycasts = false;
-    SceneObject& bannerPanel = Element(scene, "Panel", bannerObject.GetTransform(), {0.5f, 0.5f}, {}, {760, 200});
+    SceneObject& bannerPanel =
+        Element(scene, "Panel", bannerObject.GetTransform(), {0.5f, 0.5f}, {}, {760, 200});
     Picture(bannerPanel, "ButtonGreen", true);
     hud.bannerPanel = &bannerPanel.GetTransform();
     Text& bannerText = Label(scene, "Text", bannerPanel.GetTransform(), {0.5f, 0.5f}, {0, 6}, {740, 170}, 92);
     bannerText.SetText("Delivered!");
-    if (Text* shadow = bannerText.Object().GetTransform().Parent()->GetChild(0)->Object().GetComponent<Text>())
+    if (Text* shadow =
+            bannerText.Object().GetTransform().Parent()->GetChild(0)->Object().GetComponent<Text>())
         shadow->SetText("Delivered!");
     return hud;
 }
@@ -174,7 +180,8 @@ void ShowcaseHud::Update() {
     // The banner pops in at the finish and goes when the car restarts.
     bannerTime = s.finished ? bannerTime + dt : 0.0f;
     banner->alpha = s.finished ? Mathf::Clamp01(bannerTime * 4) : 0.0f;
-    const float pop = s.finished ? 1.0f + 0.25f * std::exp(-bannerTime * 6) * std::cos(bannerTime * 18) : 1.0f;
+    const float pop =
+        s.finished ? 1.0f + 0.25f * std::exp(-bannerTime * 6) * std::cos(bannerTime * 18) : 1.0f;
     bannerPanel->SetLocalScale({pop, pop, 1});
 }
 

@@ -25,9 +25,12 @@ struct BaseBlock {
 
 // The base set and what each block is (content/blocks/base.yaml).
 constexpr BaseBlock baseBlocks[] = {
-    {"Data/Blocks/Base/Block.1", TrackPieceKind::Straight}, {"Data/Blocks/Base/Block.2", TrackPieceKind::Straight},
-    {"Data/Blocks/Base/Block.3", TrackPieceKind::Straight}, {"Data/Blocks/Base/Block.4", TrackPieceKind::Turn},
-    {"Data/Blocks/Base/Block.5", TrackPieceKind::Turn},     {"Data/Blocks/Base/Block.6", TrackPieceKind::Ramp},
+    {"Data/Blocks/Base/Block.1", TrackPieceKind::Straight},
+    {"Data/Blocks/Base/Block.2", TrackPieceKind::Straight},
+    {"Data/Blocks/Base/Block.3", TrackPieceKind::Straight},
+    {"Data/Blocks/Base/Block.4", TrackPieceKind::Turn},
+    {"Data/Blocks/Base/Block.5", TrackPieceKind::Turn},
+    {"Data/Blocks/Base/Block.6", TrackPieceKind::Ramp},
 };
 
 // A small generator of our own, so the track does not depend on who else draws from Random.
@@ -54,9 +57,13 @@ int TurnOf(const SerializedBlockData& data) {
     return data.size.x < 0 ? -1 : 1;
 }
 
-Vector3 Heading(float yaw) { return Engine::Quaternion::Euler(0, yaw, 0) * Vector3::Forward(); }
+Vector3 Heading(float yaw) {
+    return Engine::Quaternion::Euler(0, yaw, 0) * Vector3::Forward();
+}
 
-float Horizontal(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Horizontal(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 }  // namespace
 
@@ -137,7 +144,8 @@ void ShowcaseTrack::Build(const std::vector<TrackPiece>& plan) {
         b.block = PoolableBlock::Create(position, {0, yaw, 0}, *data);
         blocks.push_back(b);
         // The block's size is its exit offset in its own frame; a turn turns the heading.
-        position = position + Engine::Quaternion::Euler(0, yaw, 0) * Vector3{data->size.x, data->size.y, data->size.z};
+        position = position +
+                   Engine::Quaternion::Euler(0, yaw, 0) * Vector3{data->size.x, data->size.y, data->size.z};
         yaw = Engine::Mathf::Repeat(yaw + 90.0f * b.turn, 360.0f);
     }
 
@@ -158,8 +166,9 @@ void ShowcaseTrack::Build(const std::vector<TrackPiece>& plan) {
         // A block without points still counts: its entry and exit stand in.
         if (!nav || nav->ChildCount() == 0) {
             const Vector3 entry = blocks[i].position;
-            for (const Vector3 p : {entry + Heading(blocks[i].yaw) * 1.0f,
-                                    i + 1 < blocks.size() ? blocks[i + 1].position : entry + Heading(blocks[i].yaw) * 10.0f}) {
+            for (const Vector3 p :
+                 {entry + Heading(blocks[i].yaw) * 1.0f,
+                  i + 1 < blocks.size() ? blocks[i + 1].position : entry + Heading(blocks[i].yaw) * 10.0f}) {
                 TrackPoint tp{p, static_cast<int>(i), 0.0f};
                 if (!points.empty())
                     tp.distance = points.back().distance + (p - points.back().position).Magnitude();
@@ -177,8 +186,7 @@ void ShowcaseTrack::Build(const std::vector<TrackPiece>& plan) {
         b.endDistance = std::max(b.endDistance, p.distance);
     }
     // A block begins where the previous one's last point ends, so the line has no gaps.
-    for (size_t i = 1; i < blocks.size(); ++i)
-        blocks[i].startDistance = blocks[i - 1].endDistance;
+    for (size_t i = 1; i < blocks.size(); ++i) blocks[i].startDistance = blocks[i - 1].endDistance;
     if (!blocks.empty())
         blocks.front().startDistance = 0;
 }
@@ -186,14 +194,16 @@ void ShowcaseTrack::Build(const std::vector<TrackPiece>& plan) {
 void ShowcaseTrack::BuildApproach() {
     if (blocks.empty())
         return;
-    for (const char* path : {"Data/Blocks/Base/Block.3", "Data/Blocks/Base/Block.2", "Data/Blocks/Base/Block.1"}) {
+    for (const char* path :
+         {"Data/Blocks/Base/Block.3", "Data/Blocks/Base/Block.2", "Data/Blocks/Base/Block.1"}) {
         if (!Engine::Resources::Exists(path))
             continue;
         const SerializedBlockData* data = LoadBlock(path);
         if (!data || TurnOf(*data) != 0)
             continue;
         const float yaw = blocks.front().yaw;
-        approach = PoolableBlock::Create(blocks.front().position - Heading(yaw) * data->size.z, {0, yaw, 0}, *data);
+        approach =
+            PoolableBlock::Create(blocks.front().position - Heading(yaw) * data->size.z, {0, yaw, 0}, *data);
         return;
     }
 }
@@ -244,7 +254,8 @@ float ShowcaseTrack::Advance(Vector3 car, int& segment) const {
             continue;
         }
         const float clamped = std::clamp(t, 0.0f, 1.0f);
-        return points[segment - 1].distance + (points[segment].distance - points[segment - 1].distance) * clamped;
+        return points[segment - 1].distance +
+               (points[segment].distance - points[segment - 1].distance) * clamped;
     }
 }
 
@@ -261,7 +272,8 @@ float ShowcaseTrack::DistanceToLine(Vector3 p) const {
         const Vector3 a = points[i - 1].position, b = points[i].position;
         const float dx = b.x - a.x, dz = b.z - a.z;
         const float len2 = dx * dx + dz * dz;
-        const float t = len2 > 1e-6f ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+        const float t =
+            len2 > 1e-6f ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
         best = std::min(best, Horizontal(p, a + (b - a) * t));
     }
     if (points.size() == 1)
