@@ -3,50 +3,16 @@
 // and lists exactly its own nested states; the table is built on first use. The engine's frame
 // update, late update and physics step of the object reach the current state.
 #include "framework/entities/node.h"
-#include "framework/states/state_machine_controller.h"
+#include "framework/states/state_machine_host.h"
 
 namespace Tolvar {
 
 template <class T>
-class StateMachine : public Entities::Node, public IStateMachine {
+class StateMachine : public Entities::Node, public StateMachineHost<T> {
 public:
-    StateMachineController<T>& Controller() {
-        if (!built) {
-            built = true;
-            StateRegistration<T> registration(controller, *this);
-            DeclareStates(registration);
-        }
-        return controller;
-    }
-    T* CurrentState() { return Controller().currentState; }
-
-    State& GetStateNamed(std::string_view name) override { return Controller().GetState(name); }
-    void SetStateNamed(std::string_view name) override { Controller().SetState(name); }
-    void ChangeStateNamed(std::string_view name) override { Controller().ChangeState(name); }
-
-    template <class S>
-    S& GetState() {
-        return static_cast<S&>(Controller().GetState(StateName<S>()));
-    }
-    template <class S>
-    void SetState() {
-        Controller().SetState(StateName<S>());
-    }
-    template <class S>
-    void ChangeState() {
-        Controller().ChangeState(StateName<S>());
-    }
-
-    void Update() override { Controller().Update(); }
-    void LateUpdate() override { Controller().LateUpdate(); }
-    void FixedUpdate() override { Controller().FixedUpdate(); }
-
-protected:
-    virtual void DeclareStates(StateRegistration<T>& states) = 0;
-
-private:
-    StateMachineController<T> controller;
-    bool built = false;
+    void Update() override { this->Controller().Update(); }
+    void LateUpdate() override { this->Controller().LateUpdate(); }
+    void FixedUpdate() override { this->Controller().FixedUpdate(); }
 };
 
 }  // namespace Tolvar
