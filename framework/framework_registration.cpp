@@ -19,7 +19,8 @@ namespace Tolvar {
 
 void RegisterFramework() {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     using Engine::ComponentKinds;
     ComponentKinds::Register<Entities::Node>();

@@ -27,14 +27,17 @@ constexpr int kElements = 60;
 std::string Escape(const std::string& json) {
     std::string out;
     for (char c : json) {
-        if (c == '"' || c == '\\') out += '\\';
+        if (c == '"' || c == '\\')
+            out += '\\';
         out += c;
     }
     return out;
 }
 
 // Kinds in bit order: Transform 0, MeshFilter 1, MeshRenderer 2, BoxCollider 3.
-std::string MaskText(uint8_t bits) { return Tolvar::MaskText::FromCodePoints({0x100u + bits}); }
+std::string MaskText(uint8_t bits) {
+    return Tolvar::MaskText::FromCodePoints({0x100u + bits});
+}
 
 struct Fixture {
     fs::path root = fs::temp_directory_path() / ("tolvar-block-bench-" + std::to_string(::getpid()));
@@ -49,11 +52,15 @@ struct Fixture {
         fs::remove_all(root);
         Write("Prefabs/block.prefab", R"({"name": "block", "active": false, "components": [
             {"kind": "Tolvar.PoolableBlock"}, {"kind": "Engine.MeshFilter"}, {"kind": "Engine.MeshRenderer"}]})");
-        Write("Settings/config.serialization.json",
-              R"({"serializationTypes": ["Engine.Transform", "Engine.MeshFilter", "Engine.MeshRenderer", "Engine.BoxCollider"],
-                  "componentMasksData": [{"mask": ")" + MaskText(0x1) + R"(", "startElementsCount": 4},
-                                         {"mask": ")" + MaskText(0x7) + R"(", "startElementsCount": 80},
-                                         {"mask": ")" + MaskText(0xF) + R"(", "startElementsCount": 20}]})");
+        Write(
+            "Settings/config.serialization.json",
+            R"({"serializationTypes": ["Engine.Transform", "Engine.MeshFilter", "Engine.MeshRenderer", "Engine.BoxCollider"],
+                  "componentMasksData": [{"mask": ")" +
+                MaskText(0x1) + R"(", "startElementsCount": 4},
+                                         {"mask": ")" +
+                MaskText(0x7) + R"(", "startElementsCount": 80},
+                                         {"mask": ")" +
+                MaskText(0xF) + R"(", "startElementsCount": 20}]})");
         Engine::Resources::SetRoot(root.string());
         MaskedPoolsManager::Initialize();
         ComponentControllersManager::Initialize();
@@ -64,13 +71,17 @@ struct Fixture {
             masks += "," + Element({g}, 0x1, "group" + std::to_string(g), "");
             for (int k = 0; k < 5; ++k) {
                 const bool crate = k == 4;
-                masks += "," + Element({g, k}, crate ? 0xF : 0x7, (crate ? "crate" : "piece") + std::to_string(k),
-                                       crate ? R"(,{"componentName":"BoxCollider","fullComponentName":"Engine.BoxCollider","serializedJson":"{\"size\":{\"x\":1,\"y\":1,\"z\":1}}"})"
-                                             : "");
+                masks +=
+                    "," +
+                    Element(
+                        {g, k}, crate ? 0xF : 0x7, (crate ? "crate" : "piece") + std::to_string(k),
+                        crate
+                            ? R"(,{"componentName":"BoxCollider","fullComponentName":"Engine.BoxCollider","serializedJson":"{\"size\":{\"x\":1,\"y\":1,\"z\":1}}"})"
+                            : "");
             }
         }
-        data = SerializedBlockData::FromJson(R"({"size":{"x":6,"y":1,"z":10,"w":10},"maskElementsData":[)" + masks + "]}",
-                                             "bench block");
+        data = SerializedBlockData::FromJson(
+            R"({"size":{"x":6,"y":1,"z":10,"w":10},"maskElementsData":[)" + masks + "]}", "bench block");
         data->Initialize();
     }
     ~Fixture() {
@@ -81,11 +92,12 @@ struct Fixture {
         fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative, std::ios::binary) << text;
     }
-    static std::string Element(std::vector<int> path, uint8_t bits, const std::string& name, const std::string& extra) {
+    static std::string Element(std::vector<int> path, uint8_t bits, const std::string& name,
+                               const std::string& extra) {
         std::string p;
         for (size_t i = 0; i < path.size(); ++i) p += (i ? "," : "") + std::to_string(path[i]);
-        const std::string transform = Escape(R"({"localPosition":{"x":1,"y":0,"z":2},"name":")" + name +
-                                             R"(","isEnabled":true})");
+        const std::string transform =
+            Escape(R"({"localPosition":{"x":1,"y":0,"z":2},"name":")" + name + R"(","isEnabled":true})");
         return R"({"pathToRootTransform":[)" + p + R"(],"componentsMaskStr":")" + MaskText(bits) +
                R"(","componentsInfo":[{"componentName":"Transform","fullComponentName":"Engine.Transform","serializedJson":")" +
                transform + R"("})" + extra + "]}";
@@ -109,7 +121,8 @@ void BM_BuildFromWarmPools(benchmark::State& state) {
         block->Destroy();
         allocations += scope.Allocations();
     }
-    state.counters["allocs_per_build"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_build"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["elements"] = kElements + 1;
 }
 BENCHMARK(BM_BuildFromWarmPools)->Unit(benchmark::kMicrosecond);
@@ -127,11 +140,13 @@ void BM_BuildFromScratch(benchmark::State& state) {
             const auto& path = element->pathToRootTransform;
             if (!(path.size() == 1 && path[0] == -1))
                 for (size_t i = 0; i + 1 < path.size() + 1 && i < path.size(); ++i)
-                    if (i + 1 < path.size()) parent = parent->GetChild(path[i]);
+                    if (i + 1 < path.size())
+                        parent = parent->GetChild(path[i]);
             Engine::SceneObject& o = f.scene.CreateObject("element", parent);
             const ComponentsMask mask(element->componentsMaskStr);
             for (const auto* kind : mask.GetContainedTypes())
-                if (!o.GetComponent(*kind)) o.AddComponent(*kind);
+                if (!o.GetComponent(*kind))
+                    o.AddComponent(*kind);
             for (const ComponentData& c : element->componentsInfo)
                 c.Deserialize(*o.GetComponent(*Engine::ComponentKinds::Find(c.fullComponentName)), &root);
             built.push_back(&o);
@@ -139,7 +154,8 @@ void BM_BuildFromScratch(benchmark::State& state) {
         f.scene.DestroyImmediate(root);
         allocations += scope.Allocations();
     }
-    state.counters["allocs_per_build"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_build"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BuildFromScratch)->Unit(benchmark::kMicrosecond);
 

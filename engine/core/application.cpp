@@ -13,10 +13,13 @@ std::vector<ApplicationListener*>& Application::Listeners() {
 
 void Application::AddListener(ApplicationListener& l) {
     auto& v = Listeners();
-    if (std::find(v.begin(), v.end(), &l) == v.end()) v.push_back(&l);
+    if (std::find(v.begin(), v.end(), &l) == v.end())
+        v.push_back(&l);
 }
 
-void Application::RemoveListener(ApplicationListener& l) { std::erase(Listeners(), &l); }
+void Application::RemoveListener(ApplicationListener& l) {
+    std::erase(Listeners(), &l);
+}
 
 void Application::RaiseFocus(bool hasFocus) {
     auto copy = Listeners();
@@ -45,14 +48,18 @@ const std::string& Application::PersistentDataPath() {
     if (p.empty()) {
         // XDG: $XDG_DATA_HOME/tolvar, else ~/.local/share/tolvar.
         namespace fs = std::filesystem;
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) p = (fs::path(xdg) / "tolvar").string();
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+            p = (fs::path(xdg) / "tolvar").string();
         else if (const char* home = std::getenv("HOME"); home && *home)
             p = (fs::path(home) / ".local" / "share" / "tolvar").string();
-        else p = (fs::temp_directory_path() / "tolvar").string();
+        else
+            p = (fs::temp_directory_path() / "tolvar").string();
     }
     return p;
 }
 
-void Application::SetPersistentDataPath(std::string path) { DataPath() = std::move(path); }
+void Application::SetPersistentDataPath(std::string path) {
+    DataPath() = std::move(path);
+}
 
 }  // namespace Engine

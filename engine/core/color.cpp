@@ -7,21 +7,27 @@ namespace Engine {
 
 namespace {
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 }  // namespace
 
 bool Color::FromHex(const char* text, Color& out) {
-    if (!text || text[0] != '#') return false;
+    if (!text || text[0] != '#')
+        return false;
     const size_t n = std::strlen(text + 1);
-    if (n != 6 && n != 8) return false;
+    if (n != 6 && n != 8)
+        return false;
     uint8_t bytes[4] = {0, 0, 0, 255};
     for (size_t i = 0; i < n / 2; ++i) {
         const int hi = HexDigit(text[1 + i * 2]), lo = HexDigit(text[2 + i * 2]);
-        if (hi < 0 || lo < 0) return false;
+        if (hi < 0 || lo < 0)
+            return false;
         bytes[i] = static_cast<uint8_t>(hi * 16 + lo);
     }
     out = FromRgba8(bytes[0], bytes[1], bytes[2], bytes[3]);

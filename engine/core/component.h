@@ -10,7 +10,7 @@ namespace Engine {
 
 class SceneObject;
 class Transform;
-class Collider;   // defined by the physics module
+class Collider;    // defined by the physics module
 struct Collision;  // defined by the physics module
 
 class Component {
@@ -57,7 +57,7 @@ private:
     bool live = false;
     bool destroyQueued = false;
     bool destroyNotified = false;
-    int32_t startSlot = -1;  // position in the scene's start queue while waiting for Start
+    int32_t startSlot = -1;           // position in the scene's start queue while waiting for Start
     int32_t slots[3] = {-1, -1, -1};  // positions in the scene's update, late and fixed lists
 };
 

@@ -2,8 +2,8 @@
 
 namespace Engine {
 
-void DrawList2D::AddQuad(const Vector2 corners[4], const Vector2 uvs[4], uint32_t color, const Texture* texture,
-                         bool alphaTexture, const Rect* clipRect) {
+void DrawList2D::AddQuad(const Vector2 corners[4], const Vector2 uvs[4], uint32_t color,
+                         const Texture* texture, bool alphaTexture, const Rect* clipRect) {
     const bool clip = clipRect != nullptr;
     const Rect r = clip ? *clipRect : Rect{};
     if (commands.empty() || commands.back().texture != texture || commands.back().clip != clip ||

@@ -52,7 +52,10 @@ public:
     static int Width() { return width; }
     static int Height() { return height; }
     static float Dpi() { return dpi; }
-    static void SetSize(int w, int h) { width = w; height = h; }
+    static void SetSize(int w, int h) {
+        width = w;
+        height = h;
+    }
     static void SetDpi(float value) { dpi = value; }
 
 private:

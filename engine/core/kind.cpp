@@ -44,9 +44,12 @@ std::string ComponentKinds::ShortNameOf(std::string_view fullName) {
     int depth = 0;
     size_t cut = std::string_view::npos;
     for (size_t i = 0; i < fullName.size(); ++i) {
-        if (fullName[i] == '<') ++depth;
-        else if (fullName[i] == '>') --depth;
-        else if (fullName[i] == '.' && depth == 0) cut = i;
+        if (fullName[i] == '<')
+            ++depth;
+        else if (fullName[i] == '>')
+            --depth;
+        else if (fullName[i] == '.' && depth == 0)
+            cut = i;
     }
     return std::string(cut == std::string_view::npos ? fullName : fullName.substr(cut + 1));
 }
@@ -54,7 +57,8 @@ std::string ComponentKinds::ShortNameOf(std::string_view fullName) {
 const ComponentKind& ComponentKinds::Add(std::type_index type, std::string fullName, Component* (*create)(),
                                          uint32_t hooks) {
     auto& r = Reg();
-    if (auto it = r.byType.find(type); it != r.byType.end()) return *it->second;
+    if (auto it = r.byType.find(type); it != r.byType.end())
+        return *it->second;
     auto kind = std::make_unique<ComponentKind>(
         ComponentKind{ShortNameOf(fullName), std::move(fullName), type, create, hooks});
     const ComponentKind* k = kind.get();
@@ -79,6 +83,8 @@ const ComponentKind* ComponentKinds::Find(std::type_index type) {
     return it == r.byType.end() ? nullptr : it->second;
 }
 
-const std::vector<const ComponentKind*>& ComponentKinds::All() { return Reg().all; }
+const std::vector<const ComponentKind*>& ComponentKinds::All() {
+    return Reg().all;
+}
 
 }  // namespace Engine

@@ -65,15 +65,18 @@ template <class T>
 const ComponentKind& ComponentKinds::Register(std::string_view fullName) {
     static_assert(std::is_base_of_v<Component, T>, "component kinds derive from Engine::Component");
     uint32_t hooks = 0;
-    if (Detail::Overrides<T>(&T::Update)) hooks |= HookUpdate;
-    if (Detail::Overrides<T>(&T::LateUpdate)) hooks |= HookLateUpdate;
-    if (Detail::Overrides<T>(&T::FixedUpdate)) hooks |= HookFixedUpdate;
+    if (Detail::Overrides<T>(&T::Update))
+        hooks |= HookUpdate;
+    if (Detail::Overrides<T>(&T::LateUpdate))
+        hooks |= HookLateUpdate;
+    if (Detail::Overrides<T>(&T::FixedUpdate))
+        hooks |= HookFixedUpdate;
     Component* (*create)() = nullptr;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         create = []() -> Component* { return new T(); };
     }
-    return Add(std::type_index(typeid(T)), fullName.empty() ? FullNameOf(typeid(T)) : std::string(fullName), create,
-               hooks);
+    return Add(std::type_index(typeid(T)), fullName.empty() ? FullNameOf(typeid(T)) : std::string(fullName),
+               create, hooks);
 }
 
 }  // namespace Engine

@@ -4,11 +4,38 @@ namespace Engine {
 
 namespace {
 // Layers 0..7 are the engine's; the game's named layers follow in the order they are used.
-constexpr const char* kDefaultNames[Layers::Count] = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "Ground", "Road", "Boost", "Sand", "Ice", "Remover", "Scenario", "Barier",
-    "Police", "Character", "Character.Colliders", "Character.Decorations", "Passenger", "PassengerOut", "Store",
-    "ModelsRenderer", "", "", "", "", "", "", "", ""};
+constexpr const char* kDefaultNames[Layers::Count] = {"Default",
+                                                      "TransparentFX",
+                                                      "Ignore Raycast",
+                                                      "",
+                                                      "Water",
+                                                      "UI",
+                                                      "",
+                                                      "",
+                                                      "Ground",
+                                                      "Road",
+                                                      "Boost",
+                                                      "Sand",
+                                                      "Ice",
+                                                      "Remover",
+                                                      "Scenario",
+                                                      "Barier",
+                                                      "Police",
+                                                      "Character",
+                                                      "Character.Colliders",
+                                                      "Character.Decorations",
+                                                      "Passenger",
+                                                      "PassengerOut",
+                                                      "Store",
+                                                      "ModelsRenderer",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      ""};
 }  // namespace
 
 std::array<std::string, Layers::Count>& Layers::Names() {
@@ -21,10 +48,12 @@ std::array<std::string, Layers::Count>& Layers::Names() {
 }
 
 int Layers::NameToLayer(std::string_view name) {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     const auto& names = Names();
     for (int i = 0; i < Count; ++i)
-        if (names[i] == name) return i;
+        if (names[i] == name)
+            return i;
     return -1;
 }
 
@@ -34,7 +63,8 @@ const std::string& Layers::LayerToName(int layer) {
 }
 
 void Layers::SetName(int layer, std::string name) {
-    if (layer >= 0 && layer < Count) Names()[layer] = std::move(name);
+    if (layer >= 0 && layer < Count)
+        Names()[layer] = std::move(name);
 }
 
 void Layers::ResetNames() {

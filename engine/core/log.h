@@ -22,18 +22,27 @@ public:
     static void Write(LogLevel level, std::string_view message);
 
     template <class... Args>
-    static void Debug(const Args&... args) { Emit(LogLevel::Debug, args...); }
+    static void Debug(const Args&... args) {
+        Emit(LogLevel::Debug, args...);
+    }
     template <class... Args>
-    static void Info(const Args&... args) { Emit(LogLevel::Info, args...); }
+    static void Info(const Args&... args) {
+        Emit(LogLevel::Info, args...);
+    }
     template <class... Args>
-    static void Warning(const Args&... args) { Emit(LogLevel::Warning, args...); }
+    static void Warning(const Args&... args) {
+        Emit(LogLevel::Warning, args...);
+    }
     template <class... Args>
-    static void Error(const Args&... args) { Emit(LogLevel::Error, args...); }
+    static void Error(const Args&... args) {
+        Emit(LogLevel::Error, args...);
+    }
 
 private:
     template <class... Args>
     static void Emit(LogLevel level, const Args&... args) {
-        if (level < Level() && level < LogLevel::Warning) return;
+        if (level < Level() && level < LogLevel::Warning)
+            return;
         std::ostringstream out;
         (out << ... << args);
         Write(level, out.str());

@@ -14,7 +14,8 @@ uint64_t SplitMix(uint64_t& x) {
 void Random::InitState(uint64_t seed) {
     s0 = SplitMix(seed);
     s1 = SplitMix(seed);
-    if (s0 == 0 && s1 == 0) s1 = 1;
+    if (s0 == 0 && s1 == 0)
+        s1 = 1;
 }
 
 uint64_t Random::NextBits() {
@@ -27,12 +28,17 @@ uint64_t Random::NextBits() {
     return s1 + b;
 }
 
-float Random::Value() { return static_cast<float>(NextBits() >> 40) / static_cast<float>((1ull << 24) - 1); }
+float Random::Value() {
+    return static_cast<float>(NextBits() >> 40) / static_cast<float>((1ull << 24) - 1);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
     return static_cast<int>(min + static_cast<int64_t>(NextBits() % span));
 }
@@ -40,14 +46,16 @@ int Random::Range(int min, int max) {
 Vector3 Random::InsideUnitSphere() {
     for (;;) {
         const Vector3 v{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-        if (v.SqrMagnitude() <= 1.0f) return v;
+        if (v.SqrMagnitude() <= 1.0f)
+            return v;
     }
 }
 
 Vector2 Random::InsideUnitCircle() {
     for (;;) {
         const Vector2 v{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-        if (v.SqrMagnitude() <= 1.0f) return v;
+        if (v.SqrMagnitude() <= 1.0f)
+            return v;
     }
 }
 

@@ -9,7 +9,8 @@ namespace Engine {
 Scene* Scene::current = nullptr;
 
 Scene::Scene() : previous(current) {
-    if (!previous) Time::Reset();
+    if (!previous)
+        Time::Reset();
     current = this;
     for (auto& l : lists) l.items.reserve(1024);
     startQueue.reserve(256);
@@ -30,7 +31,8 @@ Scene::~Scene() {
         FreeObject(r->Object());
     }
     ownedSystems.clear();
-    if (current == this) current = previous;
+    if (current == this)
+        current = previous;
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -39,25 +41,31 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     o.sceneIndex = static_cast<int32_t>(objects.size());
     objects.push_back(std::move(object));
     roots.push_back(o.transform);
-    if (parent) o.transform->SetParent(parent, false);
+    if (parent)
+        o.transform->SetParent(parent, false);
     return o;
 }
 
-void Scene::AddRoot(Transform& t) { roots.push_back(&t); }
+void Scene::AddRoot(Transform& t) {
+    roots.push_back(&t);
+}
 
 void Scene::RemoveRoot(Transform& t) {
     auto it = std::find(roots.begin(), roots.end(), &t);
-    if (it != roots.end()) roots.erase(it);
+    if (it != roots.end())
+        roots.erase(it);
 }
 
 void Scene::Destroy(SceneObject& object) {
-    if (object.destroyQueued) return;
+    if (object.destroyQueued)
+        return;
     object.destroyQueued = true;
     destroyObjects.push_back(&object);
 }
 
 void Scene::Destroy(Component& component) {
-    if (component.destroyQueued) return;
+    if (component.destroyQueued)
+        return;
     if (&component == component.object->transform) {
         Log::Error("A transform cannot be destroyed on its own (", component.object->Name(), ")");
         return;
@@ -104,7 +112,8 @@ void Scene::DestroyImmediate(Component& component) {
 
 void Scene::FreeComponent(Component& c) {
     RemoveFromLists(c);
-    if (c.startSlot >= 0) startQueue[static_cast<size_t>(c.startSlot)] = nullptr;
+    if (c.startSlot >= 0)
+        startQueue[static_cast<size_t>(c.startSlot)] = nullptr;
     std::erase(destroyComponents, &c);
     delete &c;
 }
@@ -119,10 +128,13 @@ void Scene::FreeObject(SceneObject& o) {
     for (FrameSystem* s : systems) s->OnObjectDestroyed(o);
     for (Component* c : o.components) {
         RemoveFromLists(*c);
-        if (c->startSlot >= 0) startQueue[static_cast<size_t>(c->startSlot)] = nullptr;
-        if (c->destroyQueued) std::erase(destroyComponents, c);
+        if (c->startSlot >= 0)
+            startQueue[static_cast<size_t>(c->startSlot)] = nullptr;
+        if (c->destroyQueued)
+            std::erase(destroyComponents, c);
     }
-    if (o.destroyQueued) std::erase(destroyObjects, &o);
+    if (o.destroyQueued)
+        std::erase(destroyObjects, &o);
     // Swap-remove keeps the owner list dense; the object's index moves with it.
     const int32_t index = o.sceneIndex;
     const int32_t last = static_cast<int32_t>(objects.size()) - 1;
@@ -136,11 +148,13 @@ void Scene::FreeObject(SceneObject& o) {
 void Scene::NotifyDestroy(SceneObject& o) {
     for (size_t i = 0; i < o.components.size(); ++i) {
         Component* c = o.components[i];
-        if (!c->awoken || c->destroyNotified || c == o.transform) continue;
+        if (!c->awoken || c->destroyNotified || c == o.transform)
+            continue;
         c->destroyNotified = true;
         c->OnDestroy();
     }
-    for (size_t i = 0; i < o.transform->children.size(); ++i) NotifyDestroy(o.transform->children[i]->Object());
+    for (size_t i = 0; i < o.transform->children.size(); ++i)
+        NotifyDestroy(o.transform->children[i]->Object());
 }
 
 void Scene::FlushDestroyed() {
@@ -167,13 +181,16 @@ void Scene::OnComponentLive(Component& c) {
     }
 }
 
-void Scene::OnComponentDead(Component& c) { RemoveFromLists(c); }
+void Scene::OnComponentDead(Component& c) {
+    RemoveFromLists(c);
+}
 
 void Scene::AddToLists(Component& c) {
     const uint32_t hooks = c.kind->hooks;
     const uint32_t bits[3] = {HookUpdate, HookLateUpdate, HookFixedUpdate};
     for (int id = 0; id < 3; ++id) {
-        if (!(hooks & bits[id]) || c.slots[id] >= 0) continue;
+        if (!(hooks & bits[id]) || c.slots[id] >= 0)
+            continue;
         c.slots[id] = static_cast<int32_t>(lists[id].items.size());
         lists[id].items.push_back(&c);
     }
@@ -181,7 +198,8 @@ void Scene::AddToLists(Component& c) {
 
 void Scene::RemoveFromLists(Component& c) {
     for (int id = 0; id < 3; ++id) {
-        if (c.slots[id] < 0) continue;
+        if (c.slots[id] < 0)
+            continue;
         lists[id].items[static_cast<size_t>(c.slots[id])] = nullptr;
         ++lists[id].holes;
         c.slots[id] = -1;
@@ -190,10 +208,12 @@ void Scene::RemoveFromLists(Component& c) {
 
 void Scene::Compact(ListId id) {
     HookList& l = lists[id];
-    if (l.holes == 0 || l.iterating > 0) return;
+    if (l.holes == 0 || l.iterating > 0)
+        return;
     size_t out = 0;
     for (Component* c : l.items) {
-        if (!c) continue;
+        if (!c)
+            continue;
         c->slots[id] = static_cast<int32_t>(out);
         l.items[out++] = c;
     }
@@ -209,7 +229,8 @@ void Scene::RunList(ListId id, void (Component::*hook)()) {
     const size_t n = l.items.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = l.items[i];
-        if (c) (c->*hook)();
+        if (c)
+            (c->*hook)();
     }
     --l.iterating;
 }
@@ -217,12 +238,15 @@ void Scene::RunList(ListId id, void (Component::*hook)()) {
 void Scene::RunStarts() {
     for (size_t i = 0; i < startQueue.size(); ++i) {
         Component* c = startQueue[i];
-        if (!c) continue;
+        if (!c)
+            continue;
         c->startSlot = -1;
-        if (!c->live || c->started) continue;
+        if (!c->live || c->started)
+            continue;
         c->started = true;
         c->Start();
-        if (c->live) AddToLists(*c);
+        if (c->live)
+            AddToLists(*c);
     }
     startQueue.clear();
 }
@@ -259,7 +283,8 @@ void Scene::RunLateUpdate() {
 
 void Scene::RunFrame(float unscaledDeltaTime) {
     Time::State& t = Time::state;
-    if (unscaledDeltaTime < 0.0f) unscaledDeltaTime = 0.0f;
+    if (unscaledDeltaTime < 0.0f)
+        unscaledDeltaTime = 0.0f;
     t.unscaledDeltaTime = unscaledDeltaTime;
     t.unscaledTime += unscaledDeltaTime;
     const float scaled = std::min(unscaledDeltaTime, t.maximumDeltaTime) * t.timeScale;
@@ -273,10 +298,13 @@ void Scene::RunFrame(float unscaledDeltaTime) {
 }
 
 void Scene::AddSystem(FrameSystem& system) {
-    if (std::find(systems.begin(), systems.end(), &system) == systems.end()) systems.push_back(&system);
+    if (std::find(systems.begin(), systems.end(), &system) == systems.end())
+        systems.push_back(&system);
 }
 
-void Scene::RemoveSystem(FrameSystem& system) { std::erase(systems, &system); }
+void Scene::RemoveSystem(FrameSystem& system) {
+    std::erase(systems, &system);
+}
 
 SceneObject* Scene::Find(std::string_view name) const {
     const size_t slash = name.find('/');
@@ -284,12 +312,14 @@ SceneObject* Scene::Find(std::string_view name) const {
         const std::string_view head = name.substr(0, slash);
         for (Transform* r : roots)
             if (r->Object().Name() == head)
-                if (Transform* t = r->Find(name.substr(slash + 1))) return &t->Object();
+                if (Transform* t = r->Find(name.substr(slash + 1)))
+                    return &t->Object();
         return nullptr;
     }
     std::vector<Transform*> frontier(roots.begin(), roots.end());
     for (size_t i = 0; i < frontier.size(); ++i) {
-        if (frontier[i]->Object().Name() == name) return &frontier[i]->Object();
+        if (frontier[i]->Object().Name() == name)
+            return &frontier[i]->Object();
         for (Transform* c : frontier[i]->Children()) frontier.push_back(c);
     }
     return nullptr;

@@ -65,7 +65,8 @@ public:
     template <class T>
     T* FindSystem() const {
         for (FrameSystem* s : systems)
-            if (auto* t = dynamic_cast<T*>(s)) return t;
+            if (auto* t = dynamic_cast<T*>(s))
+                return t;
         return nullptr;
     }
 
@@ -78,7 +79,8 @@ public:
     template <class T>
     T* FindComponent(bool includeInactive = false) const {
         for (Transform* r : roots)
-            if (T* t = r->Object().GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = r->Object().GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>

@@ -21,7 +21,8 @@ void SceneObject::Attach(Component* c, const ComponentKind& kind) {
     c->object = this;
     c->kind = &kind;
     components.push_back(c);
-    if (activeInHierarchy) Activate(*c);
+    if (activeInHierarchy)
+        Activate(*c);
 }
 
 Component* SceneObject::AddComponent(const ComponentKind& kind) {
@@ -29,7 +30,8 @@ Component* SceneObject::AddComponent(const ComponentKind& kind) {
         Log::Error("Component kind ", kind.fullName, " cannot be created");
         return nullptr;
     }
-    if (kind.type == typeid(Transform)) return transform;
+    if (kind.type == typeid(Transform))
+        return transform;
     Component* c = kind.create();
     Attach(c, kind);
     return c;
@@ -37,12 +39,14 @@ Component* SceneObject::AddComponent(const ComponentKind& kind) {
 
 Component* SceneObject::GetComponent(const ComponentKind& kind) const {
     for (Component* c : components)
-        if (c->kind == &kind) return c;
+        if (c->kind == &kind)
+            return c;
     return nullptr;
 }
 
 void SceneObject::SetActive(bool value) {
-    if (activeSelf == value) return;
+    if (activeSelf == value)
+        return;
     activeSelf = value;
     RefreshActiveInHierarchy();
 }
@@ -50,19 +54,25 @@ void SceneObject::SetActive(bool value) {
 void SceneObject::RefreshActiveInHierarchy() {
     const Transform* p = transform->Parent();
     const bool now = activeSelf && (!p || p->Object().activeInHierarchy);
-    if (now == activeInHierarchy) return;
+    if (now == activeInHierarchy)
+        return;
     activeInHierarchy = now;
     // Index loops: hooks may add components or children.
     for (size_t i = 0; i < components.size(); ++i) {
-        if (now) Activate(*components[i]);
-        else Deactivate(*components[i]);
-        if (activeInHierarchy != now) return;  // a hook flipped the state again; that call finished the walk
+        if (now)
+            Activate(*components[i]);
+        else
+            Deactivate(*components[i]);
+        if (activeInHierarchy != now)
+            return;  // a hook flipped the state again; that call finished the walk
     }
-    for (size_t i = 0; i < transform->Children().size(); ++i) transform->Children()[i]->Object().RefreshActiveInHierarchy();
+    for (size_t i = 0; i < transform->Children().size(); ++i)
+        transform->Children()[i]->Object().RefreshActiveInHierarchy();
 }
 
 void SceneObject::Activate(Component& c) {
-    if (c.destroyQueued) return;
+    if (c.destroyQueued)
+        return;
     if (!c.awoken) {
         c.awoken = true;
         c.Awake();
@@ -70,22 +80,26 @@ void SceneObject::Activate(Component& c) {
     if (c.enabled && !c.live && activeInHierarchy) {
         c.live = true;
         c.OnEnable();
-        if (c.live) scene->OnComponentLive(c);
+        if (c.live)
+            scene->OnComponentLive(c);
     }
 }
 
 void SceneObject::Deactivate(Component& c) {
-    if (!c.live) return;
+    if (!c.live)
+        return;
     c.live = false;
     scene->OnComponentDead(c);
     c.OnDisable();
 }
 
 void Component::SetEnabled(bool value) {
-    if (enabled == value) return;
+    if (enabled == value)
+        return;
     enabled = value;
     if (value) {
-        if (object->ActiveInHierarchy()) object->Activate(*this);
+        if (object->ActiveInHierarchy())
+            object->Activate(*this);
     } else {
         object->Deactivate(*this);
     }

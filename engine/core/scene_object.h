@@ -45,14 +45,16 @@ public:
     template <class T>
     T* GetComponent() const {
         for (Component* c : components)
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = dynamic_cast<T*>(c))
+                return t;
         return nullptr;
     }
     Component* GetComponent(const ComponentKind& kind) const;
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (Component* c : components)
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c))
+                out.push_back(t);
     }
     // Self first, then children depth first; inactive objects only when asked.
     template <class T>
@@ -94,25 +96,33 @@ T* Component::GetComponent() const {
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
+    if (!includeInactive && !activeInHierarchy)
+        return nullptr;
+    if (T* t = GetComponent<T>())
+        return t;
     for (Transform* child : transform->Children())
-        if (T* t = child->Object().GetComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = child->Object().GetComponentInChildren<T>(includeInactive))
+            return t;
     return nullptr;
 }
 
 template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy) return;
+    if (!includeInactive && !activeInHierarchy)
+        return;
     GetComponents<T>(out);
-    for (Transform* child : transform->Children()) child->Object().GetComponentsInChildren<T>(out, includeInactive);
+    for (Transform* child : transform->Children())
+        child->Object().GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>
 T* SceneObject::GetComponentInParent(bool includeInactive) const {
-    for (const SceneObject* o = this; o; o = o->transform->Parent() ? &o->transform->Parent()->Object() : nullptr) {
-        if (!includeInactive && !o->activeInHierarchy) continue;
-        if (T* t = o->GetComponent<T>()) return t;
+    for (const SceneObject* o = this; o;
+         o = o->transform->Parent() ? &o->transform->Parent()->Object() : nullptr) {
+        if (!includeInactive && !o->activeInHierarchy)
+            continue;
+        if (T* t = o->GetComponent<T>())
+            return t;
     }
     return nullptr;
 }

@@ -3,7 +3,8 @@
 namespace Engine {
 
 void Texture::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return;
     const uint32_t v = c.ToRgba8();
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = v & 0xff;
@@ -13,13 +14,15 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return Color::Clear();
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     return Color::FromRgba8(p[0], p[1], p[2], p[3]);
 }
 
 Rect Sprite::UvRect() const {
-    if (!texture || texture->width == 0 || texture->height == 0) return {0, 0, 1, 1};
+    if (!texture || texture->width == 0 || texture->height == 0)
+        return {0, 0, 1, 1};
     const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
     return {rect.x / w, rect.y / h, rect.width / w, rect.height / h};
 }

@@ -39,9 +39,9 @@ private:
 class Sprite : public Asset {
 public:
     Texture* texture = nullptr;
-    Rect rect;                    // in texture pixels
-    Vector2 pivot{0.5f, 0.5f};    // normalised within rect
-    Vector4 border;               // nine-slice borders in pixels: left, bottom, right, top
+    Rect rect;                  // in texture pixels
+    Vector2 pivot{0.5f, 0.5f};  // normalised within rect
+    Vector4 border;             // nine-slice borders in pixels: left, bottom, right, top
     float pixelsPerUnit = 100.0f;
 
     // UV rectangle of the sprite within its texture (0..1).

@@ -7,7 +7,9 @@
 
 namespace Engine {
 
-Transform& Component::GetTransform() const { return object->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return object->GetTransform();
+}
 
 void Transform::MarkDirty() {
     dirty = true;
@@ -15,7 +17,9 @@ void Transform::MarkDirty() {
     for (Transform* c : children) c->MarkDirty();
 }
 
-uint32_t Transform::Version() const { return version; }
+uint32_t Transform::Version() const {
+    return version;
+}
 
 void Transform::Recompute() const {
     const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
@@ -31,7 +35,8 @@ void Transform::Recompute() const {
 }
 
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
-    if (dirty) Recompute();
+    if (dirty)
+        Recompute();
     return world;
 }
 
@@ -56,10 +61,13 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, const Quaternion& q) {
     MarkDirty();
 }
 
-Vector3 Transform::Position() const { return LocalToWorldMatrix().GetPosition(); }
+Vector3 Transform::Position() const {
+    return LocalToWorldMatrix().GetPosition();
+}
 
 Quaternion Transform::Rotation() const {
-    if (dirty) Recompute();
+    if (dirty)
+        Recompute();
     return worldRotation;
 }
 
@@ -68,11 +76,14 @@ Vector3 Transform::LossyScale() const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    if (!parent && localScale == Vector3::One()) return Quaternion::Inverse(localRotation) * (p - localPosition);
+    if (!parent && localScale == Vector3::One())
+        return Quaternion::Inverse(localRotation) * (p - localPosition);
     return WorldToLocalMatrix().MultiplyPoint3x4(p);
 }
 
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
+}
 
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent ? Quaternion::Inverse(parent->Rotation()) * q : q);
@@ -95,13 +106,16 @@ void Transform::Translate(Vector3 delta, Space space) {
 
 void Transform::Rotate(Vector3 e, Space space) {
     const Quaternion r = Quaternion::Euler(e);
-    if (space == Space::Self) SetLocalRotation(localRotation * r);
-    else SetRotation(r * Rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation * r);
+    else
+        SetRotation(r * Rotation());
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
     const Vector3 d = worldPoint - Position();
-    if (d.SqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, up));
+    if (d.SqrMagnitude() > 1e-12f)
+        SetRotation(Quaternion::LookRotation(d, up));
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -117,13 +131,16 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     auto& list = parent ? parent->children : Object().GetScene().roots;
     auto it = std::find(list.begin(), list.end(), this);
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform& Transform::Root() {
     Transform* t = this;
@@ -133,7 +150,8 @@ Transform& Transform::Root() {
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent)
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     return false;
 }
 
@@ -141,9 +159,12 @@ Transform* Transform::Find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (Transform* c : children) {
-        if (c->Object().Name() != head) continue;
-        if (slash == std::string_view::npos) return c;
-        if (Transform* found = c->Find(path.substr(slash + 1))) return found;
+        if (c->Object().Name() != head)
+            continue;
+        if (slash == std::string_view::npos)
+            return c;
+        if (Transform* found = c->Find(path.substr(slash + 1)))
+            return found;
     }
     return nullptr;
 }
@@ -153,9 +174,11 @@ void Transform::DetachChildren() {
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent) return;
+    if (newParent == parent)
+        return;
     if (newParent && newParent->IsChildOf(*this)) {
-        Log::Error("Cannot parent '", Object().Name(), "' under its own descendant '", newParent->Object().Name(), "'");
+        Log::Error("Cannot parent '", Object().Name(), "' under its own descendant '",
+                   newParent->Object().Name(), "'");
         return;
     }
     const Vector3 worldPos = worldPositionStays ? Position() : Vector3{};
@@ -169,8 +192,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         scene.RemoveRoot(*this);
     }
     parent = newParent;
-    if (parent) parent->children.push_back(this);
-    else scene.AddRoot(*this);
+    if (parent)
+        parent->children.push_back(this);
+    else
+        scene.AddRoot(*this);
     if (worldPositionStays) {
         if (parent) {
             const Vector3 ps = parent->LossyScale();

@@ -19,7 +19,8 @@ namespace Engine {
 
 void RegisterEngineModules() {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     RegisterBuiltinResourceLoaders();
     RegisterRenderKinds();
@@ -34,17 +35,24 @@ void RegisterEngineModules() {
 }
 
 void AddEngineSystems(Scene& scene) {
-    if (!scene.FindSystem<PhysicsWorld>()) scene.EmplaceSystem<PhysicsWorld>(scene);
-    if (!scene.FindSystem<EventSystem>()) scene.EmplaceSystem<EventSystem>();
-    if (!scene.FindSystem<TweenSystem>()) scene.EmplaceSystem<TweenSystem>();
-    if (!scene.FindSystem<UiSystem>()) scene.EmplaceSystem<UiSystem>();
-    if (!scene.FindSystem<AudioSystem>()) scene.EmplaceSystem<AudioSystem>();
+    if (!scene.FindSystem<PhysicsWorld>())
+        scene.EmplaceSystem<PhysicsWorld>(scene);
+    if (!scene.FindSystem<EventSystem>())
+        scene.EmplaceSystem<EventSystem>();
+    if (!scene.FindSystem<TweenSystem>())
+        scene.EmplaceSystem<TweenSystem>();
+    if (!scene.FindSystem<UiSystem>())
+        scene.EmplaceSystem<UiSystem>();
+    if (!scene.FindSystem<AudioSystem>())
+        scene.EmplaceSystem<AudioSystem>();
 }
 
 }  // namespace Engine
 
 namespace Engine {
 
-void ShutdownEngineModules() { AudioDevice::Close(); }
+void ShutdownEngineModules() {
+    AudioDevice::Close();
+}
 
 }  // namespace Engine

@@ -12,7 +12,8 @@ namespace Tolvar {
 void ComponentsController::Remember(Engine::Component& c) {
     componentsDict[c.Kind().name] = &c;
     // An entity component is one whose class derives from Node; Node itself does not count.
-    if (auto* n = dynamic_cast<Entities::Node*>(&c); n && typeid(*n) != typeid(Entities::Node)) node = n;
+    if (auto* n = dynamic_cast<Entities::Node*>(&c); n && typeid(*n) != typeid(Entities::Node))
+        node = n;
 }
 
 ComponentsController::ComponentsController(Engine::SceneObject& object) : gameObject(&object) {
@@ -29,8 +30,10 @@ ComponentsController::ComponentsController(const ComponentsMask& mask, Engine::S
     : keyMask(mask), keyMaskText(mask.ToString()), gameObject(&object) {
     for (const Engine::ComponentKind* kind : mask.GetContainedTypes()) {
         Engine::Component* c = object.GetComponent(*kind);
-        if (!c) c = object.AddComponent(*kind);
-        if (c) Remember(*c);
+        if (!c)
+            c = object.AddComponent(*kind);
+        if (c)
+            Remember(*c);
     }
 }
 
@@ -58,13 +61,15 @@ void ComponentsController::SetValues(const MaskElementData& data) {
 }
 
 void ComponentsController::Create() {
-    if (!node) return;
+    if (!node)
+        return;
     node->Create(true);
     node->Subscribe();
 }
 
 void ComponentsController::Destroy() {
-    if (!node) return;
+    if (!node)
+        return;
     node->Destroy();
     node->Unsubscribe();
 }

@@ -6,7 +6,6 @@
 
 namespace Tolvar {
 
-
 ComponentsMask::Statics& ComponentsMask::Raw() {
     static Statics s;
     return s;
@@ -26,7 +25,8 @@ void ComponentsMask::Build(std::vector<const Engine::ComponentKind*> kinds) {
     s.kinds = std::move(kinds);
     s.typeIndexes.clear();
     for (size_t i = 0; i < s.kinds.size(); ++i)
-        if (s.kinds[i]) s.typeIndexes.emplace(s.kinds[i], static_cast<int>(i));
+        if (s.kinds[i])
+            s.typeIndexes.emplace(s.kinds[i], static_cast<int>(i));
     s.bytesInMask = static_cast<int>((s.kinds.size() + bitsInByte - 1) / bitsInByte);
 }
 
@@ -35,10 +35,16 @@ void ComponentsMask::Configure(std::vector<const Engine::ComponentKind*> kinds) 
     Build(std::move(kinds));
 }
 
-void ComponentsMask::ResetConfiguration() { Raw() = Statics{}; }
+void ComponentsMask::ResetConfiguration() {
+    Raw() = Statics{};
+}
 
-const std::vector<const Engine::ComponentKind*>& ComponentsMask::componentTypes() { return Shared().kinds; }
-int ComponentsMask::BytesInMask() { return Shared().bytesInMask; }
+const std::vector<const Engine::ComponentKind*>& ComponentsMask::componentTypes() {
+    return Shared().kinds;
+}
+int ComponentsMask::BytesInMask() {
+    return Shared().bytesInMask;
+}
 
 int ComponentsMask::GetBitInMask(const Engine::ComponentKind& kind) {
     const Statics& s = Shared();
@@ -56,7 +62,8 @@ ComponentsMask::ComponentsMask(const std::vector<const Engine::ComponentKind*>& 
 
 ComponentsMask::ComponentsMask(std::string_view text) : ComponentsMask() {
     const std::vector<uint32_t> codes = MaskText::ToCodePoints(text);
-    for (size_t i = 0; i < mask.size() && i < codes.size(); ++i) mask[i] = static_cast<uint8_t>(codes[i] & 0xff);
+    for (size_t i = 0; i < mask.size() && i < codes.size(); ++i)
+        mask[i] = static_cast<uint8_t>(codes[i] & 0xff);
 }
 
 void ComponentsMask::Add(const Engine::ComponentKind& kind) {
@@ -69,14 +76,16 @@ void ComponentsMask::Remove(const Engine::ComponentKind& kind) {
 
 bool ComponentsMask::IsContaining(const Engine::ComponentKind& kind) const {
     const int byte = GetByteIndex(kind);
-    if (byte >= static_cast<int>(mask.size())) return false;
+    if (byte >= static_cast<int>(mask.size()))
+        return false;
     return (mask[static_cast<size_t>(byte)] & GetLocalFlag(kind)) != 0;
 }
 
 std::vector<const Engine::ComponentKind*> ComponentsMask::GetContainedTypes() const {
     std::vector<const Engine::ComponentKind*> out;
     for (const auto* k : componentTypes())
-        if (k && IsContaining(*k)) out.push_back(k);
+        if (k && IsContaining(*k))
+            out.push_back(k);
     return out;
 }
 
@@ -130,7 +139,8 @@ std::vector<uint32_t> ToCodePoints(std::string_view s) {
             c = b & 0x1F;
         }
         ++i;
-        for (int k = 0; k < extra && i < s.size(); ++k, ++i) c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+        for (int k = 0; k < extra && i < s.size(); ++k, ++i)
+            c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
         out.push_back(c);
     }
     return out;

@@ -14,7 +14,8 @@ namespace Tolvar {
 namespace {
 Engine::Scene& CurrentScene() {
     Engine::Scene* scene = Engine::Scene::Current();
-    if (!scene) throw std::runtime_error("Masked pools need a scene");
+    if (!scene)
+        throw std::runtime_error("Masked pools need a scene");
     return *scene;
 }
 }  // namespace
@@ -39,7 +40,8 @@ void MaskedPool::Put(ComponentsController& controller) {
 }
 
 ComponentsController* MaskedPool::Take() {
-    if (pooledObjects.empty()) return CreateElement();
+    if (pooledObjects.empty())
+        return CreateElement();
     ComponentsController* c = pooledObjects.back();
     pooledObjects.pop_back();
     Engine::Transform& t = c->gameObject->GetTransform();
@@ -61,11 +63,11 @@ std::unordered_map<std::string, std::unique_ptr<MaskedPool>>& MaskedPoolsManager
 
 void MaskedPoolsManager::Initialize() {
     once.Run([] {
-    for (const auto& entry : SerializationConfigManager::GetComponentsMasksData()) {
-        if (Pools().count(entry.mask))
-            throw std::runtime_error("Masked pool for mask " + entry.mask + " is configured twice");
-        Pools().emplace(entry.mask, std::make_unique<MaskedPool>(entry.mask, entry.startElementsCount));
-    }
+        for (const auto& entry : SerializationConfigManager::GetComponentsMasksData()) {
+            if (Pools().count(entry.mask))
+                throw std::runtime_error("Masked pool for mask " + entry.mask + " is configured twice");
+            Pools().emplace(entry.mask, std::make_unique<MaskedPool>(entry.mask, entry.startElementsCount));
+        }
     });
 }
 
@@ -85,16 +87,21 @@ MaskedPool& MaskedPoolsManager::GetPool(const std::string& mask) {
     return *it->second;
 }
 
-ComponentsController* MaskedPoolsManager::Take(const std::string& mask) { return GetPool(mask).Take(); }
+ComponentsController* MaskedPoolsManager::Take(const std::string& mask) {
+    return GetPool(mask).Take();
+}
 
-void MaskedPoolsManager::Put(ComponentsController& controller) { GetPool(controller.keyMaskText).Put(controller); }
+void MaskedPoolsManager::Put(ComponentsController& controller) {
+    GetPool(controller.keyMaskText).Put(controller);
+}
 
 void MaskedPoolsManager::Reset() {
     Pools().clear();
     once = InitOnce{};
 }
 
-std::unordered_map<Engine::SceneObject*, std::unique_ptr<ComponentControllersManager::ComponentsControllerGroup>>&
+std::unordered_map<Engine::SceneObject*,
+                   std::unique_ptr<ComponentControllersManager::ComponentsControllerGroup>>&
 ComponentControllersManager::Groups() {
     static std::unordered_map<Engine::SceneObject*, std::unique_ptr<ComponentsControllerGroup>> groups;
     return groups;
@@ -112,7 +119,8 @@ ComponentControllersManager::ComponentsControllerGroup& ComponentControllersMana
     auto group = std::make_unique<ComponentsControllerGroup>();
     std::vector<Engine::SceneObject*> objects;
     PreOrder(object, objects);
-    for (Engine::SceneObject* o : objects) group->controllers.push_back(std::make_unique<ComponentsController>(*o));
+    for (Engine::SceneObject* o : objects)
+        group->controllers.push_back(std::make_unique<ComponentsController>(*o));
     group->mainController = group->controllers.front().get();
     auto& slot = Groups()[&object];
     slot = std::move(group);
@@ -134,19 +142,23 @@ ComponentsController* ComponentControllersManager::GetMainController(Engine::Sce
     return it == Groups().end() ? nullptr : it->second->mainController;
 }
 
-ComponentControllersManager::ComponentsControllerGroup& ComponentControllersManager::GetComponentsControllerGroup(
-    Engine::SceneObject& object) {
+ComponentControllersManager::ComponentsControllerGroup&
+ComponentControllersManager::GetComponentsControllerGroup(Engine::SceneObject& object) {
     auto it = Groups().find(&object);
-    if (it != Groups().end()) return *it->second;
+    if (it != Groups().end())
+        return *it->second;
     return AddController(object);
 }
 
 void ComponentControllersManager::Initialize() {
-    once.Run([] { Events::IPoolableInstantiated.Subscribe(&ComponentControllersManager::OnPoolableInstantiated); });
+    once.Run([] {
+        Events::IPoolableInstantiated.Subscribe(&ComponentControllersManager::OnPoolableInstantiated);
+    });
 }
 
 void ComponentControllersManager::OnPoolableInstantiated(Entities::Node* entity) {
-    if (!entity) return;
+    if (!entity)
+        return;
     for (const auto* k : ComponentsMask::componentTypes()) {
         if (k == &entity->Kind()) {
             AddController(entity->Object());
@@ -161,10 +173,11 @@ void ComponentControllersManager::Reset() {
     Events::IPoolableInstantiated.Unsubscribe(&ComponentControllersManager::OnPoolableInstantiated);
 }
 
-void ComponentControllersManager::ComponentsControllerGroup::SetValues(const std::vector<MaskElementData>& data,
-                                                                      Engine::SceneObject* root) {
+void ComponentControllersManager::ComponentsControllerGroup::SetValues(
+    const std::vector<MaskElementData>& data, Engine::SceneObject* root) {
     if (data.size() != controllers.size()) {
-        Engine::Log::Error("Not suitable data to set for ComponentsControllerGroup ", mainController->gameObject->Name());
+        Engine::Log::Error("Not suitable data to set for ComponentsControllerGroup ",
+                           mainController->gameObject->Name());
         return;
     }
     for (size_t i = 0; i < data.size(); ++i) {
@@ -174,7 +187,7 @@ void ComponentControllersManager::ComponentsControllerGroup::SetValues(const std
 }
 
 void ComponentControllersManager::ComponentsControllerGroup::SetValues(const MaskElementData& data,
-                                                                      Engine::SceneObject* root) {
+                                                                       Engine::SceneObject* root) {
     mainController->root = root;
     mainController->SetValues(data);
 }

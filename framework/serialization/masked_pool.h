@@ -58,7 +58,8 @@ public:
 
     // Registers a group over the object's whole hierarchy (pre-order, inactive objects included).
     static ComponentsControllerGroup& AddController(Engine::SceneObject& object);
-    static ComponentsController* GetNewMaskElementController(Engine::SceneObject& object, const std::string& mask);
+    static ComponentsController* GetNewMaskElementController(Engine::SceneObject& object,
+                                                             const std::string& mask);
     static ComponentsController* GetMainController(Engine::SceneObject& object);
     static ComponentsControllerGroup& GetComponentsControllerGroup(Engine::SceneObject& object);
     // Once: subscribes to new entity-pool copies; those of configured kinds get controllers.

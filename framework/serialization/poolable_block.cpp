@@ -12,7 +12,9 @@
 
 namespace Tolvar {
 
-PoolableBlock* PoolableBlock::Create(const SerializedBlockData& data) { return Create({}, {}, data); }
+PoolableBlock* PoolableBlock::Create(const SerializedBlockData& data) {
+    return Create({}, {}, data);
+}
 
 PoolableBlock* PoolableBlock::Create(Engine::Vector3 position, const SerializedBlockData& data) {
     return Create(position, {}, data);
@@ -86,7 +88,8 @@ Engine::SceneObject* PoolableBlock::Root() const {
 
 void PoolableBlock::Generate(const SerializedBlockData& blockData) {
     size = blockData.size;
-    ComponentsController* rootController = MaskedPoolsManager::Take(blockData.maskElementsData.at(0)->componentsMaskStr);
+    ComponentsController* rootController =
+        MaskedPoolsManager::Take(blockData.maskElementsData.at(0)->componentsMaskStr);
     maskPoolControllers.push_back(rootController);
     Engine::SceneObject& root = *rootController->gameObject;
     root.GetTransform().SetParent(&GetTransform(), false);
@@ -94,13 +97,16 @@ void PoolableBlock::Generate(const SerializedBlockData& blockData) {
 
     for (size_t i = 1; i < blockData.elementsData.size(); ++i) {
         const ElementDataBase* element = blockData.elementsData[i];
-        if (element->IsPoolable()) AddPoolElement(static_cast<const PoolableElementData&>(*element), root);
-        else AddMaskElement(static_cast<const MaskElementData&>(*element), root);
+        if (element->IsPoolable())
+            AddPoolElement(static_cast<const PoolableElementData&>(*element), root);
+        else
+            AddMaskElement(static_cast<const MaskElementData&>(*element), root);
     }
     // Values go in only now, so index paths inside them resolve against the finished hierarchy.
     for (size_t j = 0; j < blockData.poolableElementsData.size() && j < nodePoolElements.size(); ++j) {
         const PoolableElementData& p = *blockData.poolableElementsData[j];
-        if (!p.isValuesSaved) continue;
+        if (!p.isValuesSaved)
+            continue;
         ComponentControllersManager::GetComponentsControllerGroup(nodePoolElements[j]->Object())
             .SetValues(p.mainElementsValues, &root);
     }
@@ -111,7 +117,8 @@ void PoolableBlock::Generate(const SerializedBlockData& blockData) {
 
 void PoolableBlock::AddPoolElement(const PoolableElementData& data, Engine::SceneObject& root) {
     const Engine::ComponentKind* kind = Engine::ComponentKinds::Find(data.typeName);
-    if (!kind) throw std::runtime_error("Pool of type <b>" + data.typeName + "</b> is not found.");
+    if (!kind)
+        throw std::runtime_error("Pool of type <b>" + data.typeName + "</b> is not found.");
     Entities::Node* entity = Managers::PoolsManager::CreateElementSilently(kind->type);
     TransformHelper::RestoreHierarchy(root, entity->Object(), data.pathToRootTransform);
     TransformSerializer::Apply(data.transformData, entity->GetTransform());
@@ -126,9 +133,12 @@ void PoolableBlock::AddMaskElement(const MaskElementData& data, Engine::SceneObj
 
 void PoolableBlock::InitializeCombinedData(const SerializedBlockData& blockData) {
     // A copy's first build runs before its Awake (Generate precedes Activate), so look them up here too.
-    if (!combinedMeshFilter) combinedMeshFilter = GetComponent<Engine::MeshFilter>();
-    if (!combinedMeshRenderer) combinedMeshRenderer = GetComponent<Engine::MeshRenderer>();
-    if (!combinedMeshFilter || !combinedMeshRenderer) return;
+    if (!combinedMeshFilter)
+        combinedMeshFilter = GetComponent<Engine::MeshFilter>();
+    if (!combinedMeshRenderer)
+        combinedMeshRenderer = GetComponent<Engine::MeshRenderer>();
+    if (!combinedMeshFilter || !combinedMeshRenderer)
+        return;
     const bool hasMesh = blockData.combinedStaticsMesh && !blockData.combinedStaticsMesh->vertices.empty();
     if (hasMesh) {
         combinedMeshFilter->sharedMesh = blockData.combinedStaticsMesh.get();

@@ -27,7 +27,8 @@ public:
     static PoolableBlock* Create(const SerializedBlockData& data);
     static PoolableBlock* Create(Engine::Vector3 position, const SerializedBlockData& data);
     // `eulerAngles` in degrees.
-    static PoolableBlock* Create(Engine::Vector3 position, Engine::Vector3 eulerAngles, const SerializedBlockData& data);
+    static PoolableBlock* Create(Engine::Vector3 position, Engine::Vector3 eulerAngles,
+                                 const SerializedBlockData& data);
 
     Engine::Vector4 size;
     Engine::MeshFilter* combinedMeshFilter = nullptr;

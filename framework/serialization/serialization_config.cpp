@@ -11,8 +11,10 @@ namespace Tolvar {
 std::unique_ptr<SerializationRuntimeConfig> SerializationRuntimeConfig::FromJson(std::string_view text,
                                                                                  const std::string& file) {
     const nlohmann::json j = Json::Parse(text, file);
-    if (!j.is_object()) throw DataError(file, "", "the serialization configuration must be a JSON object");
-    if (!j.contains("serializationTypes")) throw DataError(file, "serializationTypes", "is missing");
+    if (!j.is_object())
+        throw DataError(file, "", "the serialization configuration must be a JSON object");
+    if (!j.contains("serializationTypes"))
+        throw DataError(file, "serializationTypes", "is missing");
     auto c = std::make_unique<SerializationRuntimeConfig>();
     // Strict: a misspelt key here would silently drop a kind or a pool.
     Json::Apply(j, *c, file, JsonMode::Strict);
@@ -39,7 +41,8 @@ const SerializationRuntimeConfig& SerializationConfigManager::GetConfig() {
         if (!Engine::Resources::HasLoader(typeid(SerializationRuntimeConfig), ".json"))
             SerializationRuntimeConfig::RegisterLoader();
         config = Engine::Resources::Load<SerializationRuntimeConfig>(ConfigPath);
-        if (!config) throw std::runtime_error(std::string("Serialization configuration ") + ConfigPath + " not found");
+        if (!config)
+            throw std::runtime_error(std::string("Serialization configuration ") + ConfigPath + " not found");
     }
     return *config;
 }
@@ -48,13 +51,15 @@ std::vector<const Engine::ComponentKind*> SerializationConfigManager::GetSeriali
     std::vector<const Engine::ComponentKind*> kinds;
     for (const std::string& name : GetConfig().serializationTypes) {
         const Engine::ComponentKind* k = Engine::ComponentKinds::Find(name);
-        if (!k) Engine::Log::Warning("Serialization configuration names an unknown component kind ", name);
+        if (!k)
+            Engine::Log::Warning("Serialization configuration names an unknown component kind ", name);
         kinds.push_back(k);
     }
     return kinds;
 }
 
-const std::vector<SerializationRuntimeConfig::ComponentMaskData>& SerializationConfigManager::GetComponentsMasksData() {
+const std::vector<SerializationRuntimeConfig::ComponentMaskData>&
+SerializationConfigManager::GetComponentsMasksData() {
     return GetConfig().componentMasksData;
 }
 

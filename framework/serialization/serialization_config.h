@@ -34,7 +34,8 @@ public:
                           MakeField("componentMasksData", &SerializationRuntimeConfig::componentMasksData)};
     }
 
-    static std::unique_ptr<SerializationRuntimeConfig> FromJson(std::string_view text, const std::string& file);
+    static std::unique_ptr<SerializationRuntimeConfig> FromJson(std::string_view text,
+                                                                const std::string& file);
     static void RegisterLoader();
 };
 

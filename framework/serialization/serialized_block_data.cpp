@@ -14,7 +14,8 @@ namespace Tolvar {
 
 void ComponentData::Initialize(const std::string& context) {
     const Engine::ComponentKind* kind = Engine::ComponentKinds::Find(fullComponentName);
-    if (!kind) throw std::runtime_error("Component kind " + fullComponentName + " not found (" + context + ")");
+    if (!kind)
+        throw std::runtime_error("Component kind " + fullComponentName + " not found (" + context + ")");
     SerializersManager::Factory factory;
     try {
         factory = SerializersManager::GetSerializerType(*kind);
@@ -28,7 +29,8 @@ void ComponentData::Initialize(const std::string& context) {
     }
     if (!values.is_object()) {
         serializer.reset();
-        throw DataError(context, componentName + ".serializedJson", "the stored values are not a JSON object");
+        throw DataError(context, componentName + ".serializedJson",
+                        "the stored values are not a JSON object");
     }
     serializer = factory();
     serializer->ReadJson(values, context + " (" + componentName + ")");
@@ -51,8 +53,10 @@ void PoolableElementData::Initialize(const std::string& context) {
 bool SerializedBlockData::IsReplaceNeeded(const ElementDataBase& e1, const ElementDataBase& e2) {
     const auto& p1 = e1.pathToRootTransform;
     const auto& p2 = e2.pathToRootTransform;
-    if (p1.empty() || p2.empty()) return false;
-    if (p1.size() != p2.size()) return p1.size() > p2.size();
+    if (p1.empty() || p2.empty())
+        return false;
+    if (p1.size() != p2.size())
+        return p1.size() > p2.size();
     return p1.back() > p2.back();
 }
 
@@ -101,21 +105,26 @@ struct StoredBlock {
     }
 };
 
-void RequireFullNames(const std::vector<MaskElementData>& elements, const std::string& file, const std::string& list) {
+void RequireFullNames(const std::vector<MaskElementData>& elements, const std::string& file,
+                      const std::string& list) {
     for (size_t i = 0; i < elements.size(); ++i)
         for (size_t c = 0; c < elements[i].componentsInfo.size(); ++c)
             if (elements[i].componentsInfo[c].fullComponentName.empty())
-                throw DataError(file, list + "[" + std::to_string(i) + "].componentsInfo[" + std::to_string(c) +
-                                          "].fullComponentName",
+                throw DataError(file,
+                                list + "[" + std::to_string(i) + "].componentsInfo[" + std::to_string(c) +
+                                    "].fullComponentName",
                                 "is missing");
 }
 
 }  // namespace
 
-std::unique_ptr<SerializedBlockData> SerializedBlockData::FromJson(std::string_view text, const std::string& file) {
+std::unique_ptr<SerializedBlockData> SerializedBlockData::FromJson(std::string_view text,
+                                                                   const std::string& file) {
     const nlohmann::json j = Json::Parse(text, file);
-    if (!j.is_object()) throw DataError(file, "", "a block description must be a JSON object");
-    if (!j.contains("maskElementsData")) throw DataError(file, "maskElementsData", "is missing");
+    if (!j.is_object())
+        throw DataError(file, "", "a block description must be a JSON object");
+    if (!j.contains("maskElementsData"))
+        throw DataError(file, "maskElementsData", "is missing");
     StoredBlock stored;
     Json::Apply(j, stored, file, JsonMode::Lenient);
     RequireFullNames(stored.maskElementsData, file, "maskElementsData");
@@ -128,7 +137,8 @@ std::unique_ptr<SerializedBlockData> SerializedBlockData::FromJson(std::string_v
 
     auto data = std::make_unique<SerializedBlockData>();
     data->size = stored.size;
-    for (auto& m : stored.maskElementsData) data->maskElementsData.push_back(std::make_shared<MaskElementData>(std::move(m)));
+    for (auto& m : stored.maskElementsData)
+        data->maskElementsData.push_back(std::make_shared<MaskElementData>(std::move(m)));
     for (auto& p : stored.poolableElementsData)
         data->poolableElementsData.push_back(std::make_shared<PoolableElementData>(std::move(p)));
     data->combinedStaticsMaterialPath = stored.combinedStaticsMaterialPath;
@@ -136,10 +146,12 @@ std::unique_ptr<SerializedBlockData> SerializedBlockData::FromJson(std::string_v
     // Asset references resolve now; a missing mesh or material leaves the entry empty.
     for (auto& c : data->meshesToCombine) {
         c.mesh = c.meshPath.empty() ? nullptr : Engine::Resources::Load<Engine::Mesh>(c.meshPath);
-        if (!c.mesh && !c.meshPath.empty()) Engine::Log::Warning(file, ": mesh ", c.meshPath, " not found");
+        if (!c.mesh && !c.meshPath.empty())
+            Engine::Log::Warning(file, ": mesh ", c.meshPath, " not found");
     }
     if (!data->combinedStaticsMaterialPath.empty()) {
-        data->combinedStaticsMaterial = Engine::Resources::Load<Engine::Material>(data->combinedStaticsMaterialPath);
+        data->combinedStaticsMaterial =
+            Engine::Resources::Load<Engine::Material>(data->combinedStaticsMaterialPath);
         if (!data->combinedStaticsMaterial)
             Engine::Log::Warning(file, ": material ", data->combinedStaticsMaterialPath, " not found");
     }

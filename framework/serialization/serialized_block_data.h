@@ -20,12 +20,11 @@ class SceneObject;
 
 namespace Tolvar {
 
-
 // The stored values of one component.
 struct ComponentData {
-    std::string componentName;      // the kind's short name
-    std::string fullComponentName;  // the kind's full name
-    std::string serializedJson;     // the values as JSON text
+    std::string componentName;                   // the kind's short name
+    std::string fullComponentName;               // the kind's full name
+    std::string serializedJson;                  // the values as JSON text
     std::shared_ptr<BaseSerializer> serializer;  // built by Initialize, shared by every copy
 
     static constexpr auto Fields() {
@@ -72,8 +71,10 @@ struct TransformData {
     static constexpr auto Fields() {
         return std::tuple{MakeField("localPosition", &TransformData::localPosition),
                           MakeField("localRotation", &TransformData::localRotation),
-                          MakeField("localScale", &TransformData::localScale), MakeField("tag", &TransformData::tag),
-                          MakeField("name", &TransformData::name), MakeField("isEnabled", &TransformData::isEnabled),
+                          MakeField("localScale", &TransformData::localScale),
+                          MakeField("tag", &TransformData::tag),
+                          MakeField("name", &TransformData::name),
+                          MakeField("isEnabled", &TransformData::isEnabled),
                           MakeField("layer", &TransformData::layer)};
     }
 };
@@ -131,11 +132,12 @@ public:
     static std::unique_ptr<SerializedBlockData> FromJson(std::string_view text, const std::string& file);
     // Registers the loader for ".json" data assets of this type with the resource store.
     static void RegisterLoader();
-
 };
 
 namespace Detail {
-inline const ElementDataBase& AsElement(const ElementDataBase* e) { return *e; }
+inline const ElementDataBase& AsElement(const ElementDataBase* e) {
+    return *e;
+}
 template <class T>
 const ElementDataBase& AsElement(const std::shared_ptr<T>& e) {
     return *e;

@@ -21,11 +21,13 @@ std::string SerializersManager::KeyOf(std::string_view className) {
 void SerializersManager::Register(std::string_view className, Factory factory) {
     const std::string key = KeyOf(className);
     if (!Registry().emplace(key, factory).second)
-        throw std::runtime_error("Serializer key " + key + " is registered twice (" + std::string(className) + ")");
+        throw std::runtime_error("Serializer key " + key + " is registered twice (" + std::string(className) +
+                                 ")");
 }
 
 void SerializersManager::Initialize() {
-    if (initialized) return;
+    if (initialized)
+        return;
     initialized = true;
     RegisterEngineSerializers();
 }
@@ -38,7 +40,8 @@ void SerializersManager::Reset() {
 SerializersManager::Factory SerializersManager::GetSerializerType(std::string_view kindName) {
     Initialize();
     auto it = Registry().find(std::string(kindName));
-    if (it == Registry().end()) throw std::runtime_error("Serializer for " + std::string(kindName) + " not found");
+    if (it == Registry().end())
+        throw std::runtime_error("Serializer for " + std::string(kindName) + " not found");
     return it->second;
 }
 

@@ -19,7 +19,8 @@ public:
     static void Register(std::string_view serializerClassName, Factory factory);
     template <class T>
     static void Register(std::string_view serializerClassName) {
-        Register(serializerClassName, []() -> std::unique_ptr<BaseSerializer> { return std::make_unique<T>(); });
+        Register(serializerClassName,
+                 []() -> std::unique_ptr<BaseSerializer> { return std::make_unique<T>(); });
     }
     // The factory for this kind; throws "Serializer for <name> not found".
     static Factory GetSerializerType(const Engine::ComponentKind& componentType);

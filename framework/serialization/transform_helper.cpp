@@ -5,8 +5,10 @@
 
 namespace Tolvar {
 
-std::vector<int32_t> TransformHelper::GetChildPath(const Engine::Transform& root, const Engine::Transform& child) {
-    if (&root == &child) return {-1};
+std::vector<int32_t> TransformHelper::GetChildPath(const Engine::Transform& root,
+                                                   const Engine::Transform& child) {
+    if (&root == &child)
+        return {-1};
     std::vector<int32_t> stack;
     stack.reserve(10);
     for (const Engine::Transform* t = &child; t && t != &root && t->Parent(); t = t->Parent())
@@ -26,23 +28,27 @@ Engine::Transform& Descend(Engine::SceneObject& root, const std::vector<int32_t>
     for (size_t i = 0; i < count; ++i) {
         Engine::Transform* next = t->GetChild(path[i]);
         if (!next)
-            throw std::out_of_range("Index path " + PathText(path) + " leaves the hierarchy of " + root.Name() +
-                                    " at index " + std::to_string(path[i]));
+            throw std::out_of_range("Index path " + PathText(path) + " leaves the hierarchy of " +
+                                    root.Name() + " at index " + std::to_string(path[i]));
         t = next;
     }
     return *t;
 }
 }  // namespace
 
-Engine::SceneObject* TransformHelper::GetChildObject(Engine::SceneObject& root, const std::vector<int32_t>& path) {
-    if (path.empty()) return nullptr;
-    if (path.size() == 1 && path[0] == -1) return &root;
+Engine::SceneObject* TransformHelper::GetChildObject(Engine::SceneObject& root,
+                                                     const std::vector<int32_t>& path) {
+    if (path.empty())
+        return nullptr;
+    if (path.size() == 1 && path[0] == -1)
+        return &root;
     return &Descend(root, path, path.size()).Object();
 }
 
 void TransformHelper::RestoreHierarchy(Engine::SceneObject& root, Engine::SceneObject& child,
                                        const std::vector<int32_t>& path) {
-    if (path.empty() || (path.size() == 1 && path[0] == -1)) return;
+    if (path.empty() || (path.size() == 1 && path[0] == -1))
+        return;
     Engine::Transform& parent = Descend(root, path, path.size() - 1);
     child.GetTransform().SetParent(&parent, false);
     child.GetTransform().SetAsLastSibling();

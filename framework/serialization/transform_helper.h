@@ -20,7 +20,8 @@ public:
     }
     // Parents child under the object at path minus its last index, keeping the child's local
     // values; the child becomes the last child there.
-    static void RestoreHierarchy(Engine::SceneObject& root, Engine::SceneObject& child, const std::vector<int32_t>& path);
+    static void RestoreHierarchy(Engine::SceneObject& root, Engine::SceneObject& child,
+                                 const std::vector<int32_t>& path);
 };
 
 class PathFormatter {

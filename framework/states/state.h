@@ -17,7 +17,8 @@ class State;
 // The simple class name of S ("Run" for Player::Run): the key states are looked up by.
 template <class S>
 const std::string& StateName() {
-    static const std::string name = Engine::ComponentKinds::ShortNameOf(Engine::ComponentKinds::FullNameOf(typeid(S)));
+    static const std::string name =
+        Engine::ComponentKinds::ShortNameOf(Engine::ComponentKinds::FullNameOf(typeid(S)));
     return name;
 }
 
@@ -68,14 +69,16 @@ public:
     // itself; other families switch through their own typed host.
     template <class S>
     void GoTo() {
-        if (!host) throw std::logic_error("State " + StateName<State>() + " has no host to change state with");
+        if (!host)
+            throw std::logic_error("State " + StateName<State>() + " has no host to change state with");
         host->ChangeStateNamed(StateName<S>());
     }
 
     // Host binding, called once by the machine that owns the state. `bindOwn` is true when the
     // family's state base is State, the only case in which State's own host is set.
     virtual void BindHost(IStateMachine* machine, bool bindOwn) {
-        if (bindOwn) host = machine;
+        if (bindOwn)
+            host = machine;
     }
 
 protected:

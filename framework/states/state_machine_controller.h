@@ -30,17 +30,21 @@ public:
     template <class S>
     void Add(IStateMachine* machine) {
         static_assert(std::is_base_of_v<T, S>, "a state of this machine derives from its state base");
-        static_assert(std::is_default_constructible_v<S>, "states are built with their parameterless constructor");
+        static_assert(std::is_default_constructible_v<S>,
+                      "states are built with their parameterless constructor");
         const std::string& name = StateName<S>();
-        if (Find(name)) throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
+        if (Find(name))
+            throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
         auto state = std::make_unique<S>();
         static_cast<State&>(*state).BindHost(machine, std::is_same_v<T, State>);
-        if (!currentState) currentState = state.get();
+        if (!currentState)
+            currentState = state.get();
         states.emplace_back(name, std::move(state));
     }
 
     T& GetState(std::string_view name) {
-        if (T* state = Find(name)) return *state;
+        if (T* state = Find(name))
+            return *state;
         throw std::out_of_range("The given key '" + std::string(name) + "' was not present in the states.");
     }
 
@@ -54,7 +58,8 @@ public:
     void ChangeState(std::string_view name) {
         T& next = GetState(name);
         T* previous = currentState;
-        if (previous) previous->OnExit(&next);
+        if (previous)
+            previous->OnExit(&next);
         currentState = &next;
         next.OnEnter(previous);
     }
@@ -66,29 +71,36 @@ public:
         currentState = &next;
         next.OnEnter(previous);
         stateStack.push_back(previous);
-        if (static_cast<int>(stateStack.size()) > maxStackSize) stateStack.erase(stateStack.begin());
+        if (static_cast<int>(stateStack.size()) > maxStackSize)
+            stateStack.erase(stateStack.begin());
     }
 
     // Back to the last pushed-from state; the entry stays on the stack.
     void PopState() {
-        if (stateStack.empty()) throw std::out_of_range("The state stack is empty.");
+        if (stateStack.empty())
+            throw std::out_of_range("The state stack is empty.");
         T* target = stateStack.back();
         T* old = currentState;
-        if (old) old->OnExit(target);
+        if (old)
+            old->OnExit(target);
         currentState = target;
-        if (target) target->OnEnter(old);
+        if (target)
+            target->OnEnter(old);
     }
 
     void SetPreviousState() { PopState(); }
 
     void Update() {
-        if (currentState) currentState->Update();
+        if (currentState)
+            currentState->Update();
     }
     void LateUpdate() {
-        if (currentState) currentState->LateUpdate();
+        if (currentState)
+            currentState->LateUpdate();
     }
     void FixedUpdate() {
-        if (currentState) currentState->FixedUpdate();
+        if (currentState)
+            currentState->FixedUpdate();
     }
 
     // In registration order.
@@ -99,12 +111,13 @@ public:
 
 private:
     T* Find(std::string_view name) const {
-        const auto it = std::find_if(states.begin(), states.end(), [&](const auto& entry) { return entry.first == name; });
+        const auto it = std::find_if(states.begin(), states.end(),
+                                     [&](const auto& entry) { return entry.first == name; });
         return it == states.end() ? nullptr : it->second.get();
     }
 
     std::vector<std::pair<std::string, std::unique_ptr<T>>> states;  // a handful: a flat list beats a map
-    std::vector<T*> stateStack;                                        // oldest first
+    std::vector<T*> stateStack;                                      // oldest first
 };
 
 // What an owner's DeclareStates receives: Add<A, B, C>() in declaration order.

@@ -15,7 +15,8 @@ void RigidbodySerializer::Deserialize(Engine::Component& component) {
     b.SetMaxDepenetrationVelocity(maxDepenetrationVelocity);
     b.SetIsKinematic(isKinematic);
     b.SetConstraints(constraints);
-    if (freezeRotation) b.SetFreezeRotation(true);
+    if (freezeRotation)
+        b.SetFreezeRotation(true);
     b.SetCollisionDetectionMode(static_cast<Engine::CollisionDetectionMode>(collisionDetectionMode));
     b.SetDetectCollisions(detectCollisions);
     b.SetInterpolation(static_cast<Engine::RigidbodyInterpolation>(interpolation));
@@ -47,20 +48,25 @@ void WheelColliderSerializer::Deserialize(Engine::Component& component) {
     w.SetIsTrigger(isTrigger);
     w.SetContactOffset(contactOffset);
     ApplyTagAndName(w.Object(), tag, name);
-    w.SetSuspensionSpring({suspensionSpring_spring, suspensionSpring_damper, suspensionSpring_targetPosition});
-    w.SetForwardFriction({forwardFriction_extremumSlip, forwardFriction_extremumValue, forwardFriction_asymptoteSlip,
-                          forwardFriction_asymptoteValue, forwardFriction_stiffness});
-    w.SetSidewaysFriction({sidewaysFriction_extremumSlip, sidewaysFriction_extremumValue, sidewaysFriction_asymptoteSlip,
-                           sidewaysFriction_asymptoteValue, sidewaysFriction_stiffness});
+    w.SetSuspensionSpring(
+        {suspensionSpring_spring, suspensionSpring_damper, suspensionSpring_targetPosition});
+    w.SetForwardFriction({forwardFriction_extremumSlip, forwardFriction_extremumValue,
+                          forwardFriction_asymptoteSlip, forwardFriction_asymptoteValue,
+                          forwardFriction_stiffness});
+    w.SetSidewaysFriction({sidewaysFriction_extremumSlip, sidewaysFriction_extremumValue,
+                           sidewaysFriction_asymptoteSlip, sidewaysFriction_asymptoteValue,
+                           sidewaysFriction_stiffness});
 }
 
 void JointSerializerBase::ApplyJoint(Engine::Joint& j) const {
     // An empty path connects the joint to the world.
-    j.SetConnectedBody(root ? TransformHelper::GetChild<Engine::Rigidbody>(*root, connectedBody.path) : nullptr);
+    j.SetConnectedBody(root ? TransformHelper::GetChild<Engine::Rigidbody>(*root, connectedBody.path)
+                            : nullptr);
     j.SetAxis(axis);
     j.SetAnchor(anchor);
     j.SetAutoConfigureConnectedAnchor(autoConfigureConnectedAnchor);
-    if (!autoConfigureConnectedAnchor) j.SetConnectedAnchor(connectedAnchor);
+    if (!autoConfigureConnectedAnchor)
+        j.SetConnectedAnchor(connectedAnchor);
     j.SetBreakForce(breakForce);
     j.SetBreakTorque(breakTorque);
     j.SetEnableCollision(enableCollision);

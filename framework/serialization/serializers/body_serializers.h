@@ -34,11 +34,15 @@ public:
 
     using R = RigidbodySerializer;
     static constexpr auto Fields() {
-        return std::tuple{MakeField("velocity", &R::velocity), MakeField("angularVelocity", &R::angularVelocity),
-                          MakeField("drag", &R::drag), MakeField("angularDrag", &R::angularDrag),
-                          MakeField("mass", &R::mass), MakeField("useGravity", &R::useGravity),
+        return std::tuple{MakeField("velocity", &R::velocity),
+                          MakeField("angularVelocity", &R::angularVelocity),
+                          MakeField("drag", &R::drag),
+                          MakeField("angularDrag", &R::angularDrag),
+                          MakeField("mass", &R::mass),
+                          MakeField("useGravity", &R::useGravity),
                           MakeField("maxDepenetrationVelocity", &R::maxDepenetrationVelocity),
-                          MakeField("isKinematic", &R::isKinematic), MakeField("freezeRotation", &R::freezeRotation),
+                          MakeField("isKinematic", &R::isKinematic),
+                          MakeField("freezeRotation", &R::freezeRotation),
                           MakeField("constraints", &R::constraints),
                           MakeField("collisionDetectionMode", &R::collisionDetectionMode),
                           MakeField("centerOfMass", &R::centerOfMass),
@@ -50,7 +54,8 @@ public:
                           MakeField("sleepThreshold", &R::sleepThreshold),
                           MakeField("maxAngularVelocity", &R::maxAngularVelocity),
                           MakeField("solverVelocityIterations", &R::solverVelocityIterations),
-                          MakeField("tag", &R::tag), MakeField("name", &R::name)};
+                          MakeField("tag", &R::tag),
+                          MakeField("name", &R::name)};
     }
     // Tag and name are not applied; the mass distribution is recomputed from the colliders.
     void Deserialize(Engine::Component& component) override;
@@ -72,36 +77,44 @@ public:
     float contactOffset = 0.01f;
     std::string tag;
     std::string name;
-    float suspensionSpring_spring = 0.0f, suspensionSpring_damper = 0.0f, suspensionSpring_targetPosition = 0.0f;
-    float forwardFriction_extremumSlip = 0.4f, forwardFriction_extremumValue = 1.0f, forwardFriction_asymptoteSlip = 0.8f,
-          forwardFriction_asymptoteValue = 0.5f, forwardFriction_stiffness = 1.0f;
+    float suspensionSpring_spring = 0.0f, suspensionSpring_damper = 0.0f,
+          suspensionSpring_targetPosition = 0.0f;
+    float forwardFriction_extremumSlip = 0.4f, forwardFriction_extremumValue = 1.0f,
+          forwardFriction_asymptoteSlip = 0.8f, forwardFriction_asymptoteValue = 0.5f,
+          forwardFriction_stiffness = 1.0f;
     float sidewaysFriction_extremumSlip = 0.2f, sidewaysFriction_extremumValue = 1.0f,
           sidewaysFriction_asymptoteSlip = 0.5f, sidewaysFriction_asymptoteValue = 0.75f,
           sidewaysFriction_stiffness = 1.0f;
 
     using W = WheelColliderSerializer;
     static constexpr auto Fields() {
-        return std::tuple{
-            MakeField("center", &W::center), MakeField("radius", &W::radius),
-            MakeField("suspensionDistance", &W::suspensionDistance),
-            MakeField("forceAppPointDistance", &W::forceAppPointDistance), MakeField("mass", &W::mass),
-            MakeField("wheelDampingRate", &W::wheelDampingRate), MakeField("motorTorque", &W::motorTorque),
-            MakeField("brakeTorque", &W::brakeTorque), MakeField("steerAngle", &W::steerAngle),
-            MakeField("enabled", &W::enabled), MakeField("isTrigger", &W::isTrigger),
-            MakeField("contactOffset", &W::contactOffset), MakeField("tag", &W::tag), MakeField("name", &W::name),
-            MakeField("suspensionSpring_spring", &W::suspensionSpring_spring),
-            MakeField("suspensionSpring_damper", &W::suspensionSpring_damper),
-            MakeField("suspensionSpring_targetPosition", &W::suspensionSpring_targetPosition),
-            MakeField("forwardFriction_extremumSlip", &W::forwardFriction_extremumSlip),
-            MakeField("forwardFriction_extremumValue", &W::forwardFriction_extremumValue),
-            MakeField("forwardFriction_asymptoteSlip", &W::forwardFriction_asymptoteSlip),
-            MakeField("forwardFriction_asymptoteValue", &W::forwardFriction_asymptoteValue),
-            MakeField("forwardFriction_stiffness", &W::forwardFriction_stiffness),
-            MakeField("sidewaysFriction_extremumSlip", &W::sidewaysFriction_extremumSlip),
-            MakeField("sidewaysFriction_extremumValue", &W::sidewaysFriction_extremumValue),
-            MakeField("sidewaysFriction_asymptoteSlip", &W::sidewaysFriction_asymptoteSlip),
-            MakeField("sidewaysFriction_asymptoteValue", &W::sidewaysFriction_asymptoteValue),
-            MakeField("sidewaysFriction_stiffness", &W::sidewaysFriction_stiffness)};
+        return std::tuple{MakeField("center", &W::center),
+                          MakeField("radius", &W::radius),
+                          MakeField("suspensionDistance", &W::suspensionDistance),
+                          MakeField("forceAppPointDistance", &W::forceAppPointDistance),
+                          MakeField("mass", &W::mass),
+                          MakeField("wheelDampingRate", &W::wheelDampingRate),
+                          MakeField("motorTorque", &W::motorTorque),
+                          MakeField("brakeTorque", &W::brakeTorque),
+                          MakeField("steerAngle", &W::steerAngle),
+                          MakeField("enabled", &W::enabled),
+                          MakeField("isTrigger", &W::isTrigger),
+                          MakeField("contactOffset", &W::contactOffset),
+                          MakeField("tag", &W::tag),
+                          MakeField("name", &W::name),
+                          MakeField("suspensionSpring_spring", &W::suspensionSpring_spring),
+                          MakeField("suspensionSpring_damper", &W::suspensionSpring_damper),
+                          MakeField("suspensionSpring_targetPosition", &W::suspensionSpring_targetPosition),
+                          MakeField("forwardFriction_extremumSlip", &W::forwardFriction_extremumSlip),
+                          MakeField("forwardFriction_extremumValue", &W::forwardFriction_extremumValue),
+                          MakeField("forwardFriction_asymptoteSlip", &W::forwardFriction_asymptoteSlip),
+                          MakeField("forwardFriction_asymptoteValue", &W::forwardFriction_asymptoteValue),
+                          MakeField("forwardFriction_stiffness", &W::forwardFriction_stiffness),
+                          MakeField("sidewaysFriction_extremumSlip", &W::sidewaysFriction_extremumSlip),
+                          MakeField("sidewaysFriction_extremumValue", &W::sidewaysFriction_extremumValue),
+                          MakeField("sidewaysFriction_asymptoteSlip", &W::sidewaysFriction_asymptoteSlip),
+                          MakeField("sidewaysFriction_asymptoteValue", &W::sidewaysFriction_asymptoteValue),
+                          MakeField("sidewaysFriction_stiffness", &W::sidewaysFriction_stiffness)};
     }
     void Deserialize(Engine::Component& component) override;
 };
@@ -125,14 +138,18 @@ public:
 
     using J = JointSerializerBase;
     static constexpr auto JointFieldSet() {
-        return std::tuple{MakeField("connectedBody", &J::connectedBody), MakeField("axis", &J::axis),
-                          MakeField("anchor", &J::anchor), MakeField("connectedAnchor", &J::connectedAnchor),
+        return std::tuple{MakeField("connectedBody", &J::connectedBody),
+                          MakeField("axis", &J::axis),
+                          MakeField("anchor", &J::anchor),
+                          MakeField("connectedAnchor", &J::connectedAnchor),
                           MakeField("autoConfigureConnectedAnchor", &J::autoConfigureConnectedAnchor),
-                          MakeField("breakForce", &J::breakForce), MakeField("breakTorque", &J::breakTorque),
+                          MakeField("breakForce", &J::breakForce),
+                          MakeField("breakTorque", &J::breakTorque),
                           MakeField("enableCollision", &J::enableCollision),
                           MakeField("enablePreprocessing", &J::enablePreprocessing),
                           MakeField("massScale", &J::massScale),
-                          MakeField("connectedMassScale", &J::connectedMassScale), MakeField("tag", &J::tag),
+                          MakeField("connectedMassScale", &J::connectedMassScale),
+                          MakeField("tag", &J::tag),
                           MakeField("name", &J::name)};
     }
 
@@ -187,9 +204,11 @@ public:
     using C = CharacterJointSerializer;
     static constexpr auto Fields() {
         return std::tuple_cat(
-            std::tuple{MakeField("swingAxis", &C::swingAxis), MakeField("twistLimitSpring", &C::twistLimitSpring),
+            std::tuple{MakeField("swingAxis", &C::swingAxis),
+                       MakeField("twistLimitSpring", &C::twistLimitSpring),
                        MakeField("swingLimitSpring", &C::swingLimitSpring),
-                       MakeField("lowTwistLimit", &C::lowTwistLimit), MakeField("highTwistLimit", &C::highTwistLimit),
+                       MakeField("lowTwistLimit", &C::lowTwistLimit),
+                       MakeField("highTwistLimit", &C::highTwistLimit),
                        MakeField("swing1Limit", &C::swing1Limit), MakeField("swing2Limit", &C::swing2Limit),
                        MakeField("enableProjection", &C::enableProjection),
                        MakeField("projectionDistance", &C::projectionDistance),
@@ -222,21 +241,27 @@ public:
         return std::tuple_cat(
             std::tuple{MakeField("secondaryAxis", &C::secondaryAxis), MakeField("xMotion", &C::xMotion),
                        MakeField("yMotion", &C::yMotion), MakeField("zMotion", &C::zMotion),
-                       MakeField("angularXMotion", &C::angularXMotion), MakeField("angularYMotion", &C::angularYMotion),
+                       MakeField("angularXMotion", &C::angularXMotion),
+                       MakeField("angularYMotion", &C::angularYMotion),
                        MakeField("angularZMotion", &C::angularZMotion),
                        MakeField("linearLimitSpring", &C::linearLimitSpring),
                        MakeField("angularXLimitSpring", &C::angularXLimitSpring),
                        MakeField("angularYZLimitSpring", &C::angularYZLimitSpring),
-                       MakeField("linearLimit", &C::linearLimit), MakeField("lowAngularXLimit", &C::lowAngularXLimit),
+                       MakeField("linearLimit", &C::linearLimit),
+                       MakeField("lowAngularXLimit", &C::lowAngularXLimit),
                        MakeField("highAngularXLimit", &C::highAngularXLimit),
-                       MakeField("angularYLimit", &C::angularYLimit), MakeField("angularZLimit", &C::angularZLimit)},
-            std::tuple{MakeField("targetPosition", &C::targetPosition), MakeField("targetVelocity", &C::targetVelocity),
-                       MakeField("xDrive", &C::xDrive), MakeField("yDrive", &C::yDrive), MakeField("zDrive", &C::zDrive),
+                       MakeField("angularYLimit", &C::angularYLimit),
+                       MakeField("angularZLimit", &C::angularZLimit)},
+            std::tuple{MakeField("targetPosition", &C::targetPosition),
+                       MakeField("targetVelocity", &C::targetVelocity), MakeField("xDrive", &C::xDrive),
+                       MakeField("yDrive", &C::yDrive), MakeField("zDrive", &C::zDrive),
                        MakeField("targetRotation", &C::targetRotation),
                        MakeField("targetAngularVelocity", &C::targetAngularVelocity),
                        MakeField("rotationDriveMode", &C::rotationDriveMode),
-                       MakeField("angularXDrive", &C::angularXDrive), MakeField("angularYZDrive", &C::angularYZDrive),
-                       MakeField("slerpDrive", &C::slerpDrive), MakeField("projectionMode", &C::projectionMode),
+                       MakeField("angularXDrive", &C::angularXDrive),
+                       MakeField("angularYZDrive", &C::angularYZDrive),
+                       MakeField("slerpDrive", &C::slerpDrive),
+                       MakeField("projectionMode", &C::projectionMode),
                        MakeField("projectionDistance", &C::projectionDistance),
                        MakeField("projectionAngle", &C::projectionAngle),
                        MakeField("configuredInWorldSpace", &C::configuredInWorldSpace),

@@ -9,7 +9,9 @@
 
 namespace Tolvar {
 
-void ColliderSerializerBase::Load() { sharedMaterial = LoadAsset<Engine::PhysicMaterial>(sharedMaterialPath); }
+void ColliderSerializerBase::Load() {
+    sharedMaterial = LoadAsset<Engine::PhysicMaterial>(sharedMaterialPath);
+}
 
 void ColliderSerializerBase::ApplyCollider(Engine::Collider& c) const {
     c.SetEnabled(enabled);

@@ -85,10 +85,11 @@ public:
     bool convex = false;
     int32_t cookingOptions = 30;
     static constexpr auto Fields() {
-        return std::tuple_cat(std::tuple{MakeField("sharedMeshPath", &MeshColliderSerializer::sharedMeshPath),
-                                         MakeField("convex", &MeshColliderSerializer::convex),
-                                         MakeField("cookingOptions", &MeshColliderSerializer::cookingOptions)},
-                              ColliderFieldSet());
+        return std::tuple_cat(
+            std::tuple{MakeField("sharedMeshPath", &MeshColliderSerializer::sharedMeshPath),
+                       MakeField("convex", &MeshColliderSerializer::convex),
+                       MakeField("cookingOptions", &MeshColliderSerializer::cookingOptions)},
+            ColliderFieldSet());
     }
     void Load() override;
     void Unload() override;

@@ -98,16 +98,19 @@ void ParticleSystemSerializer::Deserialize(Engine::Component& component) {
 }
 
 void TextMeshSerializer::Load() {
-    if (fontPath.empty()) return;
+    if (fontPath.empty())
+        return;
     const size_t slash = fontPath.find_last_of('/');
     font = Engine::Fonts::Find(slash == std::string::npos ? fontPath : fontPath.substr(slash + 1));
-    if (!font) Engine::Log::Warning("Font ", fontPath, " not found; the default font is used");
+    if (!font)
+        Engine::Log::Warning("Font ", fontPath, " not found; the default font is used");
 }
 
 void TextMeshSerializer::Deserialize(Engine::Component& component) {
     auto& t = static_cast<Engine::TextMesh&>(component);
     t.text = text;
-    if (font) t.font = font;
+    if (font)
+        t.font = font;
     t.fontSize = fontSize;
     t.fontStyle = fontStyle;
     t.offsetZ = offsetZ;

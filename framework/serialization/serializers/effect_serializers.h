@@ -29,7 +29,8 @@ public:
     static constexpr auto Fields() {
         return std::tuple_cat(
             std::tuple{MakeField("spritePath", &S::spritePath), MakeField("drawMode", &S::drawMode),
-                       MakeField("size", &S::size), MakeField("adaptiveModeThreshold", &S::adaptiveModeThreshold),
+                       MakeField("size", &S::size),
+                       MakeField("adaptiveModeThreshold", &S::adaptiveModeThreshold),
                        MakeField("tileMode", &S::tileMode), MakeField("color", &S::color),
                        MakeField("maskInteraction", &S::maskInteraction), MakeField("flipX", &S::flipX),
                        MakeField("flipY", &S::flipY), MakeField("spriteSortPoint", &S::spriteSortPoint)},
@@ -68,8 +69,9 @@ public:
                        MakeField("autodestruct", &T::autodestruct), MakeField("emitting", &T::emitting),
                        MakeField("numCornerVertices", &T::numCornerVertices),
                        MakeField("numCapVertices", &T::numCapVertices),
-                       MakeField("minVertexDistance", &T::minVertexDistance), MakeField("startColor", &T::startColor),
-                       MakeField("endColor", &T::endColor), MakeField("shadowBias", &T::shadowBias),
+                       MakeField("minVertexDistance", &T::minVertexDistance),
+                       MakeField("startColor", &T::startColor), MakeField("endColor", &T::endColor),
+                       MakeField("shadowBias", &T::shadowBias),
                        MakeField("generateLightingData", &T::generateLightingData),
                        MakeField("textureMode", &T::textureMode), MakeField("alignment", &T::alignment)},
             RendererFieldSet(), NameField());
@@ -107,12 +109,14 @@ public:
                        MakeField("sortMode", &P::sortMode), MakeField("lengthScale", &P::lengthScale),
                        MakeField("velocityScale", &P::velocityScale),
                        MakeField("cameraVelocityScale", &P::cameraVelocityScale),
-                       MakeField("normalDirection", &P::normalDirection), MakeField("shadowBias", &P::shadowBias),
-                       MakeField("sortingFudge", &P::sortingFudge), MakeField("minParticleSize", &P::minParticleSize),
+                       MakeField("normalDirection", &P::normalDirection),
+                       MakeField("shadowBias", &P::shadowBias), MakeField("sortingFudge", &P::sortingFudge),
+                       MakeField("minParticleSize", &P::minParticleSize),
                        MakeField("maxParticleSize", &P::maxParticleSize), MakeField("pivot", &P::pivot),
                        MakeField("flip", &P::flip), MakeField("maskInteraction", &P::maskInteraction),
                        MakeField("trailMaterialPath", &P::trailMaterialPath),
-                       MakeField("enableGPUInstancing", &P::enableGPUInstancing), MakeField("allowRoll", &P::allowRoll)},
+                       MakeField("enableGPUInstancing", &P::enableGPUInstancing),
+                       MakeField("allowRoll", &P::allowRoll)},
             RendererFieldSet(), NameField());
     }
     void Load() override;
@@ -157,12 +161,19 @@ public:
 
     using T = TextMeshSerializer;
     static constexpr auto Fields() {
-        return std::tuple{MakeField("text", &T::text), MakeField("fontPath", &T::fontPath),
-                          MakeField("fontSize", &T::fontSize), MakeField("fontStyle", &T::fontStyle),
-                          MakeField("offsetZ", &T::offsetZ), MakeField("alignment", &T::alignment),
-                          MakeField("anchor", &T::anchor), MakeField("characterSize", &T::characterSize),
-                          MakeField("lineSpacing", &T::lineSpacing), MakeField("tabSize", &T::tabSize),
-                          MakeField("richText", &T::richText), MakeField("color", &T::color), MakeField("tag", &T::tag),
+        return std::tuple{MakeField("text", &T::text),
+                          MakeField("fontPath", &T::fontPath),
+                          MakeField("fontSize", &T::fontSize),
+                          MakeField("fontStyle", &T::fontStyle),
+                          MakeField("offsetZ", &T::offsetZ),
+                          MakeField("alignment", &T::alignment),
+                          MakeField("anchor", &T::anchor),
+                          MakeField("characterSize", &T::characterSize),
+                          MakeField("lineSpacing", &T::lineSpacing),
+                          MakeField("tabSize", &T::tabSize),
+                          MakeField("richText", &T::richText),
+                          MakeField("color", &T::color),
+                          MakeField("tag", &T::tag),
                           MakeField("name", &T::name)};
     }
     // Fonts are registered by name: the last segment of the path ("Fonts/DejaVuSans" -> "DejaVuSans").

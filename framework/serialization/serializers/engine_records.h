@@ -21,8 +21,8 @@ struct MotorData {
     float targetVelocity = 0.0f, force = 0.0f;
     bool freeSpin = false;
     static constexpr auto Fields() {
-        return std::tuple{MakeField("targetVelocity", &MotorData::targetVelocity), MakeField("force", &MotorData::force),
-                          MakeField("freeSpin", &MotorData::freeSpin)};
+        return std::tuple{MakeField("targetVelocity", &MotorData::targetVelocity),
+                          MakeField("force", &MotorData::force), MakeField("freeSpin", &MotorData::freeSpin)};
     }
     Engine::JointMotor ToEngine() const {
         Engine::JointMotor m;
@@ -36,7 +36,8 @@ struct MotorData {
 struct LimitSpringData {
     float spring = 0.0f, damper = 0.0f;
     static constexpr auto Fields() {
-        return std::tuple{MakeField("spring", &LimitSpringData::spring), MakeField("damper", &LimitSpringData::damper)};
+        return std::tuple{MakeField("spring", &LimitSpringData::spring),
+                          MakeField("damper", &LimitSpringData::damper)};
     }
     Engine::SoftJointLimitSpring ToEngine() const {
         Engine::SoftJointLimitSpring s;
@@ -49,7 +50,8 @@ struct LimitSpringData {
 struct SoftLimitData {
     float limit = 0.0f, bounciness = 0.0f, contactDistance = 0.0f;
     static constexpr auto Fields() {
-        return std::tuple{MakeField("limit", &SoftLimitData::limit), MakeField("bounciness", &SoftLimitData::bounciness),
+        return std::tuple{MakeField("limit", &SoftLimitData::limit),
+                          MakeField("bounciness", &SoftLimitData::bounciness),
                           MakeField("contactDistance", &SoftLimitData::contactDistance)};
     }
     Engine::SoftJointLimit ToEngine() const {

@@ -8,7 +8,9 @@
 
 namespace Tolvar {
 
-void RendererSerializerBase::Load() { sharedMaterial = LoadAsset<Engine::Material>(sharedMaterialPath); }
+void RendererSerializerBase::Load() {
+    sharedMaterial = LoadAsset<Engine::Material>(sharedMaterialPath);
+}
 
 void RendererSerializerBase::ApplyRenderer(Engine::Renderer& r) const {
     r.SetEnabled(enabled);
@@ -31,7 +33,9 @@ void RendererSerializerBase::ApplyRenderer(Engine::Renderer& r) const {
     ApplyTagAndName(r.Object(), tag, name);
 }
 
-void MeshFilterSerializer::Load() { sharedMesh = LoadAsset<Engine::Mesh>(sharedMeshPath); }
+void MeshFilterSerializer::Load() {
+    sharedMesh = LoadAsset<Engine::Mesh>(sharedMeshPath);
+}
 
 void MeshFilterSerializer::Deserialize(Engine::Component& component) {
     auto& filter = static_cast<Engine::MeshFilter&>(component);

@@ -43,26 +43,27 @@ public:
     using B = RendererSerializerBase;
     // Every field of the set but `name`.
     static constexpr auto RendererFieldSet() {
-        return std::tuple{MakeField("enabled", &B::enabled),
-                          MakeField("shadowCastingMode", &B::shadowCastingMode),
-                          MakeField("receiveShadows", &B::receiveShadows),
-                          MakeField("motionVectorGenerationMode", &B::motionVectorGenerationMode),
-                          MakeField("lightProbeUsage", &B::lightProbeUsage),
-                          MakeField("reflectionProbeUsage", &B::reflectionProbeUsage),
-                          MakeField("renderingLayerMask", &B::renderingLayerMask),
-                          MakeField("rendererPriority", &B::rendererPriority),
-                          MakeField("sortingLayerName", &B::sortingLayerName),
-                          MakeField("sortingLayerID", &B::sortingLayerID),
-                          MakeField("sortingOrder", &B::sortingOrder),
-                          MakeField("allowOcclusionWhenDynamic", &B::allowOcclusionWhenDynamic),
-                          MakeField("lightProbeProxyVolumeOverridePath", &B::lightProbeProxyVolumeOverridePath),
-                          MakeField("probeAnchor", &B::probeAnchor),
-                          MakeField("lightmapIndex", &B::lightmapIndex),
-                          MakeField("realtimeLightmapIndex", &B::realtimeLightmapIndex),
-                          MakeField("lightmapScaleOffset", &B::lightmapScaleOffset),
-                          MakeField("realtimeLightmapScaleOffset", &B::realtimeLightmapScaleOffset),
-                          MakeField("sharedMaterialPath", &B::sharedMaterialPath),
-                          MakeField("tag", &B::tag)};
+        return std::tuple{
+            MakeField("enabled", &B::enabled),
+            MakeField("shadowCastingMode", &B::shadowCastingMode),
+            MakeField("receiveShadows", &B::receiveShadows),
+            MakeField("motionVectorGenerationMode", &B::motionVectorGenerationMode),
+            MakeField("lightProbeUsage", &B::lightProbeUsage),
+            MakeField("reflectionProbeUsage", &B::reflectionProbeUsage),
+            MakeField("renderingLayerMask", &B::renderingLayerMask),
+            MakeField("rendererPriority", &B::rendererPriority),
+            MakeField("sortingLayerName", &B::sortingLayerName),
+            MakeField("sortingLayerID", &B::sortingLayerID),
+            MakeField("sortingOrder", &B::sortingOrder),
+            MakeField("allowOcclusionWhenDynamic", &B::allowOcclusionWhenDynamic),
+            MakeField("lightProbeProxyVolumeOverridePath", &B::lightProbeProxyVolumeOverridePath),
+            MakeField("probeAnchor", &B::probeAnchor),
+            MakeField("lightmapIndex", &B::lightmapIndex),
+            MakeField("realtimeLightmapIndex", &B::realtimeLightmapIndex),
+            MakeField("lightmapScaleOffset", &B::lightmapScaleOffset),
+            MakeField("realtimeLightmapScaleOffset", &B::realtimeLightmapScaleOffset),
+            MakeField("sharedMaterialPath", &B::sharedMaterialPath),
+            MakeField("tag", &B::tag)};
     }
     static constexpr auto NameField() { return std::tuple{MakeField("name", &B::name)}; }
 
@@ -81,7 +82,8 @@ public:
     std::string name;
     static constexpr auto Fields() {
         return std::tuple{MakeField("sharedMeshPath", &MeshFilterSerializer::sharedMeshPath),
-                          MakeField("tag", &MeshFilterSerializer::tag), MakeField("name", &MeshFilterSerializer::name)};
+                          MakeField("tag", &MeshFilterSerializer::tag),
+                          MakeField("name", &MeshFilterSerializer::name)};
     }
     void Load() override;
     void Unload() override { sharedMesh = nullptr; }
@@ -93,9 +95,9 @@ public:
     std::string additionalVertexStreamsPath;
     Engine::Mesh* additionalVertexStreams = nullptr;
     static constexpr auto Fields() {
-        return std::tuple_cat(
-            std::tuple{MakeField("additionalVertexStreamsPath", &MeshRendererSerializer::additionalVertexStreamsPath)},
-            RendererFieldSet());
+        return std::tuple_cat(std::tuple{MakeField("additionalVertexStreamsPath",
+                                                   &MeshRendererSerializer::additionalVertexStreamsPath)},
+                              RendererFieldSet());
     }
     void Load() override;
     void Unload() override;
@@ -138,26 +140,36 @@ public:
 
     using L = LightSerializer;
     static constexpr auto Fields() {
-        return std::tuple{MakeField("type", &L::type), MakeField("spotAngle", &L::spotAngle),
-                          MakeField("innerSpotAngle", &L::innerSpotAngle), MakeField("color", &L::color),
-                          MakeField("colorTemperature", &L::colorTemperature), MakeField("intensity", &L::intensity),
+        return std::tuple{MakeField("type", &L::type),
+                          MakeField("spotAngle", &L::spotAngle),
+                          MakeField("innerSpotAngle", &L::innerSpotAngle),
+                          MakeField("color", &L::color),
+                          MakeField("colorTemperature", &L::colorTemperature),
+                          MakeField("intensity", &L::intensity),
                           MakeField("bounceIntensity", &L::bounceIntensity),
                           MakeField("useBoundingSphereOverride", &L::useBoundingSphereOverride),
                           MakeField("boundingSphereOverride", &L::boundingSphereOverride),
                           MakeField("shadowCustomResolution", &L::shadowCustomResolution),
-                          MakeField("shadowBias", &L::shadowBias), MakeField("shadowNormalBias", &L::shadowNormalBias),
+                          MakeField("shadowBias", &L::shadowBias),
+                          MakeField("shadowNormalBias", &L::shadowNormalBias),
                           MakeField("shadowNearPlane", &L::shadowNearPlane),
                           MakeField("useShadowMatrixOverride", &L::useShadowMatrixOverride),
-                          MakeField("shadowMatrixOverride", &L::shadowMatrixOverride), MakeField("range", &L::range),
-                          MakeField("flarePath", &L::flarePath), MakeField("cullingMask", &L::cullingMask),
+                          MakeField("shadowMatrixOverride", &L::shadowMatrixOverride),
+                          MakeField("range", &L::range),
+                          MakeField("flarePath", &L::flarePath),
+                          MakeField("cullingMask", &L::cullingMask),
                           MakeField("renderingLayerMask", &L::renderingLayerMask),
                           MakeField("lightShadowCasterMode", &L::lightShadowCasterMode),
-                          MakeField("shadows", &L::shadows), MakeField("shadowStrength", &L::shadowStrength),
+                          MakeField("shadows", &L::shadows),
+                          MakeField("shadowStrength", &L::shadowStrength),
                           MakeField("shadowResolution", &L::shadowResolution),
                           MakeField("layerShadowCullDistances", &L::layerShadowCullDistances),
-                          MakeField("cookieSize", &L::cookieSize), MakeField("cookiePath", &L::cookiePath),
-                          MakeField("renderMode", &L::renderMode), MakeField("enabled", &L::enabled),
-                          MakeField("tag", &L::tag), MakeField("name", &L::name)};
+                          MakeField("cookieSize", &L::cookieSize),
+                          MakeField("cookiePath", &L::cookiePath),
+                          MakeField("renderMode", &L::renderMode),
+                          MakeField("enabled", &L::enabled),
+                          MakeField("tag", &L::tag),
+                          MakeField("name", &L::name)};
     }
     void Deserialize(Engine::Component& component) override;
 };

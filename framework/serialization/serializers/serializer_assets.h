@@ -11,16 +11,20 @@ namespace Tolvar {
 // The asset at `path`, or nullptr for an empty or unresolvable path (logged).
 template <class T>
 T* LoadAsset(const std::string& path) {
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     T* asset = Engine::Resources::Load<T>(path);
-    if (!asset) Engine::Log::Warning("Asset ", path, " not found");
+    if (!asset)
+        Engine::Log::Warning("Asset ", path, " not found");
     return asset;
 }
 
 // Tag and name are written only when stored (an empty stored value keeps the object's).
 inline void ApplyTagAndName(Engine::SceneObject& o, const std::string& tag, const std::string& name) {
-    if (!tag.empty()) o.SetTag(tag);
-    if (!name.empty()) o.SetName(name);
+    if (!tag.empty())
+        o.SetTag(tag);
+    if (!name.empty())
+        o.SetName(name);
 }
 
 }  // namespace Tolvar

@@ -28,8 +28,10 @@ TEST(Mathf, ScalarHelpers) {
         {"delta angle wraps", Mathf::DeltaAngle(170, -170), 20},
         {"unsigned angle", Vector3::Angle({1, 0, 0}, {0, 0, 1}), 90},
         {"unsigned angle opposite", Vector3::Angle({1, 0, 0}, {-1, 0, 0}), 180},
-        {"signed angle about up, right to forward", Vector3::SignedAngle({1, 0, 0}, {0, 0, 1}, {0, 1, 0}), -90},
-        {"signed angle about up, forward to right", Vector3::SignedAngle({0, 0, 1}, {1, 0, 0}, {0, 1, 0}), 90},
+        {"signed angle about up, right to forward", Vector3::SignedAngle({1, 0, 0}, {0, 0, 1}, {0, 1, 0}),
+         -90},
+        {"signed angle about up, forward to right", Vector3::SignedAngle({0, 0, 1}, {1, 0, 0}, {0, 1, 0}),
+         90},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.got, c.want, 1e-4f) << c.what;
 }

@@ -21,7 +21,9 @@ std::vector<const Engine::ComponentKind*> TwelveKinds() {
             &Engine::ComponentKinds::Of<Kind<10>>(), &Engine::ComponentKinds::Of<Kind<11>>()};
 }
 
-std::string Chars(std::vector<uint32_t> codes) { return MaskText::FromCodePoints(codes); }
+std::string Chars(std::vector<uint32_t> codes) {
+    return MaskText::FromCodePoints(codes);
+}
 
 std::shared_ptr<MaskElementData> Element(std::vector<int32_t> path) {
     auto e = std::make_shared<MaskElementData>();
@@ -61,10 +63,12 @@ TEST(TransformHelper, PathsAndHierarchy) {
     Engine::Scene scene;
     Engine::SceneObject& root = scene.CreateObject("root");
     std::vector<Engine::SceneObject*> kids;
-    for (int i = 0; i < 3; ++i) kids.push_back(&scene.CreateObject("k" + std::to_string(i), &root.GetTransform()));
+    for (int i = 0; i < 3; ++i)
+        kids.push_back(&scene.CreateObject("k" + std::to_string(i), &root.GetTransform()));
     Engine::SceneObject& grandchild = scene.CreateObject("g", &kids[2]->GetTransform());
 
-    EXPECT_EQ(TransformHelper::GetChildPath(root.GetTransform(), root.GetTransform()), (std::vector<int32_t>{-1}));
+    EXPECT_EQ(TransformHelper::GetChildPath(root.GetTransform(), root.GetTransform()),
+              (std::vector<int32_t>{-1}));
     EXPECT_EQ(TransformHelper::GetChildPath(root.GetTransform(), grandchild.GetTransform()),
               (std::vector<int32_t>{2, 0}));
     EXPECT_EQ(TransformHelper::GetChildObject(root, {}), nullptr);

@@ -35,18 +35,21 @@ namespace {
 std::string Escape(const std::string& json) {
     std::string out;
     for (char c : json) {
-        if (c == '"' || c == '\\') out += '\\';
+        if (c == '"' || c == '\\')
+            out += '\\';
         out += c;
     }
     return out;
 }
 
 // Kinds in bit order: Transform 0, MeshFilter 1, MeshRenderer 2, MeshCollider 3.
-std::string Mask(uint8_t bits) { return MaskText::FromCodePoints({0x100u + bits}); }
+std::string Mask(uint8_t bits) {
+    return MaskText::FromCodePoints({0x100u + bits});
+}
 
 std::string Values(const std::string& kind, const std::string& json) {
-    return R"({"componentName":")" + kind + R"(","fullComponentName":"Engine.)" + kind + R"(","serializedJson":")" +
-           Escape(json) + R"("})";
+    return R"({"componentName":")" + kind + R"(","fullComponentName":"Engine.)" + kind +
+           R"(","serializedJson":")" + Escape(json) + R"("})";
 }
 
 class BlockPicture : public ::testing::Test {
@@ -71,10 +74,13 @@ protected:
         Write("Materials/Crate.json", R"({"shader": "Lit", "colors": {"_BaseColor": "#E8A33C"}})");
         Write("Prefabs/block.prefab", R"({"name": "block", "active": false, "components": [
             {"kind": "Tolvar.PoolableBlock"}, {"kind": "Engine.MeshFilter"}, {"kind": "Engine.MeshRenderer"}]})");
-        Write("Settings/config.serialization.json",
-              R"({"serializationTypes": ["Engine.Transform", "Engine.MeshFilter", "Engine.MeshRenderer", "Engine.MeshCollider"],
-                  "componentMasksData": [{"mask": ")" + Mask(0x1) + R"(", "startElementsCount": 1},
-                                         {"mask": ")" + Mask(0xF) + R"(", "startElementsCount": 2}]})");
+        Write(
+            "Settings/config.serialization.json",
+            R"({"serializationTypes": ["Engine.Transform", "Engine.MeshFilter", "Engine.MeshRenderer", "Engine.MeshCollider"],
+                  "componentMasksData": [{"mask": ")" +
+                Mask(0x1) + R"(", "startElementsCount": 1},
+                                         {"mask": ")" +
+                Mask(0xF) + R"(", "startElementsCount": 2}]})");
         Engine::Resources::SetRoot(root.string());
         MaskedPoolsManager::Initialize();
         ComponentControllersManager::Initialize();
@@ -87,12 +93,13 @@ protected:
         fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative, std::ios::binary) << text;
     }
-    std::string Piece(int index, const std::string& name, const std::string& mesh, const std::string& material,
-                      float y, int layer) const {
-        const std::string transform = R"({"localPosition":{"x":0,"y":)" + std::to_string(y) + R"(,"z":0},"name":")" +
-                                      name + R"(","isEnabled":true,"layer":)" + std::to_string(layer) + "}";
-        return R"({"pathToRootTransform":[)" + std::to_string(index) + R"(],"componentsMaskStr":")" + Mask(0xF) +
-               R"(","componentsInfo":[)" + Values("Transform", transform) + "," +
+    std::string Piece(int index, const std::string& name, const std::string& mesh,
+                      const std::string& material, float y, int layer) const {
+        const std::string transform = R"({"localPosition":{"x":0,"y":)" + std::to_string(y) +
+                                      R"(,"z":0},"name":")" + name + R"(","isEnabled":true,"layer":)" +
+                                      std::to_string(layer) + "}";
+        return R"({"pathToRootTransform":[)" + std::to_string(index) + R"(],"componentsMaskStr":")" +
+               Mask(0xF) + R"(","componentsInfo":[)" + Values("Transform", transform) + "," +
                Values("MeshFilter", R"({"sharedMeshPath":"Models/fixture%)" + mesh + R"("})") + "," +
                Values("MeshRenderer", R"({"sharedMaterialPath":"Materials/)" + material + R"("})") + "," +
                Values("MeshCollider", R"({"sharedMeshPath":"Models/fixture%)" + mesh + R"("})") + "]}";
@@ -107,7 +114,8 @@ protected:
 TEST_F(BlockPicture, RendersAndCollidesAsDescribed) {
     const int road = Engine::Layers::NameToLayer("Road");
     const std::string json = R"({"size":{"x":6,"y":1,"z":10,"w":10},"maskElementsData":[
-        {"pathToRootTransform":[-1],"componentsMaskStr":")" + Mask(0x1) + R"(","componentsInfo":[)" +
+        {"pathToRootTransform":[-1],"componentsMaskStr":")" +
+                             Mask(0x1) + R"(","componentsInfo":[)" +
                              Values("Transform", R"({"name":"fixture","isEnabled":true})") + "]}," +
                              Piece(0, "slab", "Slab", "Road", 0, road) + "," +
                              Piece(1, "crate", "Crate", "Crate", 1.0f, 0) + "]}";

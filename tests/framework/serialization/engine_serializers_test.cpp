@@ -32,7 +32,8 @@ TEST(EngineSerializers, MeshRendererEndsWithoutOverrides) {
     block.SetColor("_BaseColor", Engine::Color::Red());
     renderer.SetPropertyBlock(block);
     renderer.SetPropertyBlock(block, 0);
-    Write("MeshRenderer", R"({"shadowCastingMode": 0, "receiveShadows": false, "name": "ignored"})", renderer);
+    Write("MeshRenderer", R"({"shadowCastingMode": 0, "receiveShadows": false, "name": "ignored"})",
+          renderer);
     EXPECT_FALSE(renderer.HasPropertyBlock());
     EXPECT_EQ(renderer.SlotPropertyBlock(0) ? renderer.SlotPropertyBlock(0)->IsEmpty() : true, true);
     EXPECT_EQ(renderer.shadowCastingMode, Engine::ShadowCastingMode::Off);
@@ -45,7 +46,8 @@ TEST(EngineSerializers, ValuesReachTheirComponents) {
     Engine::Scene scene;
     auto& light = scene.CreateObject().AddComponent<Engine::Light>();
     Write("Light", R"({"type": 2, "range": 12.5, "color": {"r": 1, "g": 0.5, "b": 0, "a": 1},
-                      "layerShadowCullDistances": [1, 2, 3], "name": "lamp", "tag": "Light"})", light);
+                      "layerShadowCullDistances": [1, 2, 3], "name": "lamp", "tag": "Light"})",
+          light);
     EXPECT_EQ(light.type, Engine::LightType::Point);
     EXPECT_EQ(light.range, 12.5f);
     EXPECT_EQ(light.color, Engine::Color(1, 0.5f, 0, 1));
@@ -66,9 +68,10 @@ TEST(EngineSerializers, ValuesReachTheirComponents) {
 }
 
 TEST(EngineSerializers, EveryEngineKindOfTheBlockDataHasOne) {
-    for (const char* kind : {"Transform", "Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider",
-                             "MeshCollider", "WheelCollider", "FixedJoint", "HingeJoint", "CharacterJoint",
-                             "ConfigurableJoint", "MeshFilter", "MeshRenderer", "SpriteRenderer", "TrailRenderer",
-                             "ParticleSystemRenderer", "ParticleSystem", "Light", "TextMesh"})
+    for (const char* kind :
+         {"Transform", "Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
+          "WheelCollider", "FixedJoint", "HingeJoint", "CharacterJoint", "ConfigurableJoint", "MeshFilter",
+          "MeshRenderer", "SpriteRenderer", "TrailRenderer", "ParticleSystemRenderer", "ParticleSystem",
+          "Light", "TextMesh"})
         EXPECT_NO_THROW(SerializersManager::GetSerializerType(kind)) << kind;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -42,8 +42,10 @@ std::string Mask(std::initializer_list<int> bits) {
 std::string Quoted(const std::string& json) {
     std::string out = "\"";
     for (char c : json) {
-        if (c == '\n') continue;
-        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\n')
+            continue;
+        if (c == '"' || c == '\\')
+            out += '\\';
         out += c;
     }
     return out + "\"";
@@ -55,8 +57,8 @@ std::string TransformValues(const std::string& name, bool enabled, float z = 0) 
 }
 
 std::string Component(const std::string& kind, const std::string& values) {
-    return R"({"componentName":")" + kind + R"(","fullComponentName":"Engine.)" + kind + R"(","serializedJson":)" +
-           values + "}";
+    return R"({"componentName":")" + kind + R"(","fullComponentName":"Engine.)" + kind +
+           R"(","serializedJson":)" + values + "}";
 }
 
 class Blocks : public ::testing::Test {
@@ -71,14 +73,18 @@ protected:
         fs::remove_all(root);
         Write("Prefabs/block.prefab", R"({"name": "block", "active": false, "components": [
             {"kind": "Tolvar.PoolableBlock"}, {"kind": "Engine.MeshFilter"}, {"kind": "Engine.MeshRenderer"}]})");
-        Write("Prefabs/coin.prefab", R"({"name": "coin", "active": false, "components": [{"kind": "Test.Coin"}]})");
+        Write("Prefabs/coin.prefab",
+              R"({"name": "coin", "active": false, "components": [{"kind": "Test.Coin"}]})");
         Write("Settings/config.serialization.json",
               R"({"enableCombine": true,
                   "serializationTypes": ["Engine.Transform", "Engine.BoxCollider", "Engine.Rigidbody",
                                          "Engine.HingeJoint", "Test.Coin"],
-                  "componentMasksData": [{"mask": ")" + Mask({0}) + R"(", "startElementsCount": 2},
-                                         {"mask": ")" + Mask({0, 1}) + R"(", "startElementsCount": 1},
-                                         {"mask": ")" + Mask({0, 1, 2, 3}) + R"(", "startElementsCount": 1}]})");
+                  "componentMasksData": [{"mask": ")" +
+                  Mask({0}) + R"(", "startElementsCount": 2},
+                                         {"mask": ")" +
+                  Mask({0, 1}) + R"(", "startElementsCount": 1},
+                                         {"mask": ")" +
+                  Mask({0, 1, 2, 3}) + R"(", "startElementsCount": 1}]})");
         Engine::Resources::SetRoot(root.string());
         MaskedPoolsManager::Initialize();
         ComponentControllersManager::Initialize();
@@ -94,19 +100,32 @@ protected:
 
     // Root with a crate (box collider), a hinged flap (body + hinge to the world) and a coin.
     std::unique_ptr<SerializedBlockData> Description() const {
-        const std::string json = R"({"size": {"x": 6, "y": 1, "z": 10, "w": 10},
+        const std::string json =
+            R"({"size": {"x": 6, "y": 1, "z": 10, "w": 10},
           "maskElementsData": [
-            {"pathToRootTransform": [1], "componentsMaskStr": ")" + Mask({0, 1, 2, 3}) + R"(", "componentsInfo": [
-               )" + Component("Transform", TransformValues("flap", true, 4)) + R"(,
-               )" + Component("Rigidbody", Quoted(R"({"mass": 3, "centerOfMass": {"x": 5, "y": 5, "z": 5}})")) + R"(,
-               )" + Component("BoxCollider", Quoted(R"({"size": {"x": 2, "y": 0.2, "z": 2}})")) + R"(,
-               )" + Component("HingeJoint", Quoted(R"({"connectedBody": {"path": []}, "useLimits": true,
-                                                       "limits_Min": -30, "limits_Max": 30})")) + R"(]},
-            {"pathToRootTransform": [-1], "componentsMaskStr": ")" + Mask({0}) + R"(", "componentsInfo": [
-               )" + Component("Transform", TransformValues("straight", true)) + R"(]},
-            {"pathToRootTransform": [0], "componentsMaskStr": ")" + Mask({0, 1}) + R"(", "componentsInfo": [
-               )" + Component("Transform", TransformValues("crate", true, 2)) + R"(,
-               )" + Component("BoxCollider", Quoted(R"({"size": {"x": 1, "y": 2, "z": 3}, "isTrigger": true})")) + R"(]}
+            {"pathToRootTransform": [1], "componentsMaskStr": ")" +
+            Mask({0, 1, 2, 3}) + R"(", "componentsInfo": [
+               )" +
+            Component("Transform", TransformValues("flap", true, 4)) + R"(,
+               )" +
+            Component("Rigidbody", Quoted(R"({"mass": 3, "centerOfMass": {"x": 5, "y": 5, "z": 5}})")) + R"(,
+               )" +
+            Component("BoxCollider", Quoted(R"({"size": {"x": 2, "y": 0.2, "z": 2}})")) + R"(,
+               )" +
+            Component("HingeJoint", Quoted(R"({"connectedBody": {"path": []}, "useLimits": true,
+                                                       "limits_Min": -30, "limits_Max": 30})")) +
+            R"(]},
+            {"pathToRootTransform": [-1], "componentsMaskStr": ")" +
+            Mask({0}) + R"(", "componentsInfo": [
+               )" +
+            Component("Transform", TransformValues("straight", true)) + R"(]},
+            {"pathToRootTransform": [0], "componentsMaskStr": ")" +
+            Mask({0, 1}) + R"(", "componentsInfo": [
+               )" +
+            Component("Transform", TransformValues("crate", true, 2)) + R"(,
+               )" +
+            Component("BoxCollider", Quoted(R"({"size": {"x": 1, "y": 2, "z": 3}, "isTrigger": true})")) +
+            R"(]}
           ],
           "poolableElementsData": [
             {"pathToRootTransform": [2], "typeName": "Test.Coin", "isValuesSaved": false,
@@ -120,7 +139,8 @@ protected:
 
     std::vector<size_t> Waiting() const {
         std::vector<size_t> out;
-        for (const auto& m : SerializationConfigManager::GetComponentsMasks()) out.push_back(MaskedPoolsManager::GetPool(m).Waiting());
+        for (const auto& m : SerializationConfigManager::GetComponentsMasks())
+            out.push_back(MaskedPoolsManager::GetPool(m).Waiting());
         return out;
     }
 
@@ -206,7 +226,8 @@ TEST_F(Blocks, MaskedPoolGrowsAndCleansLeftoverChildren) {
     const std::string& log = Engine::Log::Captured();
     EXPECT_NE(log.find("has uncleared childs! Check it out."), std::string::npos);
     size_t unparented = 0;
-    for (size_t at = log.find(" unparented"); at != std::string::npos; at = log.find(" unparented", at + 1)) ++unparented;
+    for (size_t at = log.find(" unparented"); at != std::string::npos; at = log.find(" unparented", at + 1))
+        ++unparented;
     EXPECT_EQ(unparented, 3u);
 }
 
