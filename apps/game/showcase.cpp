@@ -22,7 +22,9 @@
 #include "engine/render/shader_globals.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/text_asset.h"
+#include "framework/entities/camera.h"
 #include "framework/managers/prefab_template.h"
+#include "framework/managers/scenes_manager.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
 
@@ -141,16 +143,22 @@ void Showcase::ApplyLook(Scene& scene, const std::string& scheme) {
         if (auto* m = Resources::Load<Material>(material))
             m->SetMainColor(tint);
 
-    SceneObject& sunObject = FromTemplate(scene, "Prefabs/Misc/light.sun", "Sun");
-    sunObject.GetTransform().SetEulerAngles(look.sunEuler);
-    Light& sun = Ensure<Light>(sunObject);
+    // The boot made the sun and the camera from the content's templates; make them only if not.
+    Light* found = nullptr;
+    for (Light* l : Light::All())
+        if (&l->Object().GetScene() == &scene && l->type == LightType::Directional && !found)
+            found = l;
+    Light& sun = found ? *found : Ensure<Light>(FromTemplate(scene, "Prefabs/Misc/light.sun", "Sun"));
+    sun.GetTransform().SetEulerAngles(look.sunEuler);
     sun.type = LightType::Directional;
     sun.color = look.sun;
     sun.intensity = look.sunIntensity;
     sun.shadows = LightShadows::Soft;
     sun.shadowStrength = 0.75f;
 
-    SceneObject& cameraObject = FromTemplate(scene, "Prefabs/Cameras/camera.main", "Main Camera");
+    Entities::Camera* booted = Managers::CameraManager::camera;
+    SceneObject& cameraObject =
+        booted ? booted->Object() : FromTemplate(scene, "Prefabs/Cameras/camera.main", "Main Camera");
     cameraObject.SetTag("MainCamera");
     camera = &Ensure<Camera>(cameraObject);
     camera->fieldOfView = 52;
@@ -242,7 +250,9 @@ void Showcase::Build(Scene& scene, const ShowcaseOptions& options) {
     chase.celebrate = &driver->Status().finished;
     chase.Snap();
 
-    hud = &ShowcaseHud::Create(FromTemplate(scene, "Prefabs/UI/canvas", "HUD"), *driver);
+    Entities::Canvas* canvas = Managers::CanvasManager::canvas;
+    hud = &ShowcaseHud::Create(canvas ? canvas->Object() : FromTemplate(scene, "Prefabs/UI/canvas", "HUD"),
+                               *driver);
     if (options.autoplay) {
         autoplay = &car.root->AddComponent<ShowcaseAutoplay>();
         autoplay->driver = driver;

@@ -81,13 +81,13 @@ void SetBoth(Text& text, Text* shadow, const char* value) {
 ShowcaseHud& ShowcaseHud::Create(SceneObject& canvasObject, const ShowcaseDriver& driver) {
     Sprites::RegisterFolder("Sprites");
     Scene& scene = canvasObject.GetScene();
-    Canvas* existing = canvasObject.GetComponent<Canvas>();
-    Canvas& canvas = existing ? *existing : canvasObject.AddComponent<Canvas>();
-    canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 0.5f;
-    canvas.sortOrder = 10;
-    Transform& root = canvasObject.GetTransform();
-    ShowcaseHud& hud = canvasObject.AddComponent<ShowcaseHud>();
+    if (!canvasObject.GetComponent<Canvas>())
+        canvasObject.AddComponent<Canvas>();
+    // One layer of the canvas, over the whole screen.
+    SceneObject& layer = scene.CreateObject("Showcase HUD", &canvasObject.GetTransform());
+    RectTransform::Of(layer).StretchToParent();
+    Transform& root = layer.GetTransform();
+    ShowcaseHud& hud = layer.AddComponent<ShowcaseHud>();
     hud.driver = &driver;
 
     // Top: the distance in a dark pill, the track's progress bar under it.

@@ -20,7 +20,8 @@ class ShowcaseDriver;
 
 class ShowcaseHud : public Engine::Component {
 public:
-    // Fills a canvas object (given a Canvas when it has none); the component sits on it.
+    // Adds a full-screen layer to a canvas object (given a Canvas when it has none); the
+    // component sits on that layer.
     static ShowcaseHud& Create(Engine::SceneObject& canvasObject, const ShowcaseDriver& driver);
 
     void Update() override;
