@@ -8,6 +8,7 @@
 #include "apps/game/showcase_autoplay.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/runtime.h"
@@ -89,4 +90,15 @@ TEST_F(ShowcaseRun, ReleasedPointerBrakesToAStop) {
     Engine::Input::FeedPointerUp({270, 200});
     for (int i = 0; i < 150; ++i) Frame();
     EXPECT_LT(body.Velocity().Magnitude(), 0.3f) << "releasing it brakes";
+}
+
+TEST_F(ShowcaseRun, FallenCarIsPutBackAtTheStart) {
+    showcase.Build(scene, ShowcaseOptions{});
+    Engine::Transform& car = showcase.Car().root->GetTransform();
+    for (int i = 0; i < 10; ++i) Frame();
+    car.SetPosition({40, -6, 40});
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(showcase.Driver().Status().resets, 1);
+    const Engine::Vector3 start = showcase.Track().StartPosition();
+    EXPECT_LT(Engine::Vector3::Distance(showcase.Car().body->Position(), start), 1.0f);
 }
