@@ -201,37 +201,51 @@ void Showcase::PlaceScenery(Scene& scene, uint32_t seed) {
     const uint32_t groundLayer = Layers::GetMask("Ground");
     Lcg random{seed * 7919u + 17u};
     int placed = 0;
+    // A tree or a rock (drawn from the generator in a fixed order), unless it would be on a road.
+    auto plant = [&](Vector3 at) {
+        const bool isRock = random.Unit() < 0.28f;
+        const char* mesh = isRock ? rocks[static_cast<int>(random.Unit() * 3) % 3]
+                                  : trees[static_cast<int>(random.Unit() * 3) % 3];
+        const float scale = random.Range(0.8f, 1.3f);
+        const float spin = random.Range(0.0f, 360.0f);
+        // Clear of every road (the track comes back near itself after turns).
+        if (track.DistanceToLine(at) < (isRock ? 5.5f : 6.0f))
+            return;
+        RaycastHit hit;
+        hit.point.y = -0.5f;  // the meadow beyond the slabs
+        Physics::Raycast(at + Vector3{0, 20, 0}, {0, -1, 0}, hit, 40, groundLayer);
+        Mesh* m = Resources::Load<Mesh>(mesh);
+        if (!m)
+            return;
+        SceneObject& o = scene.CreateObject(isRock ? "Rock" : "Tree");
+        o.GetTransform().SetPosition({at.x, hit.point.y, at.z});
+        o.GetTransform().SetEulerAngles({0, spin, 0});
+        o.GetTransform().SetLocalScale({scale, scale, scale});
+        o.AddComponent<MeshFilter>().sharedMesh = m;
+        o.AddComponent<MeshRenderer>().SetSharedMaterial(isRock ? rock : tree);
+        ++placed;
+    };
+    // Near the road, along every block.
+    Vector3 low = track.Blocks().front().position, high = low;
     for (const TrackBlock& b : track.Blocks()) {
         const float length = std::max(10.0f, b.endDistance - b.startDistance);
-        const int count = static_cast<int>(length / 1.6f);
         const Quaternion heading = Quaternion::Euler(0, b.yaw, 0);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < static_cast<int>(length / 1.6f); ++i) {
             const float side = random.Unit() < 0.5f ? -1.0f : 1.0f;
-            const Vector3 local{side * random.Range(6.5f, 24.0f), 0, random.Range(0.0f, length)};
-            const Vector3 at = b.position + heading * local;
-            const bool isRock = random.Unit() < 0.28f;
-            const char* mesh = isRock ? rocks[static_cast<int>(random.Unit() * 3) % 3]
-                                      : trees[static_cast<int>(random.Unit() * 3) % 3];
-            const float scale = random.Range(0.8f, 1.3f);
-            const float spin = random.Range(0.0f, 360.0f);
-            // Clear of every road (the track comes back near itself after turns), on a slab.
-            if (track.DistanceToLine(at) < (isRock ? 5.5f : 6.0f))
-                continue;
-            RaycastHit hit;
-            hit.point.y = -0.5f;  // the meadow beyond the slabs
-            Physics::Raycast(at + Vector3{0, 20, 0}, {0, -1, 0}, hit, 40, groundLayer);
-            Mesh* m = Resources::Load<Mesh>(mesh);
-            if (!m)
-                continue;
-            SceneObject& o = scene.CreateObject(isRock ? "Rock" : "Tree");
-            o.GetTransform().SetPosition({at.x, hit.point.y, at.z});
-            o.GetTransform().SetEulerAngles({0, spin, 0});
-            o.GetTransform().SetLocalScale({scale, scale, scale});
-            o.AddComponent<MeshFilter>().sharedMesh = m;
-            o.AddComponent<MeshRenderer>().SetSharedMaterial(isRock ? rock : tree);
-            ++placed;
+            const Vector3 local{side * random.Range(6.5f, 22.0f), 0, random.Range(0.0f, length)};
+            plant(b.position + heading * local);
         }
+        low = {std::min(low.x, b.position.x), 0, std::min(low.z, b.position.z)};
+        high = {std::max(high.x, b.position.x), 0, std::max(high.z, b.position.z)};
     }
+    // Thinner out towards the horizon, wherever the track is not.
+    for (float z = low.z - 40; z < high.z + 60; z += 9.0f)
+        for (float x = low.x - 60; x < high.x + 60; x += 9.0f) {
+            const Vector3 at{x + random.Range(-4.0f, 4.0f), 0, z + random.Range(-4.0f, 4.0f)};
+            const float d = track.DistanceToLine(at);
+            if (d > 9.0f && d < 70.0f && random.Unit() < (d < 22.0f ? 0.3f : 0.45f))
+                plant(at);
+        }
     Log::Info("showcase: ", placed, " trees and rocks beside the road");
 }
 

@@ -14,6 +14,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
 #include "framework/serialization/poolable_block.h"
@@ -147,6 +148,22 @@ ShowcaseCarParts BuildShowcaseCar(Scene& scene, Vector3 position, float yaw) {
         for (int i = 0; i < 4; ++i)
             Visual(scene, "Crate", "Models/cargo%Crate", &car.root->GetTransform(),
                    {(i % 2) * 0.55f - 0.27f, 0.89f, -0.55f - (i / 2) * 0.55f}, {0, i * 9.0f - 12.0f, 0});
+    // Dust from the back wheels; the driver sets how much.
+    SceneObject& dust = scene.CreateObject("Dust", &car.root->GetTransform());
+    dust.GetTransform().SetLocalPosition({0, 0.25f, -1.8f});
+    dust.GetTransform().SetLocalEulerAngles({-160, 0, 0});
+    ParticleSystem& ps = dust.AddComponent<ParticleSystem>();
+    ps.startColor = {0.96f, 0.92f, 0.84f, 0.5f};
+    ps.endColor = {1, 1, 1, 0};
+    ps.startSize = 0.35f;
+    ps.endSizeMultiplier = 2.6f;
+    ps.startSpeed = 1.2f;
+    ps.startLifetime = 0.9f;
+    ps.rateOverTime = 0;
+    ps.simulationSpace = ParticleSimulationSpace::World;
+    ps.useAutoRandomSeed = false;
+    dust.AddComponent<ParticleSystemRenderer>();
+    car.dust = &ps;
     // Low centre of mass and a little drag: a casual car that does not roll over in turns.
     car.body->SetCenterOfMass({0, 0.3f, 0.05f});
     car.body->SetAngularDrag(0.8f);
@@ -281,6 +298,12 @@ void ShowcaseDriver::FixedUpdate() {
 }
 
 void ShowcaseDriver::LateUpdate() {
+    if (parts.dust) {
+        bool grounded = false;
+        for (const WheelCollider* w : parts.wheels) grounded = grounded || w->IsGrounded();
+        const float speed = std::fabs(status.speed);
+        parts.dust->rateOverTime = grounded && speed > 3.0f ? 2.0f + speed * 1.6f : 0.0f;
+    }
     for (size_t i = 0; i < parts.wheels.size() && i < parts.visualWheels.size(); ++i) {
         Transform* visual = parts.visualWheels[i];
         if (!visual)

@@ -14,6 +14,7 @@
 #include "engine/core/vector.h"
 
 namespace Engine {
+class ParticleSystem;
 class Scene;
 class SceneObject;
 class Rigidbody;
@@ -32,7 +33,8 @@ struct ShowcaseCarParts {
     std::vector<Engine::WheelCollider*> wheels;
     std::vector<Engine::Transform*> visualWheels;  // one per wheel; nullptr when it has none
     PoolableBlock* block = nullptr;                // set when built from a car block
-    std::string source;                            // the car block's path, or "built in"
+    Engine::ParticleSystem* dust = nullptr;
+    std::string source;  // the car block's path, or "built in"
 };
 
 // The first car block under "Data/Cars" if there is a usable one, else the built-in pick-up.
