@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "apps/game/showcase_track.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/mathf.h"
@@ -164,6 +166,16 @@ ShowcaseCarParts BuildShowcaseCar(Scene& scene, Vector3 position, float yaw) {
     ps.useAutoRandomSeed = false;
     dust.AddComponent<ParticleSystemRenderer>();
     car.dust = &ps;
+    // The engine's hum, pitched by speed; a jingle at the factory.
+    if (AudioClip* hum = Resources::Load<AudioClip>("Audio/Engine")) {
+        AudioSource& engine = car.root->AddComponent<AudioSource>();
+        engine.SetClip(hum);
+        engine.SetLoop(true);
+        engine.SetVolume(0.3f);
+        engine.Play();
+        car.engine = &engine;
+    }
+    car.success = Resources::Load<AudioClip>("Audio/Success");
     // Low centre of mass and a little drag: a casual car that does not roll over in turns.
     car.body->SetCenterOfMass({0, 0.3f, 0.05f});
     car.body->SetAngularDrag(0.8f);
@@ -217,6 +229,8 @@ void ShowcaseDriver::UpdateProgress(Vector3 position) {
         status.finished = true;
         status.blocksPassed = static_cast<int>(track->Blocks().size());
         Log::Info("showcase: finish reached after ", static_cast<int>(status.odometer), " m");
+        if (parts.engine && parts.success)
+            parts.engine->PlayOneShot(parts.success, 0.8f);
     }
 }
 
@@ -298,6 +312,10 @@ void ShowcaseDriver::FixedUpdate() {
 }
 
 void ShowcaseDriver::LateUpdate() {
+    if (parts.engine) {
+        const float revs = Mathf::Clamp01(std::fabs(status.speed) / topSpeed);
+        parts.engine->SetPitch(0.75f + revs * 0.8f + (Input::PointerHeld() ? 0.1f : 0.0f));
+    }
     if (parts.dust) {
         bool grounded = false;
         for (const WheelCollider* w : parts.wheels) grounded = grounded || w->IsGrounded();

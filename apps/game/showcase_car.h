@@ -14,6 +14,8 @@
 #include "engine/core/vector.h"
 
 namespace Engine {
+class AudioClip;
+class AudioSource;
 class ParticleSystem;
 class Scene;
 class SceneObject;
@@ -34,6 +36,8 @@ struct ShowcaseCarParts {
     std::vector<Engine::Transform*> visualWheels;  // one per wheel; nullptr when it has none
     PoolableBlock* block = nullptr;                // set when built from a car block
     Engine::ParticleSystem* dust = nullptr;
+    Engine::AudioSource* engine = nullptr;
+    Engine::AudioClip* success = nullptr;
     std::string source;  // the car block's path, or "built in"
 };
 
