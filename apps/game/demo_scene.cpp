@@ -1,5 +1,7 @@
 #include "apps/game/demo_scene.h"
 
+#include <vector>
+
 #include <cmath>
 
 #include "engine/core/random.h"
@@ -75,6 +77,11 @@ void DemoScene::Build(Scene& scene) {
     RenderSettings::fogStartDistance = 25;
     RenderSettings::fogEndDistance = 95;
     Shader::SetGlobalVector("_WorldBend", {0, -0.0025f, 0, 0});
+
+    // The demo brings its own camera and sun; any the boot made would draw the scene twice.
+    if (Camera* boot = Camera::Main()) boot->Object().SetActive(false);
+    for (Light* light : std::vector<Light*>(Light::All()))
+        if (light->type == LightType::Directional) light->Object().SetActive(false);
 
     SceneObject& sunObject = scene.CreateObject("Sun");
     sunObject.GetTransform().SetEulerAngles({50, -35, 0});
