@@ -3,6 +3,9 @@
 #include "framework/serialization/serializers/effect_serializers.h"
 #include "framework/serialization/serializers/renderer_serializers.h"
 #include "framework/serialization/serializers/transform_serializer.h"
+#include "framework/serialization/serializers/view_serializers.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "framework/serialization/serializers_manager.h"
 
 namespace Tolvar {
@@ -28,6 +31,9 @@ void RegisterEngineSerializers() {
     SerializersManager::Register<ParticleSystemRendererSerializer>("ParticleSystemRendererSerializer");
     SerializersManager::Register<ParticleSystemSerializer>("ParticleSystemSerializer");
     SerializersManager::Register<TextMeshSerializer>("TextMeshSerializer");
+    // Templates only; both share a short name with a framework entity.
+    SerializersManager::RegisterFor<CameraSerializer, Engine::Camera>("CameraSerializer");
+    SerializersManager::RegisterFor<CanvasSerializer, Engine::Canvas>("CanvasSerializer");
 }
 
 }  // namespace Tolvar

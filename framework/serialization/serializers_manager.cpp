@@ -1,13 +1,14 @@
 #include "framework/serialization/serializers_manager.h"
 
 #include <stdexcept>
+#include <typeindex>
 
 namespace Tolvar {
 
 void RegisterEngineSerializers();  // engine_serializers.cpp
 
-std::unordered_map<std::string, SerializersManager::Factory>& SerializersManager::Registry() {
-    static std::unordered_map<std::string, Factory> registry;
+std::unordered_map<std::string, SerializersManager::Entry>& SerializersManager::Registry() {
+    static std::unordered_map<std::string, Entry> registry;
     return registry;
 }
 
@@ -18,9 +19,9 @@ std::string SerializersManager::KeyOf(std::string_view className) {
     return key;
 }
 
-void SerializersManager::Register(std::string_view className, Factory factory) {
+void SerializersManager::Register(std::string_view className, Factory factory, const std::type_info* componentType) {
     const std::string key = KeyOf(className);
-    if (!Registry().emplace(key, factory).second)
+    if (!Registry().emplace(key, Entry{factory, componentType}).second)
         throw std::runtime_error("Serializer key " + key + " is registered twice (" + std::string(className) +
                                  ")");
 }
@@ -42,11 +43,16 @@ SerializersManager::Factory SerializersManager::GetSerializerType(std::string_vi
     auto it = Registry().find(std::string(kindName));
     if (it == Registry().end())
         throw std::runtime_error("Serializer for " + std::string(kindName) + " not found");
-    return it->second;
+    return it->second.factory;
 }
 
 SerializersManager::Factory SerializersManager::GetSerializerType(const Engine::ComponentKind& kind) {
-    return GetSerializerType(kind.name);
+    Initialize();
+    auto it = Registry().find(kind.name);
+    const bool otherClass =
+        it != Registry().end() && it->second.componentType && std::type_index(*it->second.componentType) != kind.type;
+    if (it == Registry().end() || otherClass) throw std::runtime_error("Serializer for " + kind.name + " not found");
+    return it->second.factory;
 }
 
 }  // namespace Tolvar

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/kind.h"
@@ -16,11 +17,21 @@ public:
     using Factory = std::unique_ptr<BaseSerializer> (*)();
 
     // Registers a serializer class under its class name; a second class with the same key fails.
-    static void Register(std::string_view serializerClassName, Factory factory);
+    // With a component class, the serializer serves only kinds of exactly that class: two kinds
+    // may share a short name (the engine's Camera and an entity called Camera), and values meant
+    // for one must never be written into the other.
+    static void Register(std::string_view serializerClassName, Factory factory,
+                         const std::type_info* componentType = nullptr);
     template <class T>
     static void Register(std::string_view serializerClassName) {
         Register(serializerClassName,
                  []() -> std::unique_ptr<BaseSerializer> { return std::make_unique<T>(); });
+    }
+    template <class T, class TComponent>
+    static void RegisterFor(std::string_view serializerClassName) {
+        Register(
+            serializerClassName, []() -> std::unique_ptr<BaseSerializer> { return std::make_unique<T>(); },
+            &typeid(TComponent));
     }
     // The factory for this kind; throws "Serializer for <name> not found".
     static Factory GetSerializerType(const Engine::ComponentKind& componentType);
@@ -32,7 +43,11 @@ public:
     static std::string KeyOf(std::string_view serializerClassName);
 
 private:
-    static std::unordered_map<std::string, Factory>& Registry();
+    struct Entry {
+        Factory factory;
+        const std::type_info* componentType;
+    };
+    static std::unordered_map<std::string, Entry>& Registry();
     static inline bool initialized = false;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
@@ -74,4 +75,20 @@ TEST(EngineSerializers, EveryEngineKindOfTheBlockDataHasOne) {
           "MeshRenderer", "SpriteRenderer", "TrailRenderer", "ParticleSystemRenderer", "ParticleSystem",
           "Light", "TextMesh"})
         EXPECT_NO_THROW(SerializersManager::GetSerializerType(kind)) << kind;
+}
+
+TEST(EngineSerializers, SharedShortNamesReachOnlyTheirOwnClass) {
+    Engine::RegisterRenderKinds();
+    struct Camera : Engine::Component {};  // an entity that happens to share the engine camera's short name
+    const Engine::ComponentKind& entity = Engine::ComponentKinds::Register<Camera>("Game.Entities.Camera");
+    EXPECT_NO_THROW(SerializersManager::GetSerializerType(Engine::ComponentKinds::Of<Engine::Camera>()));
+    EXPECT_THROW(SerializersManager::GetSerializerType(entity), std::runtime_error);
+
+    Engine::Scene scene;
+    auto& camera = scene.CreateObject().AddComponent<Engine::Camera>();
+    Write("Camera", R"({"fieldOfView": 55, "farClipPlane": 300, "backgroundColor": {"r": 0.6, "g": 0.8, "b": 1, "a": 1}})",
+          camera);
+    EXPECT_EQ(camera.fieldOfView, 55.0f);
+    EXPECT_EQ(camera.farClipPlane, 300.0f);
+    EXPECT_EQ(camera.backgroundColor, Engine::Color(0.6f, 0.8f, 1, 1));
 }

@@ -84,8 +84,8 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
         {"blocks/b.yaml", "folder: Base\nblocks:\n  - {name: B, road: [{piece: Straight10}]}\n", "",
          "serialization.yaml"},
         {"prefabs.yaml",
-         "templates:\n  - {path: C, object: {name: c, components: [{kind: Engine.Camera, values: "
-         "{fieldOfView: 55}}]}}\n",
+         "templates:\n  - {path: C, object: {name: c, components: [{kind: Engine.AudioListener, values: "
+         "{volume: 1}}]}}\n",
          "templates[0].object.components[0].values", "no serializer"},
         {"prefabs.yaml",
          "templates:\n  - {path: S, object: {name: s, components: [{kind: Engine.Light, values: {intensty: "

@@ -39,6 +39,7 @@
 #include "framework/serialization/serializers/collider_serializers.h"
 #include "framework/serialization/serializers/renderer_serializers.h"
 #include "framework/serialization/serializers/transform_serializer.h"
+#include "framework/serialization/serializers/view_serializers.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -90,6 +91,16 @@ const std::map<std::string, std::function<void(const json&, const std::string&)>
         {"Engine.MeshFilter",
          [](const json& v, const std::string& s) {
              MeshFilterSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.Camera",
+         [](const json& v, const std::string& s) {
+             CameraSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
+        {"Engine.Canvas",
+         [](const json& v, const std::string& s) {
+             CanvasSerializer r;
              Json::Apply(v, r, s, JsonMode::Strict);
          }},
         {"Engine.MeshRenderer",
