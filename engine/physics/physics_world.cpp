@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include <type_traits>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -334,27 +336,18 @@ PhysicsWorld::PhysicsWorld() : PhysicsWorld(CurrentSceneOrThrow()) {}
 
 PhysicsWorld::PhysicsWorld(Scene& s) : scene(&s), impl(std::make_unique<PhysicsWorldImpl>(*this)) {
     // Components that went live before the world existed join now.
-    std::vector<Rigidbody*> rbs;
-    s.FindComponents<Rigidbody>(rbs);
-    for (Rigidbody* rb : rbs)
-        if (rb->IsActiveAndEnabled() && !rb->world) {
-            rb->world = this;
-            AddRigidbody(*rb);
-        }
-    std::vector<Collider*> cs;
-    s.FindComponents<Collider>(cs);
-    for (Collider* c : cs)
-        if (c->IsActiveAndEnabled() && !c->world) {
-            c->world = this;
-            AddCollider(*c);
-        }
-    std::vector<Joint*> js;
-    s.FindComponents<Joint>(js);
-    for (Joint* j : js)
-        if (j->IsActiveAndEnabled() && !j->world) {
-            j->world = this;
-            AddJoint(*j);
-        }
+    auto joinLive = [&](auto* kind, auto add) {
+        std::vector<std::remove_pointer_t<decltype(kind)>*> live;
+        s.FindComponents(live);
+        for (auto* c : live)
+            if (c->IsActiveAndEnabled() && !c->world) {
+                c->world = this;
+                (this->*add)(*c);
+            }
+    };
+    joinLive(static_cast<Rigidbody*>(nullptr), &PhysicsWorld::AddRigidbody);
+    joinLive(static_cast<Collider*>(nullptr), &PhysicsWorld::AddCollider);
+    joinLive(static_cast<Joint*>(nullptr), &PhysicsWorld::AddJoint);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
