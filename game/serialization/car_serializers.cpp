@@ -57,6 +57,7 @@ const T* LoadDataAsset(const std::string& path, const std::string& source, const
                        const char* className) {
     if (path.empty())
         throw DataError(source, field, std::string("is empty: a car needs its ") + className + " asset");
+    DataAssets::RegisterLoader();  // data assets may be read before the settings manager starts
     auto* asset = Engine::Resources::Load<DataAsset>(path);
     if (!asset)
         throw DataError(source, field, "names no asset: " + path);

@@ -43,6 +43,7 @@ using Tolvar::Application::Entities::Character;
 using Tolvar::Application::Entities::LiftType;
 using Tolvar::Application::Entities::Wheel;
 using Node = Tolvar::Entities::Node;
+namespace Ent = Tolvar::Application::Entities;
 namespace fs = std::filesystem;
 
 inline int Layer(const char* name) {
@@ -165,6 +166,7 @@ protected:
     }
 
     // A 1000 kg car facing +z (or `yaw`), created, with a running driver unless told otherwise.
+    template <class TCar = Car>
     TestCar MakeCar(Vector3 position, float yaw = 0, bool withDriver = true) {
         TestCar t;
         t.root = &scene.CreateObject("car");
@@ -195,7 +197,7 @@ protected:
             w.isBrakeable = true;
             t.wheels.push_back(&w);
         }
-        t.car = &t.root->AddComponent<Car>();
+        t.car = &t.root->AddComponent<TCar>();
         t.car->settingsFile = &settings;
         t.car->soundFile = &audio;
         t.car->bodies = t.bodies;
@@ -213,8 +215,9 @@ protected:
     }
 
     // Started, settled on its springs, throttle and brakes off.
+    template <class TCar = Car>
     TestCar ReadyCar(Vector3 position, float yaw = 0, bool withDriver = true) {
-        TestCar t = MakeCar(position, yaw, withDriver);
+        TestCar t = MakeCar<TCar>(position, yaw, withDriver);
         t.car->StartEngineInstant();
         Step(40);
         return t;
