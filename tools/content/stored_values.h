@@ -42,6 +42,8 @@ namespace StoredDetail {
 using nlohmann::json;
 
 inline json Number(float v) {
+    if (!std::isfinite(v))
+        throw std::invalid_argument("a stored float must be finite");
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text - 1, v).ptr;
     *end = '\0';
