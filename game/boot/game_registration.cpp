@@ -1,13 +1,11 @@
 #include "game/boot/game_registration.h"
 
 #include "game/serialization/block_marker_serializers.h"
-#include "game/serialization/car_serializers.h"
 
 namespace Tolvar::Application {
 
 void RegisterGame() {
     Serialization::RegisterBlockMarkers();
-    Serialization::RegisterCars();
 }
 
 }  // namespace Tolvar::Application

@@ -16,7 +16,7 @@
 #include "game/entities/car/car_police.h"
 #include "game/serialization/car_records.h"
 
-namespace Tolvar::Application::Serialization {
+namespace Tolvar::Application {
 
 namespace {
 
@@ -78,4 +78,4 @@ void CheckCarDescription(const SerializedBlockData& data) {
         throw DataError(file, "maskElementsData", "no element carries a Wheel with its values");
 }
 
-}  // namespace Tolvar::Application::Serialization
+}  // namespace Tolvar::Application

@@ -9,9 +9,9 @@ namespace Tolvar {
 class SerializedBlockData;
 }
 
-namespace Tolvar::Application::Serialization {
+namespace Tolvar::Application {
 
 // Throws DataError naming the description's file and the field.
 void CheckCarDescription(const SerializedBlockData& data);
 
-}  // namespace Tolvar::Application::Serialization
+}  // namespace Tolvar::Application

@@ -1,37 +1,35 @@
 #pragma once
 // The stored records of the car family, named once: the game's serializers read car
 // descriptions through these tables and the content tool writes them through the same tables.
-// Header-only; depends on field tables and engine value types only.
+// Header-only (docs/modules/serialization.md, "Adding a serializer").
 //
-// Layout as for every game record (block_marker_records.h): the behaviour set, the class's own
-// fields in declaration order, then, for entities, the node's flags. Asset references are
-// resource paths under the field's name + "Path"; references inside the block are index paths.
+// Each starts with the behaviour set and, for entities, ends with the node's flags. Asset
+// references are resource paths under the field's name + "Path"; references inside the block are
+// index paths. Stored names are the stored data's own (`traicng`, `wight`).
 #include <string>
 #include <tuple>
-#include <vector>
 
+#include "framework/serialization/serializers/record_parts.h"
 #include "game/entities/car/color_gradient.h"
-#include "game/serialization/block_marker_records.h"
 
-namespace Tolvar::Application::Serialization {
+namespace Tolvar::Application {
 
-// Car, CarCabriolet and CarPolice store the same fields. `launch` is optional in the file: an
-// absent array leaves the car's list as it was (the serializer notes whether it was present).
-struct CarRecord : EntityRecord {
-    std::string soundFilePath;     // a CarAudio asset
-    std::string settingsFilePath;  // a CarSettings asset
-    StoredPath bodies;
-    StoredPath cube;
-    StoredPath headlight;
-    StoredPath currentGroundElement;
-    StoredPath previousGroundElement;
-    StoredPath skinController;
-    StoredPath smoke;
-    StoredPath speed;
-    StoredPath boost;
-    StoredPath crash;
-    StoredPath holdBoost;
-    std::vector<StoredPath> launch;
+// Car, CarCabriolet and CarPolice store the same fields.
+struct CarRecord : BehaviourFields, EntityFields {
+    std::string soundFilePath;         // a CarAudio asset
+    std::string settingsFilePath;      // a CarSettings asset
+    ObjectPath bodies;                 // -> Node (the visual body)
+    ObjectPath cube;                   // -> Node (the steering-target marker)
+    ObjectPath headlight;              // -> Node
+    ObjectPath currentGroundElement;   // -> BlockInfo
+    ObjectPath previousGroundElement;  // -> BlockInfo
+    ObjectPath skinController;         // -> CarSkinController
+    ObjectPath smoke;                  // -> Particle, and the four below
+    ObjectPath speed;
+    ObjectPath boost;
+    ObjectPath crash;
+    ObjectPath holdBoost;
+    ObjectPaths launch;
 
     using R = CarRecord;
     static constexpr auto Fields() {
@@ -53,14 +51,16 @@ struct CarRecord : EntityRecord {
 struct CarCabrioletRecord : CarRecord {};
 struct CarPoliceRecord : CarRecord {};
 
-struct WheelRecord : EntityRecord {
-    StoredPath collider;  // the wheel collider (on another object than the visible wheel)
+struct WheelRecord : BehaviourFields, EntityFields {
+    static constexpr float defaultParticleOffset = 0.3f;
+
+    ObjectPath collider;  // -> wheel collider (on another object than the visible wheel)
     bool isSteering = false;
     bool isPowered = false;
     bool isBrakeable = false;
-    StoredPath sand;
-    StoredPath ice;
-    float particleOffset = 0.3f;
+    ObjectPath sand;  // -> ParticleSand
+    ObjectPath ice;   // -> ParticleIce
+    float particleOffset = defaultParticleOffset;
 
     using R = WheelRecord;
     static constexpr auto Fields() {
@@ -75,11 +75,14 @@ struct WheelRecord : EntityRecord {
 };
 
 // A plain component: no node flags.
-struct TeredTrailRendererRecord : BehaviourRecord {
+struct TeredTrailRendererRecord : BehaviourFields {
+    static constexpr float defaultWight = 1.0f;
+    static constexpr float defaultStep = 0.2f;
+
     bool traicng = false;
     Entities::ColorGradient gradient;
-    float wight = 1.0f;
-    float step = 0.2f;
+    float wight = defaultWight;
+    float step = defaultStep;
 
     using R = TeredTrailRendererRecord;
     static constexpr auto Fields() {
@@ -90,9 +93,9 @@ struct TeredTrailRendererRecord : BehaviourRecord {
     }
 };
 
-struct ShaftRecord : EntityRecord {
-    StoredPath wheel1;
-    StoredPath wheel2;
+struct ShaftRecord : BehaviourFields, EntityFields {
+    ObjectPath wheel1;  // -> Wheel
+    ObjectPath wheel2;  // -> Wheel
 
     using R = ShaftRecord;
     static constexpr auto Fields() {
@@ -102,4 +105,4 @@ struct ShaftRecord : EntityRecord {
     }
 };
 
-}  // namespace Tolvar::Application::Serialization
+}  // namespace Tolvar::Application

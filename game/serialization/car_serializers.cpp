@@ -1,16 +1,12 @@
 #include "game/serialization/car_serializers.h"
 
-#include <stdexcept>
 #include <typeindex>
 
 #include "engine/core/kind.h"
-#include "engine/core/scene_object.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/resources/resources.h"
 #include "framework/helpers/data_error.h"
-#include "framework/serialization/serializers/serializer_assets.h"
-#include "framework/serialization/serializers_manager.h"
-#include "framework/serialization/transform_helper.h"
+#include "framework/serialization/serializers/record_apply.h"
 #include "framework/settings/data_asset.h"
 #include "game/entities/car/car.h"
 #include "game/entities/car/car_cabriolet.h"
@@ -26,25 +22,9 @@
 #include "game/settings/car_audio.h"
 #include "game/settings/car_settings.h"
 
-namespace Tolvar::Application::Serialization {
+namespace Tolvar::Application {
 
 namespace {
-
-template <class T>
-T* ResolveComponent(Engine::SceneObject* root, const StoredPath& path) {
-    Engine::SceneObject* o = root ? TransformHelper::GetChildObject(*root, path.path) : nullptr;
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-void WriteBehaviour(const BehaviourRecord& r, Engine::Component& c) {
-    c.SetEnabled(r.enabled);
-    ApplyTagAndName(c.Object(), r.tag, r.name);
-}
-
-void WriteEntity(const EntityRecord& r, ::Tolvar::Entities::Node& node) {
-    node.disableOnStart = r.disableOnStart;
-    node.saveTransforms = r.saveTransforms;
-}
 
 template <class T>
 T& As(Engine::Component& component) {
@@ -69,43 +49,38 @@ const T* LoadDataAsset(const std::string& path, const std::string& source, const
 
 }  // namespace
 
-template <class Derived, class TRecord>
-void CarSerializerOf<Derived, TRecord>::Load() {
+template <class TRecord>
+void CarSerializerOf<TRecord>::Load() {
     soundFile = LoadDataAsset<Settings::CarAudio>(this->soundFilePath, source, "soundFilePath", "CarAudio");
     settingsFile = LoadDataAsset<Settings::CarSettings>(this->settingsFilePath, source, "settingsFilePath",
                                                         "CarSettings");
 }
 
-template <class Derived, class TRecord>
-void CarSerializerOf<Derived, TRecord>::Unload() {
+template <class TRecord>
+void CarSerializerOf<TRecord>::Unload() {
     soundFile = nullptr;
     settingsFile = nullptr;
 }
 
-template <class Derived, class TRecord>
-void CarSerializerOf<Derived, TRecord>::WriteCar(Entities::Car& car) const {
-    Engine::SceneObject* root = this->root;
-    const CarRecord& r = *this;
-    WriteBehaviour(r, car);
+template <class TRecord>
+void CarSerializerOf<TRecord>::WriteCar(Entities::Car& car) const {
+    using Node = ::Tolvar::Entities::Node;
+    ApplyBehaviourFields(car, *this);
     car.soundFile = soundFile;
     car.settingsFile = settingsFile;
-    car.bodies = ResolveComponent<::Tolvar::Entities::Node>(root, r.bodies);
-    car.cube = ResolveComponent<::Tolvar::Entities::Node>(root, r.cube);
-    car.headlight = ResolveComponent<::Tolvar::Entities::Node>(root, r.headlight);
-    car.currentGroundElement = ResolveComponent<Generation::BlockInfo>(root, r.currentGroundElement);
-    car.previousGroundElement = ResolveComponent<Generation::BlockInfo>(root, r.previousGroundElement);
+    car.bodies = this->template Resolve<Node>(this->bodies);
+    car.cube = this->template Resolve<Node>(this->cube);
+    car.headlight = this->template Resolve<Node>(this->headlight);
+    car.currentGroundElement = this->template Resolve<Generation::BlockInfo>(this->currentGroundElement);
+    car.previousGroundElement = this->template Resolve<Generation::BlockInfo>(this->previousGroundElement);
     // The skin controller joins with the car skins; its stored path is kept, nothing to bind yet.
-    car.smoke = ResolveComponent<Entities::Particle>(root, r.smoke);
-    car.speed = ResolveComponent<Entities::Particle>(root, r.speed);
-    car.boost = ResolveComponent<Entities::Particle>(root, r.boost);
-    car.crash = ResolveComponent<Entities::Particle>(root, r.crash);
-    car.holdBoost = ResolveComponent<Entities::Particle>(root, r.holdBoost);
-    if (hasLaunch) {
-        car.launch.resize(r.launch.size());
-        for (size_t i = 0; i < r.launch.size(); ++i)
-            car.launch[i] = ResolveComponent<Entities::Particle>(root, r.launch[i]);
-    }
-    WriteEntity(r, car);
+    car.smoke = this->template Resolve<Entities::Particle>(this->smoke);
+    car.speed = this->template Resolve<Entities::Particle>(this->speed);
+    car.boost = this->template Resolve<Entities::Particle>(this->boost);
+    car.crash = this->template Resolve<Entities::Particle>(this->crash);
+    car.holdBoost = this->template Resolve<Entities::Particle>(this->holdBoost);
+    this->ResolveInto(this->launch, car.launch);
+    ApplyEntityFields(car, *this);
 }
 
 void CarSerializer::Deserialize(Engine::Component& component) {
@@ -122,20 +97,20 @@ void CarPoliceSerializer::Deserialize(Engine::Component& component) {
 
 void WheelSerializer::Deserialize(Engine::Component& component) {
     auto& wheel = As<Entities::Wheel>(component);
-    WriteBehaviour(*this, wheel);
-    wheel.collider = ResolveComponent<Engine::WheelCollider>(root, collider);
+    ApplyBehaviourFields(wheel, *this);
+    wheel.collider = Resolve<Engine::WheelCollider>(collider);
     wheel.isSteering = isSteering;
     wheel.isPowered = isPowered;
     wheel.isBrakeable = isBrakeable;
-    wheel.sand = ResolveComponent<Entities::ParticleSand>(root, sand);
-    wheel.ice = ResolveComponent<Entities::ParticleIce>(root, ice);
+    wheel.sand = Resolve<Entities::ParticleSand>(sand);
+    wheel.ice = Resolve<Entities::ParticleIce>(ice);
     wheel.particleOffset = particleOffset;
-    WriteEntity(*this, wheel);
+    ApplyEntityFields(wheel, *this);
 }
 
 void TeredTrailRendererSerializer::Deserialize(Engine::Component& component) {
     auto& trail = As<Entities::TeredTrailRenderer>(component);
-    WriteBehaviour(*this, trail);
+    ApplyBehaviourFields(trail, *this);
     trail.traicng = traicng;
     trail.gradient = gradient;
     trail.wight = wight;
@@ -144,42 +119,29 @@ void TeredTrailRendererSerializer::Deserialize(Engine::Component& component) {
 
 void ShaftSerializer::Deserialize(Engine::Component& component) {
     auto& shaft = As<Entities::Shaft>(component);
-    WriteBehaviour(*this, shaft);
-    shaft.wheel1 = ResolveComponent<Entities::Wheel>(root, wheel1);
-    shaft.wheel2 = ResolveComponent<Entities::Wheel>(root, wheel2);
-    WriteEntity(*this, shaft);
+    ApplyBehaviourFields(shaft, *this);
+    shaft.wheel1 = Resolve<Entities::Wheel>(wheel1);
+    shaft.wheel2 = Resolve<Entities::Wheel>(wheel2);
+    ApplyEntityFields(shaft, *this);
 }
 
 namespace {
-
 template <class TComponent>
 void RegisterKind() {
     if (!Engine::ComponentKinds::Find(std::type_index(typeid(TComponent))))
         Engine::ComponentKinds::Register<TComponent>();
 }
-
-template <class TSerializer, class TComponent>
-void RegisterOnce(std::string_view serializerClassName) {
-    RegisterKind<TComponent>();
-    try {
-        SerializersManager::GetSerializerType(SerializersManager::KeyOf(serializerClassName));
-    } catch (const std::runtime_error&) {
-        SerializersManager::RegisterFor<TSerializer, TComponent>(serializerClassName);
-    }
-}
-
 }  // namespace
 
-void RegisterCars() {
-    RegisterOnce<CarSerializer, Entities::Car>("CarSerializer");
-    RegisterOnce<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
-    RegisterOnce<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");
-    RegisterOnce<WheelSerializer, Entities::Wheel>("WheelSerializer");
-    RegisterOnce<TeredTrailRendererSerializer, Entities::TeredTrailRenderer>("TeredTrailRendererSerializer");
-    RegisterOnce<ShaftSerializer, Entities::Shaft>("ShaftSerializer");
-    // Kinds data may name that store nothing of their own.
+void RegisterCarKinds() {
+    RegisterKind<Entities::Car>();
+    RegisterKind<Entities::CarCabriolet>();
+    RegisterKind<Entities::CarPolice>();
+    RegisterKind<Entities::Wheel>();
     RegisterKind<Entities::WheelTrail>();
+    RegisterKind<Entities::TeredTrailRenderer>();
     RegisterKind<Entities::TrailHolder>();
+    RegisterKind<Entities::Shaft>();
     RegisterKind<Entities::DynamicPlatform>();
     RegisterKind<Entities::Particle>();
     RegisterKind<Entities::ParticleSand>();
@@ -189,4 +151,4 @@ void RegisterCars() {
     DataAssets::Register<Settings::Application>();
 }
 
-}  // namespace Tolvar::Application::Serialization
+}  // namespace Tolvar::Application

@@ -22,16 +22,13 @@ namespace Tolvar::Application::Entities {
 class Car;
 }
 
-namespace Tolvar::Application::Serialization {
+namespace Tolvar::Application {
 
-template <class Derived, class TRecord>
-class CarSerializerOf : public SerializerOf<Derived>, public TRecord {
+template <class TRecord>
+class CarSerializerOf : public RecordSerializer<TRecord> {
 public:
-    static constexpr auto Fields() { return TRecord::Fields(); }
-
     void ReadJson(const nlohmann::json& values, const std::string& source) override {
-        SerializerOf<Derived>::ReadJson(values, source);
-        hasLaunch = values.contains("launch");
+        RecordSerializer<TRecord>::ReadJson(values, source);
         this->source = source;
     }
     void Load() override;
@@ -43,46 +40,41 @@ public:
 protected:
     void WriteCar(Entities::Car& car) const;
 
-    bool hasLaunch = false;
     std::string source;
 };
 
-class CarSerializer : public CarSerializerOf<CarSerializer, CarRecord> {
+class CarSerializer : public CarSerializerOf<CarRecord> {
 public:
     void Deserialize(Engine::Component& component) override;
 };
 
-class CarCabrioletSerializer : public CarSerializerOf<CarCabrioletSerializer, CarCabrioletRecord> {
+class CarCabrioletSerializer : public CarSerializerOf<CarCabrioletRecord> {
 public:
     void Deserialize(Engine::Component& component) override;
 };
 
-class CarPoliceSerializer : public CarSerializerOf<CarPoliceSerializer, CarPoliceRecord> {
+class CarPoliceSerializer : public CarSerializerOf<CarPoliceRecord> {
 public:
     void Deserialize(Engine::Component& component) override;
 };
 
-class WheelSerializer : public SerializerOf<WheelSerializer>, public WheelRecord {
+class WheelSerializer : public RecordSerializer<WheelRecord> {
 public:
-    static constexpr auto Fields() { return WheelRecord::Fields(); }
     void Deserialize(Engine::Component& component) override;
 };
 
-class TeredTrailRendererSerializer : public SerializerOf<TeredTrailRendererSerializer>,
-                                     public TeredTrailRendererRecord {
+class TeredTrailRendererSerializer : public RecordSerializer<TeredTrailRendererRecord> {
 public:
-    static constexpr auto Fields() { return TeredTrailRendererRecord::Fields(); }
     void Deserialize(Engine::Component& component) override;
 };
 
-class ShaftSerializer : public SerializerOf<ShaftSerializer>, public ShaftRecord {
+class ShaftSerializer : public RecordSerializer<ShaftRecord> {
 public:
-    static constexpr auto Fields() { return ShaftRecord::Fields(); }
     void Deserialize(Engine::Component& component) override;
 };
 
-// Registers the car family's kinds, their serializers and the car's data asset classes (once;
-// safe to repeat).
-void RegisterCars();
+// The car family's component kinds and data asset classes (the serializers join in
+// game_serializers.cpp). Safe to call more than once.
+void RegisterCarKinds();
 
-}  // namespace Tolvar::Application::Serialization
+}  // namespace Tolvar::Application

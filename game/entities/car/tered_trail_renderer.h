@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/vector.h"
 #include "game/entities/car/color_gradient.h"
+#include "game/serialization/car_records.h"
 
 namespace Engine {
 class Transform;
@@ -24,9 +25,9 @@ public:
     TeredTrailRenderer();
 
     bool traicng = false;
-    ColorGradient gradient;  // stored, not used in drawing
-    float wight = 1.0f;      // stored, not used
-    float step = 0.2f;
+    ColorGradient gradient;                                // stored, not used in drawing
+    float wight = TeredTrailRendererRecord::defaultWight;  // stored, not used
+    float step = TeredTrailRendererRecord::defaultStep;
     std::vector<TrailHolder*> parents;
 
     TrailHolder* currentParent() const { return parents.empty() ? nullptr : parents.back(); }

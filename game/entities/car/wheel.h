@@ -23,6 +23,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "framework/entities/node.h"
 #include "game/entities/entity.h"
+#include "game/serialization/car_records.h"
 
 namespace Engine {
 class Collider;
@@ -54,7 +55,7 @@ public:
     bool isBrakeable = false;
     ParticleSand* sand = nullptr;
     ParticleIce* ice = nullptr;
-    float particleOffset = 0.3f;
+    float particleOffset = WheelRecord::defaultParticleOffset;
 
     // State.
     Engine::Vector3 transformLocalPosition;

@@ -106,7 +106,7 @@ protected:
         auto data = SerializedBlockData::FromJson(description.dump(), "Data/Cars/Test.json");
         data->SetPath("Data/Cars/Test");
         data->Initialize();
-        Serialization::CheckCarDescription(*data);
+        CheckCarDescription(*data);
         return data;
     }
 };

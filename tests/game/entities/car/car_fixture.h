@@ -30,6 +30,7 @@
 #include "game/entities/car/wheel.h"
 #include "game/entities/character.h"
 #include "game/generation/block_info.h"
+#include "game/serialization/game_serializers.h"
 #include "game/settings/car_audio.h"
 #include "game/settings/car_settings.h"
 
@@ -98,6 +99,7 @@ protected:
         Layers::ResetNames();
         RegisterEngineModules();
         RegisterFramework();
+        RegisterGameSerializers();
         RegisterGame();
         root = fs::temp_directory_path() / ("tolvar-car-" + std::to_string(::getpid()));
         fs::remove_all(root);
