@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/layers.h"
 #include "engine/core/mathf.h"
@@ -9,8 +10,10 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
+#include "framework/managers/settings_manager.h"
 #include "game/entities/character.h"
 #include "game/events/events.h"
+#include "game/settings/application.h"
 #include "game/settings/car_audio.h"
 #include "game/settings/car_settings.h"
 
@@ -79,8 +82,12 @@ void Car::OnCreate() {
               Engine::Layers::NameToLayer(layerScenarioName), Engine::Layers::NameToLayer(layerGroundName),
               Engine::Layers::NameToLayer(layerRoadName),     Engine::Layers::NameToLayer(layerBarierName)};
 
-    tuning = nullptr;
-    Tuning();  // looked up now, not in the middle of a drive
+    // Looked up now, not in the middle of a drive; a game without it fails at the first surface.
+    try {
+        tuning = &::Tolvar::Managers::SettingsManager::GetSettings<Settings::Application>();
+    } catch (const std::out_of_range&) {
+        tuning = nullptr;
+    }
     SetSound(soundFile);
     SetSettings(settingsFile);
     SetDefaultMaxSpeed();

@@ -402,7 +402,8 @@ protected:
 
 private:
     void ApplyVelocityChange(Engine::Vector3 delta);
-    // The game's tuning asset (sand and ice grip, scenario timing), found at creation.
+    // The game's tuning asset (sand and ice grip, scenario timing), found at creation when it
+    // exists, else at first use (which fails naming it when it is missing).
     const Settings::Application& Tuning();
     const Settings::Application* tuning = nullptr;
     void KillEngineSequences();
