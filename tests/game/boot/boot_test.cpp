@@ -1,5 +1,5 @@
 // The game's start-up on the content the build made: what it leaves ready before the first
-// level is laid, exercised as the game uses it.
+// level is laid (the audio pools, the masked pools), exercised as the game uses them.
 #include "game/boot/boot.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +13,17 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs.h"
+#include "engine/resources/resources.h"
+#include "engine/testing/alloc_counter.h"
 #include "framework/audio/audio_nodes.h"
 #include "framework/audio/music.h"
 #include "framework/audio/reference.h"
 #include "framework/audio/sound.h"
 #include "framework/managers/pools_manager.h"
+#include "framework/serialization/masked_pool.h"
+#include "framework/serialization/poolable_block.h"
+#include "framework/serialization/serialization_config.h"
+#include "framework/serialization/serialized_block_data.h"
 
 namespace {
 
@@ -70,6 +76,35 @@ TEST_F(GameBoot, PlaysSoundsAndMusicFromTheShippedTemplates) {
     EXPECT_TRUE(music->Source().Loop());
     Tolvar::Music::Stop();
     EXPECT_FALSE(HandedOutBy<Tolvar::Audio::Entities::Music>(music));
+}
+
+TEST_F(GameBoot, MaskedPoolsAreFilledBeforeTheFirstBlockIsBuilt) {
+    const auto& configured = Tolvar::SerializationConfigManager::GetComponentsMasksData();
+    ASSERT_FALSE(configured.empty());
+    // Start-up made every holder with its objects; nothing has asked the pools for anything yet.
+    for (const auto& entry : configured) {
+        SCOPED_TRACE(entry.mask);
+        const Engine::SceneObject* holder = scene.Find("masked_pool_" + entry.mask);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->GetTransform().ChildCount(), entry.startElementsCount);
+    }
+
+    auto* data = Engine::Resources::Load<Tolvar::SerializedBlockData>("Data/Blocks/Base/Block.1");
+    ASSERT_NE(data, nullptr);
+    data->Initialize();
+    // The first build only takes what start-up made: no new scene object, and no more heap work
+    // than a second block built beside it, whose objects are just as fresh from the pools.
+    const size_t objects = scene.ObjectCount();
+    const Engine::Testing::AllocScope first;
+    Tolvar::PoolableBlock* block = Tolvar::PoolableBlock::Create(*data);
+    const uint64_t firstAllocations = first.Allocations();
+    EXPECT_EQ(scene.ObjectCount(), objects);
+    const Engine::Testing::AllocScope second;
+    Tolvar::PoolableBlock* beside = Tolvar::PoolableBlock::Create(*data);
+    EXPECT_LE(firstAllocations, second.Allocations());
+    EXPECT_EQ(scene.ObjectCount(), objects);
+    block->Destroy();
+    beside->Destroy();
 }
 
 }  // namespace
