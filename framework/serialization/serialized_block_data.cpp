@@ -44,7 +44,7 @@ void ComponentData::Initialize(const std::string& file, const std::string& field
     }
     BlockDataChecks::CheckNumbers(file, field + ".serializedJson", values);
     serializer = factory();
-    serializer->ReadJson(values, file + " (" + field + ", " + componentName + ")");
+    serializer->ReadJson(values, file + " (" + componentName + ")");
     serializer->Load();
 }
 
@@ -89,6 +89,7 @@ bool SerializedBlockData::IsReplaceNeeded(const ElementDataBase& e1, const Eleme
 void SerializedBlockData::Initialize() {
     // Before sorting, so that the indices in messages are the file's.
     const std::string& source = Source();
+    UnknownFieldsReport unknownFields(source);  // one warning for the whole file
     for (size_t i = 0; i < maskElementsData.size(); ++i)
         maskElementsData[i]->Initialize(source, "maskElementsData[" + std::to_string(i) + "]");
     for (size_t i = 0; i < poolableElementsData.size(); ++i)
