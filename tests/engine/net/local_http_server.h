@@ -21,7 +21,7 @@ namespace TestNet {
 struct Reply {
     int status = 200;
     std::string body;
-    bool stall = false;    // accept, read the request, then send nothing
+    bool stall = false;    // accept, read the request, then send nothing until the client leaves
     bool endless = false;  // a chunked body that never ends
 };
 
@@ -94,7 +94,12 @@ private:
         const size_t start = head.find(' ') + 1;
         const Reply reply = handler(head.substr(start, head.find(' ', start) - start));
         if (reply.stall) {
-            while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // Silent until the client gives up and closes (or the server stops).
+            while (Wait(client, POLLIN)) {
+                char c;
+                if (::recv(client, &c, 1, 0) <= 0)
+                    return;
+            }
             return;
         }
         if (reply.endless) {
