@@ -70,7 +70,7 @@ void Deliver(const Outcome& outcome) {
         return;
     }
     const std::optional<std::string> settings = RemoteParameters::GameSettings(outcome.body, outcome.source);
-    if (!settings)
+    if (!settings || !RemoteParameters::FitsTheSettings(*settings, outcome.source))
         return;
     Engine::Log::Info("remote parameters from ", outcome.source, " received");
     try {

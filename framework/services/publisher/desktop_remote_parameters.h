@@ -4,7 +4,8 @@
 // JSON file, or an http or https address fetched with libcurl on a worker thread (TLS verified).
 // The result is delivered on the main thread at an Update: RemoteParametersReceived with the
 // "game_settings" object. Every fetch is bounded by the settings' time limit and size cap; on
-// any failure (unreachable, slow, too large, not JSON, wrong shape) the reason is logged and
+// any failure (unreachable, slow, too large, not JSON, wrong shape, a member whose type does not
+// fit the same-named field of the application settings) the reason is logged and
 // nothing is raised, so the game goes on with the settings it has.
 #include <string>
 

@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/kind.h"
 #include "engine/core/log.h"
+#include "framework/managers/settings_manager.h"
+#include "framework/settings/data_asset.h"
 
 namespace Tolvar {
 
@@ -28,6 +31,30 @@ std::optional<std::string> Refuse(std::string_view source, std::string_view prob
 }
 
 }  // namespace
+
+bool RemoteParameters::FitsTheSettings(const std::string& settings, std::string_view source) {
+    if (!Managers::SettingsManager::IsInitialized())
+        return true;
+    DataAsset* current = nullptr;
+    try {
+        current = &Managers::SettingsManager::GetSettings("settings.application");
+    } catch (const std::out_of_range&) {
+        return true;
+    }
+    // A scratch copy takes the members, so a misfit is found before anything changes.
+    const auto create = DataAssets::Find(Engine::ComponentKinds::FullNameOf(typeid(*current)));
+    if (!create)
+        return true;
+    const std::unique_ptr<DataAsset> scratch = create();
+    scratch->ReadJson(current->ToJson(), JsonMode::Lenient, source);
+    const int misfits = scratch->ReadJson(json::parse(settings), JsonMode::Lenient, std::string(source));
+    if (misfits == 0)
+        return true;
+    Engine::Log::Error("remote parameters from ", source, ": ", misfits,
+                       misfits == 1 ? " member does" : " members do",
+                       " not fit the settings (nothing applied)");
+    return false;
+}
 
 std::optional<std::string> RemoteParameters::GameSettings(std::string_view document,
                                                           std::string_view source) {

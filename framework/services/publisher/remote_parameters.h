@@ -15,6 +15,10 @@ class RemoteParameters {
 public:
     // The "game_settings" object as JSON text, or nothing (logged) when the document is refused.
     static std::optional<std::string> GameSettings(std::string_view document, std::string_view source);
+    // Whether every member that names a field of the loaded "settings.application" asset has
+    // that field's type (each misfit is logged with its field). Members naming no field, and a
+    // build without the asset, fit.
+    static bool FitsTheSettings(const std::string& settings, std::string_view source);
 };
 
 }  // namespace Tolvar

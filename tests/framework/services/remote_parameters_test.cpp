@@ -8,7 +8,10 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "framework/managers/settings_manager.h"
 #include "framework/services/publisher/remote_parameters.h"
+#include "framework/settings/application.h"
 #include "services_fixture.h"
 #include "tests/engine/net/local_http_server.h"
 
@@ -26,6 +29,13 @@ void OnReceived(const std::string& parameters) {
     received.push_back(parameters);
     receivedOn = std::this_thread::get_id();
 }
+
+// A tuning asset with one field, as the game's derives from the framework's.
+class Tuning : public DataAssetOf<Tuning, Settings::Application::Application> {
+public:
+    int32_t revivesCount = 1;
+    static constexpr auto Fields() { return std::tuple{MakeField("revivesCount", &Tuning::revivesCount)}; }
+};
 
 }  // namespace
 
@@ -145,4 +155,43 @@ TEST_F(RemoteParametersWorld, AFileNamedOnTheCommandLineWinsOverTheSettings) {
     RemoteParametersFetch::Start(file);
     FramesUntilDelivered();
     EXPECT_EQ(received.size(), 1u);
+}
+
+TEST_F(RemoteParametersWorld, TheSettingsTakeWhatFitsAndNothingOfADocumentThatDoesNot) {
+    const fs::path res = root / "res";
+    fs::create_directories(res / "Settings");
+    std::ofstream(res / "Settings" / "settings.yaml") << "data: {index: com.example.cargo}\n";
+    std::ofstream(res / "Settings" / "settings.application.json")
+        << R"({"$type": "Tuning", "revivesCount": 1})";
+    Engine::Resources::SetRoot(res.string());
+    DataAssets::Register<Tuning>();
+    Managers::SettingsManager::Initialize();
+    const Tuning& tuning = Managers::SettingsManager::GetSettings<Tuning>();
+    const struct {
+        const char* document;
+        bool fits;
+        int revivesCount;  // afterwards
+    } cases[] = {
+        {R"({"game_settings": {"revivesCount": 4, "unknownToUs": "kept for others"}})", true, 4},
+        {R"({"game_settings": {"revivesCount": "many"}})", false, 4},
+        {R"({"game_settings": {"revivesCount": 2.5}})", false, 4},
+        {R"({"game_settings": {"revivesCount": 3}})", true, 3},
+    };
+    const std::string file = (root / "remote.json").string();
+    size_t fitting = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        Engine::Log::ClearCaptured();
+        std::ofstream(file) << c.document;
+        RemoteParametersFetch::Start(file);
+        FramesUntilDelivered();
+        fitting += c.fits ? 1 : 0;
+        EXPECT_EQ(received.size(), fitting);
+        EXPECT_EQ(tuning.revivesCount, c.revivesCount);
+        if (!c.fits)
+            EXPECT_NE(Engine::Log::Captured().find("field 'revivesCount'"), std::string::npos)
+                << Engine::Log::Captured();
+    }
+    Managers::SettingsManager::ResetForTests();
+    Engine::Resources::Reset();
 }
