@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "framework/director/init_once.h"
 #include "framework/events/events.h"
+#include "framework/services/device/internal.h"
 
 namespace Tolvar {
 
@@ -82,10 +83,18 @@ void OnUpdate() {
     NativeMessages::Deliver();
 }
 
+// Product ids in purchase replies lose "<package>."; the package is known once settings are.
+void OnApplicationLoaded() {
+    Events::SetPackageIdentifier(Internal::GetPackageName());
+}
+
 }  // namespace
 
 void NativeMessages::Initialize() {
-    Q().once.Run([] { Events::Update += &OnUpdate; });
+    Q().once.Run([] {
+        Events::Update += &OnUpdate;
+        Events::ApplicationLoaded += &OnApplicationLoaded;
+    });
 }
 
 void NativeMessages::Post(std::string method, std::string payload) {
@@ -145,8 +154,10 @@ size_t NativeMessages::Queued() {
 }
 
 void NativeMessages::ResetForTests() {
-    if (Q().once.Done())
+    if (Q().once.Done()) {
         Events::Update -= &OnUpdate;
+        Events::ApplicationLoaded -= &OnApplicationLoaded;
+    }
     std::lock_guard lock(Q().mutex);
     Q().messages.clear();
     Q().once = InitOnce{};

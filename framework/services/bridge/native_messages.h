@@ -17,7 +17,8 @@ class Events;
 
 class NativeMessages {
 public:
-    // Subscribes the delivery to Update (once).
+    // Subscribes the delivery to Update, and at ApplicationLoaded hands the package identifier
+    // (Internal.GetPackageName) to the receiver for trimming product ids (once).
     static void Initialize();
     // Thread-safe.
     static void Post(std::string method, std::string payload);

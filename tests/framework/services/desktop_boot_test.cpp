@@ -51,6 +51,7 @@ TEST(DesktopBoot, EveryBindingFillsItsSlotsAtTheFirstStage) {
 
     // The content's services settings, and the records made once the scene loaded.
     EXPECT_EQ(Internal::GetPackageName(), "com.tolvar.cargo");
+    EXPECT_EQ(Events::PackageIdentifier(), "com.tolvar.cargo");  // for the purchase replies
     EXPECT_TRUE(Managers::DependenciesManager::IsDependencyIncluded("tolvar-publisher"));
     EXPECT_TRUE(Interstitial::IsAvailable("ad_interstitial_store"));
     EXPECT_EQ(Desktop::Dialog::ShowingTitle(), "Your privacy");
