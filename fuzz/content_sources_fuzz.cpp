@@ -53,7 +53,7 @@ struct Scratch {
 };
 
 struct Source {
-    const char* file;  // where the input goes in the content folder
+    const char* file;               // where the input goes in the content folder
     std::vector<std::string> keys;  // top-level keys that mark this kind of source
     bool withSerialization;
     std::function<void(const fs::path&, OutputFolder&, const ModelCatalogue&)> build;
@@ -61,19 +61,31 @@ struct Source {
 
 const std::vector<Source>& Sources() {
     static const std::vector<Source> sources{
-        {"materials/Fuzz.yaml", {"shader", "blend", "colors", "floats", "textures"}, false,
+        {"materials/Fuzz.yaml",
+         {"shader", "blend", "colors", "floats", "textures"},
+         false,
          [](auto& c, auto& o, auto&) { BuildMaterials(c, o); }},
-        {"schemes/store.yaml", {"skyColor", "fogColor", "lightDirection"}, false,
+        {"schemes/store.yaml",
+         {"skyColor", "fogColor", "lightDirection"},
+         false,
          [](auto& c, auto& o, auto&) { BuildSchemes(c, o); }},
-        {"settings.yaml", {"configuration", "assets"}, false, [](auto& c, auto& o, auto&) { BuildSettings(c, o); }},
+        {"settings.yaml",
+         {"configuration", "assets"},
+         false,
+         [](auto& c, auto& o, auto&) { BuildSettings(c, o); }},
         {"mixer.yaml", {"groups", "exposed"}, false, [](auto& c, auto& o, auto&) { BuildMixer(c, o); }},
         {"prefabs.yaml", {"templates"}, false, [](auto& c, auto& o, auto&) { BuildTemplates(c, o); }},
         {"models/fuzz.yaml", {"pieces", "road"}, false, [](auto& c, auto& o, auto&) { BuildModels(c, o); }},
         {"sprites/fuzz.yaml", {"sprites"}, false, [](auto& c, auto& o, auto&) { BuildSprites(c, o); }},
         {"sounds/fuzz.yaml", {"sounds", "music"}, false, [](auto& c, auto& o, auto&) { BuildSounds(c, o); }},
-        {"serialization.yaml", {"serializationTypes", "componentMasks", "enableCombine"}, false,
+        {"serialization.yaml",
+         {"serializationTypes", "componentMasks", "enableCombine"},
+         false,
          [](auto& c, auto& o, auto& m) { BuildBlocks(c, m, o); }},
-        {"blocks/fuzz.yaml", {"folder", "blocks"}, true, [](auto& c, auto& o, auto& m) { BuildBlocks(c, m, o); }},
+        {"blocks/fuzz.yaml",
+         {"folder", "blocks"},
+         true,
+         [](auto& c, auto& o, auto& m) { BuildBlocks(c, m, o); }},
         {"cars.yaml", {"cars"}, true, [](auto& c, auto& o, auto& m) { BuildBlocks(c, m, o); }},
     };
     return sources;
@@ -88,8 +100,8 @@ std::vector<const Source*> Route(std::string_view text) {
         if (root.IsMap())
             for (const Source& source : Sources())
                 for (const auto& kv : root)
-                    if (kv.first.IsScalar() &&
-                        std::find(source.keys.begin(), source.keys.end(), kv.first.Scalar()) != source.keys.end()) {
+                    if (kv.first.IsScalar() && std::find(source.keys.begin(), source.keys.end(),
+                                                         kv.first.Scalar()) != source.keys.end()) {
                         matched.push_back(&source);
                         break;
                     }
@@ -111,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fs::remove_all(content, ec);
         fs::remove_all(out, ec);
         fs::create_directories((content / source.file).parent_path());
-        std::ofstream(content / source.file, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+        std::ofstream(content / source.file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data), size);
         if (source.withSerialization)
             fs::copy_file(scratch.root / "serialization.yaml", content / "serialization.yaml");
         try {

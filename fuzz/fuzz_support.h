@@ -24,7 +24,8 @@ struct Inner {
     Engine::Vector3 offset{1, 2, 3};
     std::vector<int32_t> steps;
     static constexpr auto Fields() {
-        return std::tuple{Tolvar::MakeField("distance", &Inner::distance), Tolvar::MakeField("offset", &Inner::offset),
+        return std::tuple{Tolvar::MakeField("distance", &Inner::distance),
+                          Tolvar::MakeField("offset", &Inner::offset),
                           Tolvar::MakeField("steps", &Inner::steps)};
     }
 };
@@ -50,15 +51,16 @@ struct Record {
     std::vector<std::string> names;
     static constexpr auto Fields() {
         using Tolvar::MakeField;
-        return std::tuple{MakeField("count", &Record::count),       MakeField("big", &Record::big),
-                          MakeField("small", &Record::small),       MakeField("speed", &Record::speed),
-                          MakeField("exact", &Record::exact),       MakeField("enabled", &Record::enabled),
-                          MakeField("title", &Record::title),       MakeField("speedMode", &Record::speedMode),
-                          MakeField("plain", &Record::plain),       MakeField("point", &Record::point),
-                          MakeField("box", &Record::box),           MakeField("color", &Record::color),
-                          MakeField("rotation", &Record::rotation), MakeField("matrix", &Record::matrix),
-                          MakeField("damping", &Record::damping),   MakeField("inner", &Record::inner),
-                          MakeField("list", &Record::list),         MakeField("names", &Record::names)};
+        return std::tuple{
+            MakeField("count", &Record::count),       MakeField("big", &Record::big),
+            MakeField("small", &Record::small),       MakeField("speed", &Record::speed),
+            MakeField("exact", &Record::exact),       MakeField("enabled", &Record::enabled),
+            MakeField("title", &Record::title),       MakeField("speedMode", &Record::speedMode),
+            MakeField("plain", &Record::plain),       MakeField("point", &Record::point),
+            MakeField("box", &Record::box),           MakeField("color", &Record::color),
+            MakeField("rotation", &Record::rotation), MakeField("matrix", &Record::matrix),
+            MakeField("damping", &Record::damping),   MakeField("inner", &Record::inner),
+            MakeField("list", &Record::list),         MakeField("names", &Record::names)};
     }
 };
 

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const Fuzz::Record record = Json::Deserialize<Fuzz::Record>(text, "Settings/fuzz.json", mode);
             // Every value read is one a field can hold, so it survives a round trip unchanged.
             const std::string once = Json::Serialize(record);
-            if (Json::Serialize(Json::Deserialize<Fuzz::Record>(once, "round trip", Tolvar::JsonMode::Strict)) != once)
+            if (Json::Serialize(
+                    Json::Deserialize<Fuzz::Record>(once, "round trip", Tolvar::JsonMode::Strict)) != once)
                 Fuzz::Broken("a record does not read back as written: " + once);
         } catch (const Tolvar::DataError& e) {
             if (e.File() != "Settings/fuzz.json")

@@ -1,8 +1,10 @@
 // Remote parameters: any text reaches the application settings without throwing; text that is not
-// a JSON object changes nothing.
+// a JSON object changes nothing. The same text also goes the publisher's way: a server document
+// whose "game_settings" member is what the settings receive.
 #include <cstdint>
 
 #include "engine/core/log.h"
+#include "framework/services/publisher/remote_parameters.h"
 #include "framework/settings/application.h"
 #include "fuzz_support.h"
 
@@ -49,5 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!applied && tuning.ToJson() != before)
         Fuzz::Broken("rejected remote parameters changed the settings");
+    try {
+        if (const auto settings = Tolvar::RemoteParameters::GameSettings(Fuzz::Text(data, size), "fuzz"))
+            if (Tolvar::RemoteParameters::FitsTheSettings(*settings, "fuzz"))
+                Tuning().OnRemoteParametersReceived(*settings);
+    } catch (const std::exception& e) {
+        Fuzz::Broken(std::string("the publisher's remote parameters threw: ") + e.what());
+    }
     return 0;
 }

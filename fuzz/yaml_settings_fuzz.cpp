@@ -29,14 +29,15 @@ struct YamlRecord {
     std::vector<std::string> names;
     static constexpr auto Fields() {
         using Tolvar::MakeField;
-        return std::tuple{MakeField("count", &YamlRecord::count),     MakeField("big", &YamlRecord::big),
-                          MakeField("small", &YamlRecord::small),     MakeField("speed", &YamlRecord::speed),
-                          MakeField("exact", &YamlRecord::exact),     MakeField("enabled", &YamlRecord::enabled),
-                          MakeField("title", &YamlRecord::title),     MakeField("speedMode", &YamlRecord::speedMode),
-                          MakeField("plain", &YamlRecord::plain),     MakeField("point", &YamlRecord::point),
-                          MakeField("box", &YamlRecord::box),         MakeField("color", &YamlRecord::color),
-                          MakeField("damping", &YamlRecord::damping), MakeField("inner", &YamlRecord::inner),
-                          MakeField("list", &YamlRecord::list),       MakeField("names", &YamlRecord::names)};
+        return std::tuple{
+            MakeField("count", &YamlRecord::count),     MakeField("big", &YamlRecord::big),
+            MakeField("small", &YamlRecord::small),     MakeField("speed", &YamlRecord::speed),
+            MakeField("exact", &YamlRecord::exact),     MakeField("enabled", &YamlRecord::enabled),
+            MakeField("title", &YamlRecord::title),     MakeField("speedMode", &YamlRecord::speedMode),
+            MakeField("plain", &YamlRecord::plain),     MakeField("point", &YamlRecord::point),
+            MakeField("box", &YamlRecord::box),         MakeField("color", &YamlRecord::color),
+            MakeField("damping", &YamlRecord::damping), MakeField("inner", &YamlRecord::inner),
+            MakeField("list", &YamlRecord::list),       MakeField("names", &YamlRecord::names)};
     }
 };
 
