@@ -7,6 +7,7 @@
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
 #include "framework/serialization/serializers/view_records.h"
+#include "game/serialization/car_records.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -45,6 +46,11 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<TextMeshRecord>("Engine.TextMesh"),
         Kind<CameraRecord>("Engine.Camera"),
         Kind<CanvasRecord>("Engine.Canvas"),
+        Kind<Application::CarRecord>("Tolvar.Application.Entities.Car"),
+        Kind<Application::CarCabrioletRecord>("Tolvar.Application.Entities.CarCabriolet"),
+        Kind<Application::CarPoliceRecord>("Tolvar.Application.Entities.CarPolice"),
+        Kind<Application::ShaftRecord>("Tolvar.Application.Entities.Shaft"),
+        Kind<Application::WheelRecord>("Tolvar.Application.Entities.Wheel"),
     };
     return kinds;
 }

@@ -386,11 +386,29 @@ float Car::GetCurrentAcceleration() const {
     return s.acceleration;
 }
 
+// The car's forward direction laid onto the ground its wheels stand on (the mean of their contact
+// normals). Speed is added and removed along it: a body that pitches on its springs must not push
+// itself into the road or lift off it, on the flat, on ramps and in loops alike.
+Engine::Vector3 Car::RoadForward() const {
+    const Engine::Vector3 forward = GetTransform().Forward();
+    Engine::Vector3 normal;
+    for (const Wheel* wheel : wheels) {
+        Engine::WheelHit hit;
+        if (wheel->collider && wheel->collider->GetGroundHit(hit))
+            normal = normal + hit.normal;
+    }
+    if (normal.SqrMagnitude() < 1e-6f)
+        return forward;
+    normal = normal.Normalized();
+    const Engine::Vector3 along = forward - normal * Engine::Vector3::Dot(forward, normal);
+    return along.SqrMagnitude() < 1e-6f ? forward : along.Normalized();
+}
+
 void Car::UpdateSpeed() {
     if (isEngineStartProcessRunning || isEngineStopProcessRunning)
         return;
     const CarSettings& s = settings ? *settings : FallbackSettings();
-    const Engine::Vector3 forward = GetTransform().Forward();
+    const Engine::Vector3 forward = RoadForward();
     if (isEngineStarted && IsAllWheelsGrounded() && isAccelerationEnabled) {
         const float v = GetCurrentSpeed();
         const float f = character ? character->GetSpeedFactor() : 1.0f;

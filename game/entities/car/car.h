@@ -226,6 +226,8 @@ public:
     virtual void SetDefaultMaxSpeed();
     virtual float GetCurrentAcceleration() const;
     virtual void UpdateSpeed();
+    // The car's forward direction along the ground under its wheels (its own forward in the air).
+    Engine::Vector3 RoadForward() const;
 
     // Mass, down force, tilt.
     virtual void UpdateMass();
