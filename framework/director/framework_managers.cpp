@@ -5,7 +5,10 @@
 #include "framework/director/startup.h"
 #include "framework/helpers/build.h"
 #include "framework/managers/audio_manager.h"
+#include "framework/managers/performance_manager.h"
 #include "framework/managers/pools_manager.h"
+#include "framework/managers/present_manager.h"
+#include "framework/managers/rewards_manager.h"
 #include "framework/managers/scenes_manager.h"
 #include "framework/managers/settings_manager.h"
 #include "framework/serialization/masked_pool.h"
@@ -54,7 +57,10 @@ std::span<const ManagerEntry> FrameworkManagers() {
         {"AudioManager", &Managers::AudioManager::Initialize},
         {"CanvasManager", &Managers::CanvasManager::Initialize},
         {"DependenciesManager", &Managers::DependenciesManager::Initialize},
+        {"PerformanceManager", &Managers::PerformanceManager::Initialize},
         {"PoolsManager", &Managers::PoolsManager::Initialize},
+        {"PresentManager", &Managers::PresentManager::Initialize},
+        {"RewardsManager", &Managers::RewardsManager::Initialize},
         {"ScenesManager", &Managers::ScenesManager::Initialize},
         {"SettingsManager", &Managers::SettingsManager::Initialize},
         {"TweensManager", &Managers::TweensManager::Initialize},

@@ -4,6 +4,7 @@
 
 #include "game/managers/ad_manager.h"
 #include "game/managers/audio_manager.h"
+#include "game/managers/pipelines_manager.h"
 #include "game/managers/revive_manager.h"
 #include "game/managers/states_manager.h"
 
@@ -13,6 +14,7 @@ std::span<const ManagerEntry> GameManagers() {
     static const ManagerEntry managers[] = {
         {"AdManager", &AdManager::Initialize},
         {"AudioManager", &AudioManager::Initialize},
+        {"PipelinesManager", &PipelinesManager::Initialize},
         {"ReviveManager", &ReviveManager::Initialize},
         {"StatesManager", &StatesManager::Initialize},
     };

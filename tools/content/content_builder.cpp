@@ -10,6 +10,8 @@
 #include "tools/content/data_sources.h"
 #include "tools/content/model_source.h"
 #include "tools/content/output_folder.h"
+#include "tools/content/pipeline_source.h"
+#include "tools/content/service_settings_source.h"
 #include "tools/content/settings_source.h"
 #include "tools/content/sound_source.h"
 #include "tools/content/sprite_source.h"
@@ -51,7 +53,8 @@ void RemoveStale(const OutputFolder& out, const std::vector<std::string>& previo
 void CheckLayout(const std::filesystem::path& contentDir) {
     if (!std::filesystem::is_directory(contentDir))
         throw ContentError(contentDir.string(), "", "the content folder does not exist");
-    const std::set<std::string> folders = {"models", "sprites", "sounds", "schemes", "materials", "blocks"};
+    const std::set<std::string> folders = {"models", "sprites", "sounds", "schemes", "materials", "blocks",
+                                           "pipelines", "services"};
     const std::set<std::string> files = {"cars.yaml",    "fonts.yaml",         "mixer.yaml",
                                          "prefabs.yaml", "serialization.yaml", "settings.yaml"};
     for (const auto& e : std::filesystem::directory_iterator(contentDir)) {
@@ -63,7 +66,7 @@ void CheckLayout(const std::filesystem::path& contentDir) {
         throw ContentError(
             e.is_directory() ? name + "/" : name, "",
             "no part of the builder reads this; expected the folders models, sprites, sounds, "
-            "schemes, materials, blocks and the files cars.yaml, fonts.yaml, mixer.yaml, prefabs.yaml, "
+            "schemes, materials, blocks, pipelines, services and the files cars.yaml, fonts.yaml, mixer.yaml, prefabs.yaml, "
             "serialization.yaml, settings.yaml");
     }
     const std::filesystem::path schemes = contentDir / "schemes";
@@ -93,6 +96,8 @@ size_t BuildContent(const BuildOptions& options) {
     BuildTemplates(options.contentDir, out);
     BuildSettings(options.contentDir, out);
     BuildMixer(options.contentDir, out);
+    BuildPipelines(options.contentDir, out);
+    BuildServiceSettings(options.contentDir, out);
     RemoveStale(out, previous, options.quiet);
     return out.Written().size();
 }
