@@ -12,6 +12,8 @@
 #include "framework/managers/scenes_manager.h"
 #include "framework/managers/settings_manager.h"
 #include "framework/serialization/masked_pool.h"
+#include "framework/services/analytics/analytics.h"
+#include "framework/services/analytics/desktop_analytics.h"
 #include "framework/services/adverts/ad.h"
 #include "framework/services/bridge/dependencies_manager.h"
 #include "framework/services/bridge/native_messages.h"
@@ -35,15 +37,16 @@ std::span<const Initializer> FrameworkBindings() {
         &Desktop::BindPrivacy,
         &Desktop::BindPublisher,
         &Desktop::BindRemoteParameters,
+        &Desktop::BindAnalytics,
     };
     return bindings;
 }
 
 std::span<const ManagerEntry> FrameworkServices() {
-    // Music, Analytics, Publisher, Build, Sound, in this order (analytics joins when it exists);
-    // the advert switch after them.
+    // Music, Analytics, Publisher, Build, Sound, in this order; the advert switch after them.
     static const ManagerEntry services[] = {
         {"Music", &Music::Initialize},
+        {"Analytics", &Analytics::Initialize},
         {"Publisher", &Publisher::Initialize},
         {"Build", &Build::Initialize},
         {"Sound", &Sound::Initialize},

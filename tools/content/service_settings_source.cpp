@@ -9,6 +9,7 @@
 #include "framework/helpers/yaml.h"
 #include "framework/managers/present_manager.h"
 #include "framework/managers/rewards_manager.h"
+#include "framework/services/analytics/analytics_catalogue.h"
 #include "tools/content/content_error.h"
 
 namespace Tolvar::Tools {
@@ -41,6 +42,7 @@ using Converter = std::function<std::string(const std::filesystem::path&, const 
 
 const std::map<std::string, Converter>& Kinds() {
     static const std::map<std::string, Converter> kinds = {
+        {"analytics", &Convert<AnalyticsCatalogue>},
         {"present", &Convert<Managers::PresentData>},
         {"rewards", &Convert<Managers::RewardsData>},
     };
