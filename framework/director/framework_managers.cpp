@@ -19,6 +19,10 @@
 #include "framework/services/bridge/native_messages.h"
 #include "framework/services/desktop_bindings.h"
 #include "framework/services/publisher/publisher.h"
+#include "framework/services/purchases/desktop_game_services.h"
+#include "framework/services/purchases/desktop_store.h"
+#include "framework/services/purchases/game_services.h"
+#include "framework/services/purchases/purchases.h"
 #include "framework/tweens/tweens_manager.h"
 
 namespace Tolvar {
@@ -38,6 +42,8 @@ std::span<const Initializer> FrameworkBindings() {
         &Desktop::BindPublisher,
         &Desktop::BindRemoteParameters,
         &Desktop::BindAnalytics,
+        &Desktop::BindPurchases,
+        &Desktop::BindGameServices,
     };
     return bindings;
 }
@@ -51,6 +57,8 @@ std::span<const ManagerEntry> FrameworkServices() {
         {"Build", &Build::Initialize},
         {"Sound", &Sound::Initialize},
         {"Ad", &Ad::Initialize},
+        {"Purchases", &Purchases::Initialize},
+        {"Services", &Services::Initialize},
     };
     return services;
 }
