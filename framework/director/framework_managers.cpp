@@ -68,6 +68,7 @@ std::span<const ManagerEntry> FrameworkManagers() {
         {"AudioManager", &Managers::AudioManager::Initialize},
         {"CanvasManager", &Managers::CanvasManager::Initialize},
         {"DependenciesManager", &Managers::DependenciesManager::Initialize},
+        {"MaskedPoolsManager", &MaskedPoolsManager::Initialize},
         {"PerformanceManager", &Managers::PerformanceManager::Initialize},
         {"PoolsManager", &Managers::PoolsManager::Initialize},
         {"PresentManager", &Managers::PresentManager::Initialize},
