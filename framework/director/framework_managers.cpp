@@ -15,6 +15,7 @@
 #include "framework/services/analytics/analytics.h"
 #include "framework/services/analytics/desktop_analytics.h"
 #include "framework/services/adverts/ad.h"
+#include "framework/services/backend/api.h"
 #include "framework/services/bridge/dependencies_manager.h"
 #include "framework/services/bridge/native_messages.h"
 #include "framework/services/desktop_bindings.h"
@@ -49,7 +50,8 @@ std::span<const Initializer> FrameworkBindings() {
 }
 
 std::span<const ManagerEntry> FrameworkServices() {
-    // Music, Analytics, Publisher, Build, Sound, in this order; the advert switch after them.
+    // Music, Analytics, Publisher, Build, Sound, in this order; then the advert switch,
+    // purchases, game services and the backend client.
     static const ManagerEntry services[] = {
         {"Music", &Music::Initialize},
         {"Analytics", &Analytics::Initialize},
@@ -59,6 +61,7 @@ std::span<const ManagerEntry> FrameworkServices() {
         {"Ad", &Ad::Initialize},
         {"Purchases", &Purchases::Initialize},
         {"Services", &Services::Initialize},
+        {"Api", &Api::Api::Initialize},
     };
     return services;
 }

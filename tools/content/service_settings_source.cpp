@@ -10,6 +10,7 @@
 #include "framework/managers/present_manager.h"
 #include "framework/managers/rewards_manager.h"
 #include "framework/services/analytics/analytics_catalogue.h"
+#include "framework/services/backend/backend_settings.h"
 #include "framework/services/purchases/desktop_settings.h"
 #include "tools/content/content_error.h"
 
@@ -44,6 +45,7 @@ using Converter = std::function<std::string(const std::filesystem::path&, const 
 const std::map<std::string, Converter>& Kinds() {
     static const std::map<std::string, Converter> kinds = {
         {"analytics", &Convert<AnalyticsCatalogue>},
+        {"backend", &Convert<Api::BackendSettings>},
         {"desktop", &Convert<Desktop::DesktopSettings>},
         {"present", &Convert<Managers::PresentData>},
         {"rewards", &Convert<Managers::RewardsData>},
