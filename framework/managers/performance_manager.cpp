@@ -119,7 +119,10 @@ void PerformanceManager::Measure() {
         const int32_t before = currentPipeline;
         ChangePipeline(currentPipeline + 1);
         Save();
-        Engine::Log::Info("Performance: ", fps, " fps; pipeline ", before, " -> ", currentPipeline);
+        if (currentPipeline != before)
+            Engine::Log::Info("Performance: ", fps, " fps; pipeline ", before, " -> ", currentPipeline);
+        else
+            Engine::Log::Info("Performance: ", fps, " fps on the cheapest pipeline, ", currentPipeline);
     }
     if (fps > framesSucceed && allowPipelineUpgrade) {
         if (counterSucceed++ > succeedCount) {
