@@ -191,8 +191,7 @@ TEST_F(Pipelines, BadConfigurationsNameTheFileAndTheField) {
 // The content's configurations on the real renderer: the richest draws the sun's shadow map and
 // the particles, the cheapest draws neither and a smaller picture (scaled up to the screen).
 TEST(ContentPipelines, EachConfigurationChangesWhatTheRendererDraws) {
-    Engine::Resources::SetRoot(TOLVAR_BINARY_DIR "/resources");
-    Engine::RegisterRenderKinds();
+    Engine::RegisterRenderKinds();  // the resources are the build's (the test runner's root)
     Engine::Platform platform;
     Engine::PlatformOptions options;
     options.width = options.height = 96;

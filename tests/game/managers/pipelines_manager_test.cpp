@@ -61,6 +61,9 @@ protected:
         SettingsManager::Initialize();
     }
     void TearDown() override {
+        PipelinesManager::ResetForTests();
+        PerformanceManager::ResetForTests();
+        SettingsManager::ResetForTests();
         Engine::Prefs::Reset();
         Engine::Resources::Reset();
         fs::remove_all(root);
