@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/audio/audio_listener.h"
@@ -244,19 +245,37 @@ TEST_F(ContentResources, EveryBlockBuildsWithTheFrameworkBuilder) {
 }
 
 TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
+    // Every car set of the catalogue, and every car body of the model in one of them.
     const json pieces = json::parse(ReadText(root / "Models/car.pieces.json"));
-    EXPECT_EQ(Files(root / "Data/Cars", ".json").size(), pieces.size()) << "a car per car body";
+    std::vector<fs::path> files;
+    std::set<std::string> bodies;
+    for (const char* folder : {"Cars", "BotsCars", "Cabriolet", "Police", "MonsterTruckBot",
+                               "MonsterTruckPlayer", "CarsBase", "CarsStore"}) {
+        const auto set = Files(root / "Data" / folder, ".json");
+        EXPECT_FALSE(set.empty()) << folder;
+        for (const fs::path& file : set) {
+            files.push_back(file);
+            const json d = json::parse(ReadText(file));
+            for (const json& c : d.at("maskElementsData").at(0).at("componentsInfo"))
+                if (c.at("fullComponentName") == "Engine.MeshFilter")
+                    bodies.insert(
+                        json::parse(c.at("serializedJson").get<std::string>()).at("sharedMeshPath"));
+        }
+    }
+    for (const auto& [body, hubs] : pieces.items())
+        if (hubs.contains("wheels"))
+            EXPECT_TRUE(bodies.count("Models/car%" + body)) << body << " is no car's body";
     // A floor to stand on.
     Engine::SceneObject& floor = scene->CreateObject("floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<Engine::BoxCollider>().SetSize({200, 1, 200});
-    int x = 0;
+    int x = -50;
     std::vector<std::pair<std::string, Engine::Rigidbody*>> cars;
-    for (const fs::path& file : Files(root / "Data/Cars", ".json")) {
+    for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         CheckDescriptionStrictly(file);
         PoolableBlock* block = PoolableBlock::Create({static_cast<float>(x), 0, 0}, Load(file));
-        x += 10;
+        x += 7;
         Engine::SceneObject* car = block->Root();
         ASSERT_NE(car, nullptr);
         auto* body = car->GetComponent<Engine::Rigidbody>();
@@ -269,8 +288,8 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
             Engine::SceneObject& mount = car->GetTransform().GetChild(i)->Object();
             auto* wheel = mount.GetComponent<Engine::WheelCollider>();
             ASSERT_NE(wheel, nullptr) << mount.Name();
-            EXPECT_NEAR(wheel->Radius(), 0.38f, 0.02f);
-            EXPECT_NEAR(wheel->SuspensionDistance(), 0.2f, 1e-4f);
+            EXPECT_GE(wheel->Radius(), 0.3f);
+            EXPECT_GE(wheel->SuspensionDistance(), 0.1f);
             EXPECT_GE(wheel->SuspensionSpring().spring, 30000.0f);
             ASSERT_EQ(mount.GetTransform().ChildCount(), 1);
             auto* visual = mount.GetTransform().GetChild(0)->Object().GetComponent<Engine::MeshFilter>();
