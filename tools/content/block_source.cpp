@@ -538,39 +538,43 @@ std::string MaskText(const std::vector<int>& bits) {
     return text;
 }
 
-void BuildBlocks(const std::filesystem::path& contentDir, const ModelCatalogue& models, OutputFolder& out) {
+BlockCatalogue BuildBlocks(const std::filesystem::path& contentDir, const ModelCatalogue& models,
+                           OutputFolder& out) {
     Config config = ReadConfig(contentDir);
-    std::set<std::string> written;
+    BlockCatalogue catalogue;
     for (const SourceFile& src : ListSources(contentDir, "blocks")) {
         if (config.kinds.empty())
             throw ContentError(src.displayName, "",
                                "block sources need serialization.yaml, which lists the component kinds");
         SourceFields root = SourceFields::Load(src.path.string(), src.displayName);
-        // Track blocks go under Data/Blocks/<folder>; other data sets (trees, rocks, cargo) under
-        // Data/<dataFolder>.
+        // Track blocks go under Data/Blocks/<folder>; the other data sets (Rocks, Trees, Cargos ...)
+        // under Data/<dataFolder>.
         if (root.Has("folder") == root.Has("dataFolder"))
-            root.Fail("folder", "give either 'folder' (under Data/Blocks) or 'dataFolder' (under Data)");
+            root.Fail("folder", "give exactly one of folder (under Data/Blocks) and dataFolder (under Data)");
         const bool track = root.Has("folder");
-        const std::string folder = track ? root.String("folder") : root.String("dataFolder");
-        if (!OutputFolder::IsSafeName(folder))
-            root.Fail(track ? "folder" : "dataFolder",
+        const std::string key = track ? "folder" : "dataFolder";
+        const std::string folder = root.String(key);
+        if (!OutputFolder::IsSafeName(folder) || (!track && folder == "Blocks"))
+            root.Fail(key,
                       "'" + folder + "' must be one folder name under " + (track ? "Data/Blocks" : "Data"));
-        const std::string base = track ? "Data/Blocks/" + folder : "Data/" + folder;
+        const std::string prefix = (track ? "Data/Blocks/" : "Data/") + folder + "/";
         for (SourceFields& f : root.List("blocks")) {
             const std::string name = f.String("name");
             if (!OutputFolder::IsSafeName(name))
                 f.Fail("name", "'" + name + "' must be letters, digits, '_', '-' or '.'");
-            const std::string path = base + "/" + name + ".json";
-            if (!written.insert(path).second)
-                f.Fail("name", "block " + base + "/" + name + " is defined twice");
+            if (catalogue.count(prefix + name))
+                f.Fail("name", "block " + folder + "/" + name + " is defined twice");
             const json block = BuildBlock(f, models, config, track);
-            out.Write(path, block.dump(1) + "\n");
+            const json& s = block["size"];
+            catalogue[prefix + name] = {
+                folder, {s["x"].get<float>(), s["y"].get<float>(), s["z"].get<float>(), s["w"].get<float>()}};
+            out.Write(prefix + name + ".json", block.dump(1) + "\n");
         }
         root.Finish();
     }
     BuildCars(contentDir, models, config, out);
     if (config.kinds.empty())
-        return;
+        return catalogue;
     json pools = json::array();
     for (const auto& [mask, count] : config.pools)
         pools.push_back({{"mask", mask}, {"startElementsCount", count}});
@@ -578,6 +582,7 @@ void BuildBlocks(const std::filesystem::path& contentDir, const ModelCatalogue& 
                            {"serializationTypes", config.kinds},
                            {"componentMasksData", pools}};
     out.Write("Settings/config.serialization.json", settings.dump(2) + "\n");
+    return catalogue;
 }
 
 }  // namespace Tolvar::Tools

@@ -156,6 +156,8 @@ TEST(ContentBuilder, BadBlocksNameTheBlockField) {
          "blocks[0].layer", "not a layer"},
         {"folder: Base\nblocks:\n  - {name: X, road: []}\n", "blocks[0].road", "at least one"},
         {"folder: ../x\nblocks: []\n", "folder", "one folder name"},
+        {"folder: Base\ndataFolder: Rocks\nblocks: []\n", "folder", "exactly one of folder"},
+        {"dataFolder: Blocks\nblocks: []\n", "dataFolder", "under Data"},
         {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], size: [1, 2]}\n",
          "blocks[0].size", "[x, y, z, w]"},
         {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], combinedMaterial: /etc/x}\n",

@@ -1,0 +1,15 @@
+#include "game/boot/game_registration.h"
+
+#include "framework/settings/data_asset.h"
+#include "game/generation/level_data.h"
+#include "game/serialization/block_marker_serializers.h"
+
+namespace Tolvar::Application {
+
+void RegisterGame() {
+    Serialization::RegisterBlockMarkers();
+    DataAssets::Register<Generation::PartData>();
+    DataAssets::Register<Generation::LevelData>();
+}
+
+}  // namespace Tolvar::Application
