@@ -234,7 +234,7 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     std::vector<Vector3> navigation;
     const std::vector<SourceFields> roads = f.Has("road") ? f.List("road") : std::vector<SourceFields>{};
     if (roads.empty() && (track || f.Has("road")))
-        f.Fail("road", "a track block needs at least one road piece");
+        f.Fail("road", "needs at least one road piece (track blocks always have a road)");
     for (SourceFields r : roads) {
         std::string mesh;
         const PieceInfo& info = FindPiece(models, r, roadModel, mesh);
