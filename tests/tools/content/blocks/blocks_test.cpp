@@ -114,6 +114,11 @@ const std::map<std::string, std::function<void(const json&, const std::string&)>
              BoxColliderSerializer r;
              Json::Apply(v, r, s, JsonMode::Strict);
          }},
+        {"Engine.SphereCollider",
+         [](const json& v, const std::string& s) {
+             SphereColliderSerializer r;
+             Json::Apply(v, r, s, JsonMode::Strict);
+         }},
         {"Engine.Rigidbody",
          [](const json& v, const std::string& s) {
              RigidbodySerializer r;
@@ -242,6 +247,57 @@ TEST_F(ContentResources, EveryBlockBuildsWithTheFrameworkBuilder) {
         ++built;
     }
     EXPECT_GE(built, 8);
+}
+
+// The data sets beside the track: every folder of the catalogue holds descriptions that build.
+TEST_F(ContentResources, EveryDataSetBuilds) {
+    for (const char* folder :
+         {"Blocks/Start", "Blocks/Finish", "Blocks/Base", "Blocks/Scenarios", "Blocks/Scenarios.Base",
+          "Blocks/Scenarios.Abstract", "Blocks/Scenarios.Finish", "Trees", "Rocks", "Grounds", "Cargos",
+          "Blocks/Tutorial", "LuckyBox"}) {
+        SCOPED_TRACE(folder);
+        const auto files = Files(root / "Data" / folder, ".json");
+        EXPECT_FALSE(files.empty());
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.filename().string());
+            CheckDescriptionStrictly(file);
+            PoolableBlock* block = PoolableBlock::Create({0, 0, 0}, Load(file));
+            ASSERT_NE(block->Root(), nullptr);
+            EXPECT_GT(block->Root()->GetTransform().ChildCount(), 0);
+        }
+    }
+}
+
+TEST_F(ContentResources, CargoLoadsSettleAsLoosePieces) {
+    Engine::SceneObject& floor = scene->CreateObject("floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<Engine::BoxCollider>().SetSize({100, 1, 100});
+    std::vector<Engine::Rigidbody*> pieces;
+    float x = -20;
+    for (const fs::path& file : Files(root / "Data/Cargos", ".json")) {
+        SCOPED_TRACE(file.filename().string());
+        PoolableBlock* load = PoolableBlock::Create({x, 1, 0}, Load(file));
+        x += 5;
+        Engine::Transform& t = load->Root()->GetTransform();
+        ASSERT_GE(t.ChildCount(), 4);
+        for (int i = 0; i < t.ChildCount(); ++i) {
+            auto* body = t.GetChild(i)->Object().GetComponent<Engine::Rigidbody>();
+            ASSERT_NE(body, nullptr) << t.GetChild(i)->Object().Name();
+            EXPECT_GT(body->Mass(), 0.5f);
+            pieces.push_back(body);
+        }
+    }
+    // Dropped from a metre: after three seconds every piece lies on the floor or on another, and
+    // the boxes and barrels are still (balls may roll on; in the car the bed's walls stop them).
+    for (int i = 0; i < 180; ++i) scene->RunFrame(1.0f / 60);
+    for (Engine::Rigidbody* body : pieces) {
+        SCOPED_TRACE(body->Object().Name());
+        const Engine::Vector3 p = body->Object().GetTransform().Position();
+        EXPECT_GT(p.y, -0.05f);
+        EXPECT_LT(p.y, 1.5f);
+        if (!body->Object().GetComponent<Engine::SphereCollider>())
+            EXPECT_LT(body->Velocity().Magnitude(), 0.2f);
+    }
 }
 
 TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
