@@ -62,6 +62,7 @@ bool SerializedBlockData::IsReplaceNeeded(const ElementDataBase& e1, const Eleme
 
 void SerializedBlockData::Initialize() {
     const std::string context = Path().empty() ? Name() : Path();
+    UnknownFieldsReport unknownFields(context);  // one warning for the whole file
     for (auto& m : maskElementsData) m->Initialize(context);
     for (auto& p : poolableElementsData) p->Initialize(context);
     InitializeCombinedMesh();

@@ -11,6 +11,7 @@
 #include "engine/core/mesh.h"
 #include "framework/helpers/fields.h"
 #include "framework/serialization/base_serializer.h"
+#include "framework/serialization/serializers/transform_record.h"
 
 namespace Engine {
 class Component;
@@ -55,27 +56,6 @@ struct MaskElementData : ElementDataBase {
         return std::tuple{MakeField("pathToRootTransform", &MaskElementData::pathToRootTransform),
                           MakeField("componentsMaskStr", &MaskElementData::componentsMaskStr),
                           MakeField("componentsInfo", &MaskElementData::componentsInfo)};
-    }
-};
-
-// The inline transform record of a pooled-entity element.
-struct TransformData {
-    Engine::Vector3 localPosition;
-    Engine::Quaternion localRotation;
-    Engine::Vector3 localScale{1, 1, 1};
-    std::string tag = "Untagged";
-    std::string name;
-    bool isEnabled = true;
-    int32_t layer = 0;
-
-    static constexpr auto Fields() {
-        return std::tuple{MakeField("localPosition", &TransformData::localPosition),
-                          MakeField("localRotation", &TransformData::localRotation),
-                          MakeField("localScale", &TransformData::localScale),
-                          MakeField("tag", &TransformData::tag),
-                          MakeField("name", &TransformData::name),
-                          MakeField("isEnabled", &TransformData::isEnabled),
-                          MakeField("layer", &TransformData::layer)};
     }
 };
 

@@ -3,13 +3,14 @@
 #include "framework/director/startup.h"
 #include "game/boot/game_registration.h"
 #include "game/managers/game_managers.h"
+#include "game/serialization/game_serializers.h"
 
 namespace Tolvar::Application {
 
 void Boot(Engine::Scene& scene) {
-    static const Initializer registration[] = {&RegisterGame};
+    static const Initializer bindings[] = {&RegisterGameSerializers, &RegisterGame};
     BootConfig config;
-    config.bindings = registration;
+    config.bindings = bindings;
     config.gameManagers = Managers::GameManagers();
     ::Tolvar::Boot(scene, config);
 }

@@ -98,8 +98,11 @@ TEST(SerializedBlockData, SortsByDepthThenSiblingIndex) {
 TEST(SerializersManager, KeysDropTheWordSerializer) {
     EXPECT_EQ(SerializersManager::KeyOf("ParticleSystemRendererSerializer"), "ParticleSystemRenderer");
     EXPECT_EQ(SerializersManager::KeyOf("BoxColliderSerializer"), "BoxCollider");
+    struct OtherSerializer : BaseSerializer {};
     SerializersManager::Register<BaseSerializer>("ThingSerializer");
-    EXPECT_THROW(SerializersManager::Register<BaseSerializer>("ThingSerializer"), std::runtime_error);
+    EXPECT_NO_THROW(SerializersManager::Register<BaseSerializer>("ThingSerializer"))
+        << "the same class again";
+    EXPECT_THROW(SerializersManager::Register<OtherSerializer>("ThingSerializer"), std::runtime_error);
     try {
         SerializersManager::GetSerializerType("Nothing");
         FAIL();
