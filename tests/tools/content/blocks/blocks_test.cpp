@@ -40,6 +40,7 @@
 #include "framework/serialization/serializers/renderer_serializers.h"
 #include "framework/serialization/serializers/transform_serializer.h"
 #include "framework/serialization/serializers/view_serializers.h"
+#include "game/boot/game_registration.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -156,6 +157,7 @@ protected:
         Tolvar::Tools::BuildContent({fs::path(TOLVAR_SOURCE_DIR) / "content", root, true});
         Engine::RegisterEngineModules();
         RegisterFramework();
+        Application::RegisterGame();  // the content names the game's classes
         Engine::Resources::SetRoot(root.string());
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
