@@ -19,7 +19,7 @@ class SerializedBlockData;
 
 namespace Tolvar::Application::Generation {
 
-using BlockList = std::vector<const SerializedBlockData*>;
+using BlockList = std::vector<SerializedBlockData*>;
 
 class PartData : public DataAssetOf<PartData> {
 public:
@@ -57,12 +57,12 @@ public:
     }
 
     // Resolved by the catalogue; nullptr when the level names no cargo.
-    const SerializedBlockData* cargoData = nullptr;
+    SerializedBlockData* cargoData = nullptr;
 
     // While the application runs, the working copy of the block list; before, the stored list.
     const BlockList& GetData() const override;
     const BlockList& GetOriginalData() const { return data; }
-    const SerializedBlockData* GetCargoData() const { return cargoData; }
+    SerializedBlockData* GetCargoData() const { return cargoData; }
     float GetDistance() const { return currentDistance; }
 
     // currentDistance = distance and currentData = a copy of data, once the application has started.
@@ -70,7 +70,7 @@ public:
     virtual void SetData(BlockList list) { currentData = std::move(list); }
     // Changes the stored order for the rest of the run.
     virtual void UpdateData(BlockList list);
-    virtual void UpdateCargoData(const SerializedBlockData* block) { cargoData = block; }
+    virtual void UpdateCargoData(SerializedBlockData* block) { cargoData = block; }
     // currentDistance = the summed lengths of GetData(); also distance before the start or when forced.
     virtual void CalculateDistance(bool force);
 

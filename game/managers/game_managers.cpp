@@ -3,7 +3,14 @@
 #include "game/managers/game_managers.h"
 
 #include "game/managers/audio_manager.h"
+#include "game/managers/data_manager.h"
+#include "game/managers/generation_manager.h"
+#include "game/managers/levels_manager.h"
+#include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
+#include "game/managers/scenarios_manager.h"
+#include "game/managers/schemes_manager.h"
+#include "game/managers/skin_manager.h"
 #include "game/managers/states_manager.h"
 
 namespace Tolvar::Application::Managers {
@@ -11,7 +18,14 @@ namespace Tolvar::Application::Managers {
 std::span<const ManagerEntry> GameManagers() {
     static const ManagerEntry managers[] = {
         {"AudioManager", &AudioManager::Initialize},
+        {"DataManager", &DataManager::Initialize},
+        {"GenerationManager", &GenerationManager::Initialize},
+        {"LevelsManager", &LevelsManager::Initialize},
+        {"PlayerManager", &PlayerManager::Initialize},
         {"ReviveManager", &ReviveManager::Initialize},
+        {"ScenariosManager", &ScenariosManager::Initialize},
+        {"SchemesManager", &SchemesManager::Initialize},
+        {"SkinManager", &SkinManager::Initialize},
         {"StatesManager", &StatesManager::Initialize},
     };
     return managers;

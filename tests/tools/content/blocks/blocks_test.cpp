@@ -40,6 +40,7 @@
 #include "framework/serialization/serialized_block_data.h"
 #include "framework/serialization/serializers/unknown_fields.h"
 #include "framework/serialization/serializers_manager.h"
+#include "game/boot/game_registration.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -105,6 +106,7 @@ protected:
         Tolvar::Tools::BuildContent({fs::path(TOLVAR_SOURCE_DIR) / "content", root, true});
         Engine::RegisterEngineModules();
         RegisterFramework();
+        Application::RegisterGame();  // the content names the game's classes
         Engine::Resources::SetRoot(root.string());
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
