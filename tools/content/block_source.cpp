@@ -379,7 +379,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     }
 
     // Size: the exit offset and the length along the track, unless the source says otherwise.
-    Engine::Vector4 size{cursor.position.x, cursor.position.y, cursor.position.z, length};
+    // The offset across is unsigned: the generator takes the side from the block's turn.
+    Engine::Vector4 size{std::fabs(cursor.position.x), cursor.position.y, cursor.position.z, length};
     if (f.Has("size")) {
         const std::vector<float> s = f.Floats("size");
         if (s.size() != 4)

@@ -42,6 +42,32 @@ private:
     std::map<std::string, std::vector<std::unique_ptr<Engine::Mesh>>> files;
 };
 
+bool HasPoint(const std::vector<Vector3>& points, Vector3 q) {
+    for (const Vector3& p : points)
+        if ((p - q).SqrMagnitude() < 2e-3f * 2e-3f)
+            return true;
+    return false;
+}
+
+// The road's cross-section where a piece begins: the start face of a straight.
+const std::vector<Vector3>& Section(Meshes& meshes) {
+    static std::vector<Vector3> section;
+    if (section.empty())
+        for (const Vector3& v : meshes.Get("Models/road%Straight10").vertices)
+            if (std::fabs(v.z) < 1e-4f && !HasPoint(section, v))
+                section.push_back(v);
+    return section;
+}
+
+// Whether the whole cross-section is among `road` at the pose (exit, heading yaw).
+bool EndsAt(const std::vector<Vector3>& road, Vector3 exit, float yaw, Meshes& meshes) {
+    const Quaternion heading = Quaternion::Euler(0, yaw, 0);
+    for (const Vector3& p : Section(meshes))
+        if (!HasPoint(road, exit + heading * p))
+            return false;
+    return true;
+}
+
 // One built block: its exit and the vertices or triangles of its colliders on a layer, in its own space.
 struct Block {
     Vector3 exit;
@@ -60,7 +86,6 @@ Block LoadBlock(const std::string& path, Meshes& meshes) {
     const json& s = d.at("size");
     b.exit = {s.at("x").get<float>(), s.at("y").get<float>(), s.at("z").get<float>()};
     b.length = s.at("w").get<float>();
-    b.turn = std::fabs(b.exit.x) < 1e-3f ? 0.0f : (b.exit.x > 0 ? 90.0f : -90.0f);
     for (const json& e : d.at("maskElementsData")) {
         json transform, collider;
         for (const json& c : e.at("componentsInfo")) {
@@ -90,23 +115,21 @@ Block LoadBlock(const std::string& path, Meshes& meshes) {
                         b.ground.push_back(m.MultiplyPoint3x4(mesh.vertices[idx[i + k]]));
         }
     }
+    // The size says how far across a turn exits, not to which side: the road says that.
+    if (std::fabs(b.exit.x) > 1e-3f)
+        for (const float side : {1.0f, -1.0f}) {
+            const Vector3 exit{side * std::fabs(b.exit.x), b.exit.y, b.exit.z};
+            if (EndsAt(b.road, exit, side * 90, meshes)) {
+                b.exit = exit;
+                b.turn = side * 90;
+            }
+        }
     return loaded[path] = b;
-}
-
-bool HasPoint(const std::vector<Vector3>& points, Vector3 q) {
-    for (const Vector3& p : points)
-        if ((p - q).SqrMagnitude() < 2e-3f * 2e-3f)
-            return true;
-    return false;
 }
 
 TEST(ContentTrack, EveryBlockEndsWhereTheNextBegins) {
     Meshes meshes;
-    // The road's cross-section where a piece begins: the start face of a straight.
-    std::vector<Vector3> section;
-    for (const Vector3& v : meshes.Get("Models/road%Straight10").vertices)
-        if (std::fabs(v.z) < 1e-4f && !HasPoint(section, v))
-            section.push_back(v);
+    const std::vector<Vector3>& section = Section(meshes);
     ASSERT_GE(section.size(), 8u);
     int checked = 0;
     for (const fs::path& file :
@@ -119,8 +142,10 @@ TEST(ContentTrack, EveryBlockEndsWhereTheNextBegins) {
         // Straight blocks never change the track's height, and a quarter turn's exit lies as far
         // across as ahead, which is what the generator's step assumes.
         EXPECT_EQ(b.exit.y, 0.0f);
-        if (b.turn != 0)
+        if (std::fabs(b.exit.x) > 1e-3f) {
+            EXPECT_NE(b.turn, 0.0f) << "exits across but does not turn there";
             EXPECT_NEAR(std::fabs(b.exit.x), b.exit.z, 1e-3f);
+        }
         const Quaternion heading = Quaternion::Euler(0, b.turn, 0);
         for (const Vector3& p : section) {
             EXPECT_TRUE(HasPoint(b.road, p))
