@@ -24,7 +24,7 @@ void Write(const std::string& kind, const std::string& json, Engine::Component& 
     data.componentName = kind;
     data.fullComponentName = "Engine." + kind;
     data.serializedJson = json;
-    data.Initialize("test");
+    data.Initialize("test.json", "values");
     data.Deserialize(component, &component.Object());
 }
 }  // namespace

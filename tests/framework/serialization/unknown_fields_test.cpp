@@ -12,8 +12,9 @@ using namespace Tolvar;
 
 namespace {
 
-// A root whose transform and hinge joint store misspelt members next to good ones.
-const char* kMisspelt = R"({"maskElementsData":[{"pathToRootTransform":[-1],"componentsMaskStr":"",
+// A root whose transform and hinge joint store misspelt members next to good ones. Its mask is
+// the built configuration's Transform (bit 0) and HingeJoint (bit 10).
+const char* kMisspelt = R"({"maskElementsData":[{"pathToRootTransform":[-1],"componentsMaskStr":"āĄ",
     "componentsInfo":[
       {"componentName":"Transform","fullComponentName":"Engine.Transform",
        "serializedJson":"{\"name\":\"root\",\"localPositon\":{\"x\":1},\"layer\":3}"},
@@ -43,8 +44,8 @@ TEST(UnknownFields, EachBlockFileWarnsOnceNamingEveryUnknownMember) {
     auto again = Initialized("Data/Blocks/Test/a", kMisspelt);
     auto b = Initialized("Data/Blocks/Test/b", kMisspelt);
     const std::string log = Engine::Log::Captured();
-    EXPECT_EQ(Count(log, "Data/Blocks/Test/a:"), 1u) << log;
-    EXPECT_EQ(Count(log, "Data/Blocks/Test/b:"), 1u) << log;
+    EXPECT_EQ(Count(log, "Data/Blocks/Test/a.json:"), 1u) << log;
+    EXPECT_EQ(Count(log, "Data/Blocks/Test/b.json:"), 1u) << log;
     for (const char* field : {"'localPositon' (Transform)", "'motor.forse' (HingeJoint)"})
         EXPECT_EQ(Count(log, field), 2u) << field << "\n" << log;
     EXPECT_EQ(log.find("$type"), std::string::npos) << "loader members are not fields";
@@ -64,7 +65,7 @@ TEST(UnknownFields, AFileWithOnlyKnownMembersSaysNothing) {
     Engine::ComponentKinds::Of<Engine::Transform>();
     Engine::Log::ClearCaptured();
     Initialized("Data/Blocks/Test/clean", R"({"maskElementsData":[{"pathToRootTransform":[-1],
-        "componentsMaskStr":"","componentsInfo":[{"componentName":"Transform",
+        "componentsMaskStr":"ā","componentsInfo":[{"componentName":"Transform",
         "fullComponentName":"Engine.Transform","serializedJson":"{\"name\":\"root\",\"layer\":1}"}]}]})");
     EXPECT_EQ(Engine::Log::Captured(), "");
 }
