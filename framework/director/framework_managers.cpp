@@ -28,6 +28,7 @@ std::span<const ManagerEntry> FrameworkManagers() {
     static const ManagerEntry managers[] = {
         {"AudioManager", &Managers::AudioManager::Initialize},
         {"CanvasManager", &Managers::CanvasManager::Initialize},
+        {"MaskedPoolsManager", &MaskedPoolsManager::Initialize},
         {"PoolsManager", &Managers::PoolsManager::Initialize},
         {"ScenesManager", &Managers::ScenesManager::Initialize},
         {"SettingsManager", &Managers::SettingsManager::Initialize},

@@ -8,7 +8,8 @@
 //  - fields the text does not name keep their values, so Overwrite() changes only what it names;
 //  - malformed text throws DataError from Deserialize, and changes nothing through Overwrite.
 // Vectors are objects {"x":..,"y":..,"z":..} (arrays of numbers are accepted too), colours
-// {"r","g","b","a"}, named enums their name (or number), lists arrays.
+// {"r","g","b","a"}, named enums their name (or number), lists arrays; an empty optional field is
+// left out.
 #include <array>
 #include <cmath>
 #include <limits>
@@ -183,6 +184,10 @@ bool Read(const json& j, V& out, JsonContext& context) {
             if (!Read(j[i], items[i], context)) return false;
         }
         out = items;
+    } else if constexpr (IsOptional<V>::value) {
+        typename V::value_type value = out ? *out : typename V::value_type{};
+        if (!Read(j, value, context)) return false;
+        out = std::move(value);
     } else if constexpr (Record<V>) {
         return ReadRecord(j, out, context);
     } else {
@@ -218,9 +223,15 @@ json Write(const V& value) {
         json out = json::array();
         for (const auto& item : value) out.push_back(Write(item));
         return out;
+    } else if constexpr (IsOptional<V>::value) {
+        return value ? Write(*value) : json();
     } else if constexpr (Record<V>) {
         json out = json::object();
-        ForEachField<V>([&](const auto& field) { out[std::string(field.name)] = Write(value.*(field.member)); });
+        ForEachField<V>([&](const auto& field) {
+            if constexpr (IsOptional<typename std::decay_t<decltype(field)>::Type>::value)
+                if (!(value.*(field.member))) return;
+            out[std::string(field.name)] = Write(value.*(field.member));
+        });
         return out;
     } else {
         static_assert(sizeof(V) == 0, "no JSON mapping for this field type");
