@@ -12,6 +12,7 @@
 #include "framework/serialization/serializers/collider_records.h"
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
+#include "tools/content/block_markers.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
 #include "tools/content/stored_values.h"
@@ -209,7 +210,7 @@ int LayerOf(SourceFields& f, const std::string& key, const std::string& fallback
     return layer;
 }
 
-json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
+json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, bool track) {
     const std::string name = f.String("name");
     const std::string roadModel = f.String("roadModel", "road"),
                       groundModel = f.String("groundModel", "ground");
@@ -259,7 +260,7 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
     Placed cursor;
     float length = 0;
     std::vector<Vector3> navigation;
-    for (SourceFields& r : f.List("road")) {
+    for (SourceFields& r : f.Has("road") ? f.List("road") : std::vector<SourceFields>{}) {
         std::string mesh;
         const PieceInfo& info = FindPiece(models, r, roadModel, mesh);
         if (!info.road)
@@ -275,8 +276,6 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
         length += info.road->exit.length;
         cursor = {Place(cursor, info.road->exit.position), cursor.yaw + info.road->exit.yaw};
     }
-    if (navigation.empty())
-        f.Fail("road", "a block needs at least one road piece");
     if (f.Has("ground"))
         for (SourceFields& g : f.List("ground")) {
             std::string mesh;
@@ -308,8 +307,29 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
             {{navigationIndex, static_cast<int>(i)},
              {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], 0, 0)}}});
 
-    // Size: the exit offset and the length along the track, unless the source says otherwise.
-    Engine::Vector4 size{cursor.position.x, cursor.position.y, cursor.position.z, length};
+    // The game's markers: the block info with its lines, a turning block's exit, block entities.
+    BlockShape shape;
+    shape.track = track;
+    shape.centre = navigation;
+    shape.exitPosition = cursor.position;
+    shape.exitYaw = cursor.yaw;
+    shape.navigationIndex = navigationIndex;
+    shape.nextChild = child;
+    shape.models = &models;
+    BlockMarkers markers = ReadBlockMarkers(f, shape);
+    // A track block is driven on; a roadside piece (no marker) has no road and gives its size.
+    if (navigation.empty() && !markers.root.empty())
+        f.Fail("road", "a block needs at least one road piece");
+    if (navigation.empty() && !f.Has("size"))
+        f.Fail("size", "a block without road gives its size [x, y, z, w] (z: the step to the next one)");
+    for (auto& c : markers.root) elements.front().components.push_back(std::move(c));
+    for (MarkerElement& e : markers.children)
+        elements.push_back({std::move(e.path), std::move(e.components)});
+
+    // Size: the exit offset and the length along the track, unless the source says otherwise. A
+    // turning block stores the magnitude of its sideways exit: the track's turn gives the side.
+    Engine::Vector4 size{markers.rotary ? std::fabs(cursor.position.x) : cursor.position.x, cursor.position.y,
+                         cursor.position.z, length};
     if (f.Has("size")) {
         const std::vector<float> s = f.Floats("size");
         if (s.size() != 4)
@@ -563,7 +583,7 @@ BlockCatalogue BuildBlocks(const std::filesystem::path& contentDir, const ModelC
                 f.Fail("name", "'" + name + "' must be letters, digits, '_', '-' or '.'");
             if (catalogue.count(prefix + name))
                 f.Fail("name", "block " + folder + "/" + name + " is defined twice");
-            const json block = BuildBlock(f, models, config);
+            const json block = BuildBlock(f, models, config, track);
             const json& s = block["size"];
             catalogue[prefix + name] = {
                 folder, {s["x"].get<float>(), s["y"].get<float>(), s["z"].get<float>(), s["w"].get<float>()}};
