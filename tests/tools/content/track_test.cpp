@@ -73,6 +73,7 @@ struct Block {
     Vector3 exit;
     float turn = 0;  // degrees about y at the exit
     float length = 0;
+    float markerTurn = 0;         // the RotaryBlockInfo's turn about y, 0 without one
     std::vector<Vector3> road;    // vertices of the road colliders
     std::vector<Vector3> ground;  // ground tops, three corners a triangle
 };
@@ -89,6 +90,9 @@ Block LoadBlock(const std::string& path, Meshes& meshes) {
     for (const json& e : d.at("maskElementsData")) {
         json transform, collider;
         for (const json& c : e.at("componentsInfo")) {
+            if (c.at("fullComponentName") == "Tolvar.Application.Generation.RotaryBlockInfo")
+                b.markerTurn =
+                    json::parse(c.at("serializedJson").get<std::string>()).at("turn").at("y").get<float>();
             if (c.at("fullComponentName") == "Engine.Transform")
                 transform = json::parse(c.at("serializedJson").get<std::string>());
             if (c.at("fullComponentName") == "Engine.MeshCollider")
@@ -146,6 +150,8 @@ TEST(ContentTrack, EveryBlockEndsWhereTheNextBegins) {
             EXPECT_NE(b.turn, 0.0f) << "exits across but does not turn there";
             EXPECT_NEAR(std::fabs(b.exit.x), b.exit.z, 1e-3f);
         }
+        // The generator turns the track by the marker's turn: it must be the road's.
+        EXPECT_EQ(b.markerTurn, b.turn);
         const Quaternion heading = Quaternion::Euler(0, b.turn, 0);
         for (const Vector3& p : section) {
             EXPECT_TRUE(HasPoint(b.road, p))
