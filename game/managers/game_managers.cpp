@@ -2,6 +2,7 @@
 // (a nested class as "Outer.Inner"). Order here does not matter; the boot sorts by name.
 #include "game/managers/game_managers.h"
 
+#include "game/managers/ad_manager.h"
 #include "game/managers/audio_manager.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/generation_manager.h"
@@ -17,6 +18,7 @@ namespace Tolvar::Application::Managers {
 
 std::span<const ManagerEntry> GameManagers() {
     static const ManagerEntry managers[] = {
+        {"AdManager", &AdManager::Initialize},
         {"AudioManager", &AudioManager::Initialize},
         {"DataManager", &DataManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},

@@ -17,7 +17,6 @@ int Application::ReadJson(const nlohmann::json& document, JsonMode mode, std::st
     if (mode == JsonMode::Strict || !document.is_object())
         return Base::ReadJson(document, mode, source);
     nlohmann::json allowed = nlohmann::json::object();
-    int ignored = 0;
     for (auto it = document.begin(); it != document.end(); ++it) {
         if (IsRemoteParameter(it.key())) {
             allowed[it.key()] = it.value();
@@ -27,7 +26,8 @@ int Application::ReadJson(const nlohmann::json& document, JsonMode mode, std::st
             ++ignored;
         }
     }
-    return Base::ReadJson(allowed, mode, source) + ignored;
+    // Ignored members are no misfit: the rest of the document still applies.
+    return Base::ReadJson(allowed, mode, source);
 }
 
 }  // namespace Tolvar::Application::Settings
