@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/core/log.h"
 
 namespace Tolvar::Application::Settings {
 
@@ -18,15 +17,11 @@ int Application::ReadJson(const nlohmann::json& document, JsonMode mode, std::st
         return Base::ReadJson(document, mode, source);
     nlohmann::json allowed = nlohmann::json::object();
     for (auto it = document.begin(); it != document.end(); ++it) {
-        if (IsRemoteParameter(it.key())) {
+        if (IsRemoteParameter(it.key()))
             allowed[it.key()] = it.value();
-        } else if (HasField<Application>(it.key())) {
-            Engine::Log::Warning(source, ": field '", it.key(),
-                                 "' is not open to remote parameters; ignored");
-            ++ignored;
-        }
     }
-    // Ignored members are no misfit: the rest of the document still applies.
+    // Members naming closed fields are left out silently (the game's settings manager reports
+    // them once per document) and are no misfit: the rest of the document still applies.
     return Base::ReadJson(allowed, mode, source);
 }
 
