@@ -11,6 +11,7 @@
 #include "game/managers/revive_manager.h"
 #include "game/managers/scenarios_manager.h"
 #include "game/managers/schemes_manager.h"
+#include "game/managers/settings_manager.h"
 #include "game/managers/skin_manager.h"
 #include "game/managers/states_manager.h"
 
@@ -27,6 +28,7 @@ std::span<const ManagerEntry> GameManagers() {
         {"ReviveManager", &ReviveManager::Initialize},
         {"ScenariosManager", &ScenariosManager::Initialize},
         {"SchemesManager", &SchemesManager::Initialize},
+        {"SettingsManager", &SettingsManager::Initialize},
         {"SkinManager", &SkinManager::Initialize},
         {"StatesManager", &StatesManager::Initialize},
     };
