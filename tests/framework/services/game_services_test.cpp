@@ -15,6 +15,7 @@
 #include "framework/services/purchases/desktop_settings.h"
 #include "framework/services/purchases/game_services.h"
 #include "framework/services/purchases/game_services_store.h"
+#include "game/boot/game_registration.h"
 #include "services_fixture.h"
 
 using namespace ServicesTest;
@@ -28,6 +29,7 @@ class GameServices : public ServicesWorld {
 protected:
     void SetUp() override {
         ServicesWorld::SetUp();
+        Application::RegisterGame();  // the shipped content names the game's settings classes
         ResetGameServices();
         Desktop::DesktopSettings::UseForTests(&desktop);
         BindNetwork();

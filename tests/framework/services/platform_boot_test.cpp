@@ -20,6 +20,7 @@
 #include "framework/services/desktop_bindings.h"
 #include "framework/services/purchases/game_services.h"
 #include "framework/services/purchases/purchases.h"
+#include "game/boot/game_registration.h"
 
 namespace fs = std::filesystem;
 using namespace Tolvar;
@@ -33,7 +34,10 @@ TEST(PlatformBoot, ServicesAndManagersRunFromTheContent) {
     Desktop::Configure({false, ""});
     {
         Engine::Scene scene;
-        Boot(scene, BootConfig{});
+        static const Initializer game[] = {&Application::RegisterGame};  // the content's classes
+        BootConfig config;
+        config.bindings = game;
+        Boot(scene, config);
         EXPECT_TRUE(Analytics::levelStarted.IsBound() && Analytics::levelFailed.IsBound());
         EXPECT_FALSE(Analytics::levelFinished.IsBound());
         EXPECT_TRUE(Purchases::purchaseProduct.IsBound() && Purchases::restoreProducts.IsBound());

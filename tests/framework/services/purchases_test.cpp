@@ -12,6 +12,7 @@
 #include "framework/services/purchases/desktop_settings.h"
 #include "framework/services/purchases/desktop_store.h"
 #include "framework/services/purchases/purchases.h"
+#include "game/boot/game_registration.h"
 #include "services_fixture.h"
 
 using namespace ServicesTest;
@@ -25,6 +26,7 @@ class LocalStore : public ServicesWorld {
 protected:
     void SetUp() override {
         ServicesWorld::SetUp();
+        Application::RegisterGame();  // the shipped content names the game's settings classes
         Purchases::ResetForTests();
         // The content's configuration validates noads, coins.small and coins.large; this store
         // offers the first two.
