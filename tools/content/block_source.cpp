@@ -210,6 +210,16 @@ int LayerOf(SourceFields& f, const std::string& key, const std::string& fallback
     return layer;
 }
 
+float Within(SourceFields& f, const std::string& key, float lo, float hi, const float* fallback) {
+    const float v = fallback ? f.Float(key, *fallback) : f.Float(key);
+    if (!(v >= lo && v <= hi))
+        f.Fail(key, "must be between " + json(lo).dump() + " and " + json(hi).dump());
+    return v;
+}
+float Within(SourceFields& f, const std::string& key, float fallback, float lo, float hi) {
+    return Within(f, key, lo, hi, &fallback);
+}
+
 json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, bool track) {
     const std::string name = f.String("name");
     const std::string roadModel = f.String("roadModel", "road"),
@@ -257,22 +267,35 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     };
 
     // Road pieces chain: each starts where the previous one exits, unless placed explicitly.
+    // A gap left between pieces (a jump) counts towards the block's length along the track.
     Placed cursor;
     float length = 0;
     std::vector<Vector3> navigation;
-    for (SourceFields& r : f.Has("road") ? f.List("road") : std::vector<SourceFields>{}) {
+    const std::vector<SourceFields> roads = f.Has("road") ? f.List("road") : std::vector<SourceFields>{};
+    if (roads.empty() && (track || f.Has("road")))
+        f.Fail("road", "needs at least one road piece (track blocks always have a road)");
+    for (SourceFields r : roads) {
         std::string mesh;
         const PieceInfo& info = FindPiece(models, r, roadModel, mesh);
         if (!info.road)
-            r.Fail("piece", mesh + " is not a road piece (straight, turn or ramp)");
-        if (r.Has("position"))
-            cursor.position = r.Vector("position");
+            r.Fail("piece",
+                   mesh + " is not a road piece (straight, turn, ramp, slope, hill, sbend or narrow)");
+        if (r.Has("position")) {
+            const Vector3 at = r.Vector("position");
+            length += std::hypot(at.x - cursor.position.x, at.z - cursor.position.z);
+            cursor.position = at;
+        }
         cursor.yaw = r.Float("yaw", cursor.yaw);
+        // A piece may carry more or fewer points than the block's default (none: a run-up behind
+        // the start line).
+        const int points = r.Int("navigation", navigationPerPiece);
+        if (points < 0 || points > 32)
+            r.Fail("navigation", "must be between 0 and 32");
         r.Finish();
         meshElement(mesh.substr(mesh.rfind('%') + 1), mesh, roadMaterial, cursor,
                     Engine::Layers::NameToLayer("Road"), "mesh", info);
-        for (int i = 0; i < navigationPerPiece; ++i)
-            navigation.push_back(Place(cursor, CentreLine(*info.road, (i + 0.5f) / navigationPerPiece)));
+        for (int i = 0; i < points; ++i)
+            navigation.push_back(Place(cursor, CentreLine(*info.road, (i + 0.5f) / points)));
         length += info.road->exit.length;
         cursor = {Place(cursor, info.road->exit.position), cursor.yaw + info.road->exit.yaw};
     }
@@ -299,13 +322,63 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             p.Finish();
             meshElement(objectName, mesh, material, at, layer, collider, it->second);
         }
-    // Navigation points: empty objects under one "navigation" parent, in driving order.
-    const int navigationIndex = child++;
-    elements.push_back({{navigationIndex}, {{"Engine.Transform", TransformValues("navigation", {}, 0, 0)}}});
-    for (size_t i = 0; i < navigation.size(); ++i)
+    // Loose pieces (a cargo load): each its own rigid body with a box or sphere from its bounds.
+    if (f.Has("bodies"))
+        for (SourceFields& p : f.List("bodies")) {
+            const std::string mesh = p.String("mesh");
+            const auto it = models.find(mesh);
+            if (it == models.end())
+                p.Fail("mesh", "no piece " + mesh + " among the models built from content/models");
+            const std::string objectName = p.String("name", mesh.substr(mesh.rfind('%') + 1));
+            const Placed at{p.Vector("position", {}), p.Float("yaw", 0)};
+            const std::string shape = p.Choice("collider", {"box", "sphere"}, "box");
+            const std::string material = p.String("material", "Materials/Props");
+            if (!OutputFolder::IsSafeRelativePath(material))
+                p.Fail("material", "'" + material + "' must be a resource path such as \"Materials/Props\"");
+            const int layer = LayerOf(p, "layer", "Default");
+            const float mass = Within(p, "mass", 10, 0.1f, 5000);
+            p.Finish();
+            const Engine::Bounds& bounds = it->second.bounds;
+            const json collider =
+                shape == "box"
+                    ? BoxColliderValues(objectName, bounds)
+                    : ColliderValues<SphereColliderRecord>(objectName)
+                          .Set(&SphereColliderRecord::center, TidyVector(bounds.center))
+                          .Set(&SphereColliderRecord::radius,
+                               TidyFloat(std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z})))
+                          .ToJson();
+            using B = RigidbodyRecord;
+            const json body = StoredValues<B>()
+                                  .Set(&B::mass, TidyFloat(mass))
+                                  .Set(&B::drag, 0.05f)
+                                  .Set(&B::angularDrag, 0.3f)
+                                  .Set(&B::useGravity, true)
+                                  .Set(&B::isKinematic, false)
+                                  .Set(&B::collisionDetectionMode, 1)  // continuous
+                                  .Set(&B::interpolation, 1)           // interpolated
+                                  .Set(&B::tag, "Untagged")
+                                  .Set(&B::name, objectName)
+                                  .ToJson();
+            elements.push_back(
+                {{child++},
+                 {{"Engine.Transform", TransformValues(objectName, at.position, at.yaw, layer)},
+                  {"Engine.MeshFilter", MeshFilterValues(mesh, objectName)},
+                  {"Engine.MeshRenderer", MeshRendererValues(material)},
+                  {shape == "box" ? "Engine.BoxCollider" : "Engine.SphereCollider", collider},
+                  {"Engine.Rigidbody", body}}});
+        }
+    // Navigation points: empty objects under one "navigation" parent, in driving order. Scenery
+    // (trees, rocks, cargo) has no road and so none.
+    int navigationIndex = -1;
+    if (!navigation.empty()) {
+        navigationIndex = child++;
         elements.push_back(
-            {{navigationIndex, static_cast<int>(i)},
-             {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], 0, 0)}}});
+            {{navigationIndex}, {{"Engine.Transform", TransformValues("navigation", {}, 0, 0)}}});
+        for (size_t i = 0; i < navigation.size(); ++i)
+            elements.push_back(
+                {{navigationIndex, static_cast<int>(i)},
+                 {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], 0, 0)}}});
+    }
 
     // The game's markers: the block info with its lines, a turning block's exit, block entities.
     BlockShape shape;
@@ -390,16 +463,6 @@ void ReadCurve(SourceFields& car, const std::string& key, const Curve& curve, St
         .Set(curve.asymptoteSlip, asymptoteSlip)
         .Set(curve.asymptoteValue, asymptoteValue)
         .Set(curve.stiffness, stiffness);
-}
-
-float Within(SourceFields& f, const std::string& key, float lo, float hi, const float* fallback) {
-    const float v = fallback ? f.Float(key, *fallback) : f.Float(key);
-    if (!(v >= lo && v <= hi))
-        f.Fail(key, "must be between " + json(lo).dump() + " and " + json(hi).dump());
-    return v;
-}
-float Within(SourceFields& f, const std::string& key, float fallback, float lo, float hi) {
-    return Within(f, key, lo, hi, &fallback);
 }
 
 // A car: the body (collider, rigid body, mesh) on the root, and four wheel colliders mounted so
@@ -530,10 +593,21 @@ void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& mo
         const std::string name = f.String("name");
         if (!OutputFolder::IsSafeName(name) || name.find('.') != std::string::npos)
             f.Fail("name", "'" + name + "' must be letters, digits, '_' or '-'");
-        if (!names.insert(name).second)
-            f.Fail("name", "car " + name + " is defined twice");
+        // The player's cars by default; bots, police, monster trucks and show cars have sets of
+        // their own, and one car may stand in several.
+        const std::vector<std::string> folders =
+            f.IsList("folder") ? f.Strings("folder") : std::vector<std::string>{f.String("folder", "Cars")};
+        if (folders.empty())
+            f.Fail("folder", "name at least one folder under Data");
+        for (const std::string& folder : folders) {
+            if (!OutputFolder::IsSafeName(folder))
+                f.Fail("folder", "'" + folder + "' must be one folder name under Data");
+            if (!names.insert(folder + "/" + name).second)
+                f.Fail("name", "car " + folder + "/" + name + " is defined twice");
+        }
         const json car = BuildCar(f, models, config);
-        out.Write("Data/Cars/" + name + ".json", car.dump(1) + "\n");
+        for (const std::string& folder : folders)
+            out.Write("Data/" + folder + "/" + name + ".json", car.dump(1) + "\n");
     }
     root.Finish();
 }

@@ -226,7 +226,8 @@ TEST_F(Track, RocksSkipTheRoadAndAreReleasedWhereANewRoadCrossesThem) {
     float z = 0;
     for (int i = 0; i < rocks().currentBlockIndex; ++i) {
         steps.insert(static_cast<int>(std::lround(z)));
-        z += DataManager::GetData("rocks")[static_cast<size_t>(i) % 3]->size.z;
+        const auto& set = DataManager::GetData("rocks");
+        z += set[static_cast<size_t>(i) % set.size()]->size.z;
     }
     EXPECT_LT(laidRocks.size(), steps.size()) << "some rocks were skipped";
     for (PoolableBlock* rock : laidRocks) {
