@@ -11,6 +11,8 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/resources/image_codec.h"
+#include "game/generation/level_data.h"
+#include "game/managers/data_manager.h"
 #include "tools/level_map/level_map.h"
 
 using namespace Tolvar::Tools;
@@ -30,6 +32,11 @@ int BadgePixels(const Engine::Texture& t) {
     return n;
 }
 
+// The stored block count of level i of the level set.
+size_t Blocks(size_t i) {
+    return Tolvar::Application::Managers::DataManager::GetLevelsData().at(i)->data.size();
+}
+
 }  // namespace
 
 TEST(LevelMap, LaysTheLevelAsTheGameDoesAndNumbersItsBlocks) {
@@ -41,22 +48,32 @@ TEST(LevelMap, LaysTheLevelAsTheGameDoesAndNumbersItsBlocks) {
     Engine::RenderSystem renderer;
     ASSERT_TRUE(renderer.Initialize(platform.HasGL()));
     const auto levels = map.Levels();
-    ASSERT_GE(levels.size(), 3u);
+    ASSERT_GE(levels.size(), 2u);
 
-    map.Lay("2");
-    EXPECT_EQ(map.Laid(), levels[2]);
-    EXPECT_EQ(map.BlockCount(), 9u);
-    Engine::Texture small, big;
-    ASSERT_TRUE(map.Render(renderer, 320, 320, small));
-    EXPECT_EQ(small.width, 320);
-    map.Lay("Levels/0/000-tutorial");
-    EXPECT_EQ(map.BlockCount(), 4u);
-    ASSERT_TRUE(map.Render(renderer, 320, 320, big));
-    EXPECT_GT(BadgePixels(small), BadgePixels(big)) << "nine numbers take more room than four";
-    EXPECT_GT(BadgePixels(big), 0);
+    // The longest and the shortest level: more numbers take more room.
+    size_t longest = 0, shortest = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const size_t n = Blocks(i);
+        if (n > Blocks(longest))
+            longest = i;
+        if (n < Blocks(shortest))
+            shortest = i;
+    }
+    ASSERT_GT(Blocks(longest), Blocks(shortest));
+    map.Lay(std::to_string(longest));
+    EXPECT_EQ(map.Laid(), levels[longest]);
+    EXPECT_EQ(map.BlockCount(), Blocks(longest)) << "every block of the level is laid";
+    Engine::Texture many, few;
+    ASSERT_TRUE(map.Render(renderer, 320, 320, many));
+    EXPECT_EQ(many.width, 320);
+    map.Lay(levels[shortest]);
+    EXPECT_EQ(map.BlockCount(), Blocks(shortest));
+    ASSERT_TRUE(map.Render(renderer, 320, 320, few));
+    EXPECT_GT(BadgePixels(many), BadgePixels(few)) << "more numbers take more room";
+    EXPECT_GT(BadgePixels(few), 0);
 
     EXPECT_THROW(map.Lay("Levels/0/999"), MapError);
-    EXPECT_THROW(map.Lay("40"), MapError);
+    EXPECT_THROW(map.Lay(std::to_string(levels.size())), MapError);
 }
 
 TEST(LevelMap, CommandLineWritesASheetAndNamesABadLevel) {
