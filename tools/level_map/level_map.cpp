@@ -203,7 +203,9 @@ bool LevelMap::Render(Engine::RenderSystem& renderer, int width, int height, Eng
     Engine::Screen::SetSize(width, height);
     Engine::DrawList2D list;
     Engine::Font& font = LabelFont();
-    const float badge = std::max(14.0f, height / 34.0f);
+    // A number about a third of a short block long, and never smaller than text stays readable.
+    const float pixelsPerMetre = mapHeight / (2 * camera->orthographicSize);
+    const float badge = std::max(7.0f, std::min(height / 34.0f, 3.5f * pixelsPerMetre));
     for (size_t i = 0; i < LaidBlocks().size(); ++i) {
         const Vector3 s = camera->WorldToScreenPoint(LabelPoint(LaidBlocks()[i]));
         const Engine::Rect box{s.x - badge, s.y - badge * 0.7f, badge * 2, badge * 1.4f};
@@ -212,7 +214,9 @@ bool LevelMap::Render(Engine::RenderSystem& renderer, int width, int height, Eng
     }
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     AddPanel(list, {0, h - title, w, static_cast<float>(title)}, kPaper);
-    AddText(list, font, laid, {8, h - title, w - 16, static_cast<float>(title)}, title * 0.55f,
+    // A narrow picture (a sheet's tile) names the level without its folder.
+    const std::string name = width < 480 ? laid.substr(laid.rfind('/') + 1) : laid;
+    AddText(list, font, name, {8, h - title, w - 16, static_cast<float>(title)}, title * 0.55f,
             Engine::TextAnchor::MiddleLeft, kInk);
     AddText(list, font,
             std::to_string(LaidBlocks().size()) + " blocks, " + std::to_string(std::lround(length)) + " m",
