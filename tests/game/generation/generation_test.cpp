@@ -83,8 +83,8 @@ protected:
         auto level = std::make_unique<LevelData>();
         level->data = std::move(blocks);
         level->SetPath("Levels/test");
-        level->CalculateDistance(true);
         level->Prepare();
+        level->CalculateDistance(true);
         DataManager::currentLevelData = level.get();
         levels.push_back(std::move(level));
         StatesManager::ChangeState(state, true);

@@ -242,3 +242,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"no_template", "", "", "Prefabs/Blocks/block.prefab",
                    "no template of Tolvar.PoolableBlock"}),
     [](const ::testing::TestParamInfo<BadContent>& info) { return std::string(info.param.name); });
+
+TEST_F(Catalogue, NothingLoadsWhileRunningAndAnUnknownScenarioHasNoParts) {
+    auto message = [](auto&& load) {
+        try {
+            load();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    for (const std::string& what :
+         {message([] { DataManager::LoadData(); }), message([] { DataManager::LoadLevels(); })}) {
+        EXPECT_NE(what.find("Please do not load data while the application is running."), std::string::npos)
+            << what;
+        EXPECT_NE(what.find("Make sure you use the methods correctly."), std::string::npos) << what;
+    }
+    DataManager::isLevelsUpdateRequired = true;
+    EXPECT_NO_THROW(DataManager::LoadLevels()) << "remote parameters asked for it";
+    EXPECT_FALSE(DataManager::isLevelsUpdateRequired);
+    Managers::ScenariosManager::currentScenarioType = ScenarioType::None;
+    EXPECT_EQ(message([] { DataManager::GetCurrentScenarioLevels(); }),
+              "There is no data for unknown scenario type.");
+}
