@@ -44,10 +44,8 @@ using Converter = std::function<std::string(const std::filesystem::path&, const 
 
 const std::map<std::string, Converter>& Kinds() {
     static const std::map<std::string, Converter> kinds = {
-        {"analytics", &Convert<AnalyticsCatalogue>},
-        {"backend", &Convert<Api::BackendSettings>},
-        {"desktop", &Convert<Desktop::DesktopSettings>},
-        {"present", &Convert<Managers::PresentData>},
+        {"analytics", &Convert<AnalyticsCatalogue>},     {"backend", &Convert<Api::BackendSettings>},
+        {"desktop", &Convert<Desktop::DesktopSettings>}, {"present", &Convert<Managers::PresentData>},
         {"rewards", &Convert<Managers::RewardsData>},
     };
     return kinds;
