@@ -59,7 +59,7 @@ void Analytics::SendEventWithParameter(std::string_view id, std::string_view par
     SendEvent(GetEventWithParameter(id, parameter, std::move(value)));
 }
 
-const std::vector<AnalyticsEvent>& Analytics::Events() {
+const std::vector<AnalyticsEvent>& Analytics::GetEvents() {
     Initialize();
     return events;
 }

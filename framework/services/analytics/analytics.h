@@ -41,7 +41,7 @@ public:
     static void SendEvent(std::string_view id);
     // Sets the parameter first: an unknown parameter fails before anything is raised.
     static void SendEventWithParameter(std::string_view id, std::string_view parameter, AnalyticsValue value);
-    static const std::vector<AnalyticsEvent>& Events();
+    static const std::vector<AnalyticsEvent>& GetEvents();
 
     static void OnLevelStarted(int level);
     static void OnLevelFinished(int level);
