@@ -1,13 +1,14 @@
 #include "game/boot/boot.h"
 
 #include "framework/director/startup.h"
+#include "game/boot/game_registration.h"
 #include "game/managers/game_managers.h"
 #include "game/serialization/game_serializers.h"
 
 namespace Tolvar::Application {
 
 void Boot(Engine::Scene& scene) {
-    static const Initializer bindings[] = {&RegisterGameSerializers};
+    static const Initializer bindings[] = {&RegisterGameSerializers, &RegisterGame};
     BootConfig config;
     config.bindings = bindings;
     config.gameManagers = Managers::GameManagers();
