@@ -5,11 +5,19 @@
 #include "game/serialization/game_serializers.h"
 
 #include "framework/serialization/serializers_manager.h"
+#include "game/serialization/car_serializers.h"
 
 namespace Tolvar::Application {
 
 void RegisterGameSerializers() {
     SerializersManager::Initialize();  // the engine kinds' first, so a clash of keys fails here
+    RegisterCarKinds();
+    SerializersManager::Register<CarCabrioletSerializer>("CarCabrioletSerializer");
+    SerializersManager::Register<CarPoliceSerializer>("CarPoliceSerializer");
+    SerializersManager::Register<CarSerializer>("CarSerializer");
+    SerializersManager::Register<ShaftSerializer>("ShaftSerializer");
+    SerializersManager::Register<TeredTrailRendererSerializer>("TeredTrailRendererSerializer");
+    SerializersManager::Register<WheelSerializer>("WheelSerializer");
 }
 
 }  // namespace Tolvar::Application
