@@ -3,12 +3,12 @@
 #include "framework/settings/data_asset.h"
 #include "game/generation/level_data.h"
 #include "game/managers/settings_manager.h"
-#include "game/serialization/block_marker_serializers.h"
+#include "game/serialization/game_serializers.h"
 
 namespace Tolvar::Application {
 
 void RegisterGame() {
-    Serialization::RegisterBlockMarkers();
+    RegisterGameSerializers();
     DataAssets::Register<Generation::PartData>();
     DataAssets::Register<Generation::LevelData>();
     Managers::SettingsManager::RegisterAssets();
