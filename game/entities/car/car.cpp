@@ -79,6 +79,8 @@ void Car::OnCreate() {
               Engine::Layers::NameToLayer(layerScenarioName), Engine::Layers::NameToLayer(layerGroundName),
               Engine::Layers::NameToLayer(layerRoadName),     Engine::Layers::NameToLayer(layerBarierName)};
 
+    tuning = nullptr;
+    Tuning();  // looked up now, not in the middle of a drive
     SetSound(soundFile);
     SetSettings(settingsFile);
     SetDefaultMaxSpeed();

@@ -40,6 +40,7 @@ class BlockInfo;
 }
 
 namespace Tolvar::Application::Settings {
+class Application;
 class CarAudio;
 class CarSettings;
 }  // namespace Tolvar::Application::Settings
@@ -371,6 +372,9 @@ protected:
 
 private:
     void ApplyVelocityChange(Engine::Vector3 delta);
+    // The game's tuning asset (sand and ice grip, scenario timing), found at creation.
+    const Settings::Application& Tuning();
+    const Settings::Application* tuning = nullptr;
     void KillEngineSequences();
     // Layer numbers of the names above, resolved at creation.
     struct LayerNumbers {

@@ -26,15 +26,17 @@ namespace Tolvar::Application::Entities {
 
 namespace {
 
-const Settings::Application& Tuning() {
-    return ::Tolvar::Managers::SettingsManager::GetSettings<Settings::Application>();
-}
-
 int LayerOf(const Engine::Collider& collider) {
     return collider.Object().Layer();
 }
 
 }  // namespace
+
+const Settings::Application& Car::Tuning() {
+    if (!tuning)
+        tuning = &::Tolvar::Managers::SettingsManager::GetSettings<Settings::Application>();
+    return *tuning;
+}
 
 // Triggers ---------------------------------------------------------------------------------------
 

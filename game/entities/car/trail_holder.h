@@ -24,8 +24,11 @@ namespace Tolvar::Application::Entities {
 class TrailHolder : public Element, public IPoolable {
 public:
     static constexpr float halfWidth = 0.2f;
-    // Points a fresh mesh has room for before it first grows.
-    static constexpr int reservedPoints = 64;
+    // Points a fresh mesh has room for before it first grows: a stop from 25 m/s at the usual
+    // braking rates lays about 125.
+    static constexpr int reservedPoints = 128;
+    // Four segments per stop at speed (one per braking wheel); a level has a few dozen stops.
+    static constexpr int poolStartElementsCount = 48;
 
     TrailHolder();
     ~TrailHolder() override;
@@ -42,7 +45,7 @@ public:
     void Awake() override;
     // Each hand-out from the pool starts an empty segment.
     void OnCreate() override;
-    int GetPoolStartElementsCount() override { return 8; }
+    int GetPoolStartElementsCount() override { return poolStartElementsCount; }
 
     // Appends the pair of `position` (world space) with `tangent` and `color`.
     virtual void AddPoints(Engine::Vector3 position, Engine::Vector3 tangent, Engine::Color color);
