@@ -6,6 +6,7 @@
 
 #include "engine/core/quaternion.h"
 #include "framework/serialization/serialized_block_data.h"
+#include "game/entities/car/car.h"
 #include "game/generation/generators.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/player_manager.h"
@@ -46,13 +47,13 @@ void Controller::Generate() {
 }
 
 bool Controller::IsCanGenerate() {
-    const Managers::TrackRider* player = Managers::PlayerManager::player;
-    if (!player)
+    const Entities::Car* car = Managers::PlayerManager::GetPlayerCar();
+    if (!car)
         return false;
     const float distance = GetGenerationDistance();
     if (Managers::LevelsManager::GetLevelLengthProgress() + distance > currentGenerationDistance)
         return true;
-    return Vector3::Distance(player->GetPosition(), currentGenerationPosition) < distance;
+    return Vector3::Distance(car->GetPosition(), currentGenerationPosition) < distance;
 }
 
 void Controller::Reset() {

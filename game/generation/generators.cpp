@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
+#include "game/entities/car/car.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/generation/controller.h"
@@ -58,10 +59,10 @@ void Generator::Release(size_t i) {
 }
 
 void Generator::ClearPassedElements() {
-    const Managers::TrackRider* car = PlayerManager::GetPlayerCar();
+    const Entities::Car* car = PlayerManager::GetPlayerCar();
     if (!car)
         return;
-    const float carZ = car->GetCarPosition().z;
+    const float carZ = car->GetPosition().z;
     const float distance = controller.GetCleaningDistance();
     for (size_t i = elements.size(); i-- > 0;) {
         PoolableBlock& rock = *elements[i];
@@ -89,11 +90,11 @@ void BlocksGenerator::Generate() {
 }
 
 void BlocksGenerator::ClearPassedElements() {
-    const Managers::TrackRider* car = PlayerManager::GetPlayerCar();
-    const BlockInfo* ground = car ? car->GetCurrentGroundElement() : nullptr;
+    const Entities::Car* car = PlayerManager::GetPlayerCar();
+    const BlockInfo* ground = car ? car->currentGroundElement : nullptr;
     if (!ground)
         return;
-    if (Vector3::Distance(car->GetCarPosition(), blockEndPoint) <= controller.GetCleaningDistance())
+    if (Vector3::Distance(car->GetPosition(), blockEndPoint) <= controller.GetCleaningDistance())
         return;
     for (size_t i = elements.size(); i-- > 0;) {
         const BlockInfo* info = InfoOf(*elements[i]);
@@ -103,8 +104,8 @@ void BlocksGenerator::ClearPassedElements() {
 }
 
 void BlocksGenerator::OnPlayerChangedCurrentBlock() {
-    const Managers::TrackRider* car = PlayerManager::GetPlayerCar();
-    if (const BlockInfo* previous = car ? car->GetPreviousGroundElement() : nullptr)
+    const Entities::Car* car = PlayerManager::GetPlayerCar();
+    if (const BlockInfo* previous = car ? car->previousGroundElement : nullptr)
         blockEndPoint = Managers::LevelsManager::GetBlockEndPoint(*previous);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/serialization/poolable_block.h"
+#include "game/entities/car/car.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/generation/level_data.h"
@@ -27,6 +28,7 @@ void LevelsManager::Initialize() {
         Events::FinishState += &OnFinishState;
         Events::Update += &OnUpdate;
         Events::PlayerChangedCurrentBlock += &OnPlayerChangedCurrentBlock;
+        SubscribeAttempt();
     });
 }
 
@@ -127,10 +129,10 @@ void LevelsManager::OnFinishState() {
 }
 
 void LevelsManager::UpdateProgressOnCurrentBlock() {
-    const TrackRider* car = PlayerManager::GetPlayerCar();
+    const Entities::Car* car = PlayerManager::GetPlayerCar();
     if (!car || currentBlockLength <= 0)
         return;
-    const float d = Engine::Vector3::Distance(car->GetCarPosition(), blockEndPoint);
+    const float d = Engine::Vector3::Distance(car->GetPosition(), blockEndPoint);
     progressOnCurrentBlock = currentBlockLength * (1 - d / currentBlockLength);
 }
 
@@ -147,8 +149,8 @@ void LevelsManager::OnUpdate() {
 }
 
 void LevelsManager::OnPlayerChangedCurrentBlock() {
-    const TrackRider* car = PlayerManager::GetPlayerCar();
-    const Generation::BlockInfo* block = car ? car->GetCurrentGroundElement() : nullptr;
+    const Entities::Car* car = PlayerManager::GetPlayerCar();
+    const Generation::BlockInfo* block = car ? car->currentGroundElement : nullptr;
     if (!block || block->blockIndex <= currentBlockIndex)
         return;
     currentBlockIndex = block->blockIndex;
