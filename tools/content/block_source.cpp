@@ -12,6 +12,7 @@
 #include "framework/serialization/serializers/collider_records.h"
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
+#include "tools/content/block_markers.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
 #include "tools/content/stored_values.h"
@@ -368,8 +369,9 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         }
     // Navigation points: empty objects under one "navigation" parent, in driving order. Scenery
     // (trees, rocks, cargo) has no road and so none.
+    int navigationIndex = -1;
     if (!navigation.empty()) {
-        const int navigationIndex = child++;
+        navigationIndex = child++;
         elements.push_back(
             {{navigationIndex}, {{"Engine.Transform", TransformValues("navigation", {}, 0, 0)}}});
         for (size_t i = 0; i < navigation.size(); ++i)
@@ -377,6 +379,20 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                 {{navigationIndex, static_cast<int>(i)},
                  {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], 0, 0)}}});
     }
+
+    // The game's markers: the block info with its lines, a turning block's exit, block entities.
+    BlockShape shape;
+    shape.track = track;
+    shape.centre = navigation;
+    shape.exitPosition = cursor.position;
+    shape.exitYaw = cursor.yaw;
+    shape.navigationIndex = navigationIndex;
+    shape.nextChild = child;
+    shape.models = &models;
+    BlockMarkers markers = ReadBlockMarkers(f, shape);
+    for (auto& c : markers.root) elements.front().components.push_back(std::move(c));
+    for (MarkerElement& e : markers.children)
+        elements.push_back({std::move(e.path), std::move(e.components)});
 
     // Size: the exit offset and the length along the track, unless the source says otherwise.
     // The offset across is unsigned: the generator takes the side from the block's turn.
