@@ -31,6 +31,7 @@ Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene
     Events::PlayerCollisionWithGround += {this, &Player::OnCollisionWithGround};
     Events::PlayerCollisionWithRoad += {this, &Player::OnCollisionWithRoad};
     Events::PlayerCollisionWithCar += {this, &Player::OnCollisionWithCar};
+    Events::CoinCollected += {this, &Player::OnCoinCollected};
 }
 
 Player::~Player() {
@@ -40,6 +41,7 @@ Player::~Player() {
     Events::PlayerCollisionWithGround -= {this, &Player::OnCollisionWithGround};
     Events::PlayerCollisionWithRoad -= {this, &Player::OnCollisionWithRoad};
     Events::PlayerCollisionWithCar -= {this, &Player::OnCollisionWithCar};
+    Events::CoinCollected -= {this, &Player::OnCoinCollected};
 }
 
 // What the player sees end an attempt ------------------------------------------------------------
@@ -48,6 +50,7 @@ void Player::OnLevelStarted(int level) {
     attemptRunning = true;
     attemptLevel = level;
     attemptSeconds = 0;
+    attemptCoins = 0;
     crashReason.clear();
     resultWon = false;
 }
@@ -66,6 +69,7 @@ void Player::End() {
     a.level = attemptLevel;
     a.won = resultWon;
     a.seconds = attemptSeconds;
+    a.coins = attemptCoins;
     a.reason = resultWon ? "finish" : (crashReason.empty() ? "fell off the track" : crashReason);
     attempts.push_back(a);
     if (onAttempt)
@@ -82,7 +86,8 @@ std::string Player::ToJson(const Attempt& a) {
         reason += c;
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
-           "\", \"seconds\": " + seconds + ", \"reason\": \"" + reason + "\"}";
+           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) +
+           ", \"reason\": \"" + reason + "\"}";
 }
 
 // The finger -------------------------------------------------------------------------------------
