@@ -1,0 +1,44 @@
+#pragma once
+// Slow motion: tweens the engine's global time scale, and with it the physics step (v x 1/60 s,
+// so at scale 0 the simulation stands still), over unscaled time under the tween id
+// "slowmotion". A new request replaces the running one; a reset restores normal time at once.
+// Scenario stops slow the game to 0.1 and back; the tutorial freezes it over half a second and
+// restores it at once.
+#include <functional>
+#include <string_view>
+
+#include "engine/tween/tween.h"
+#include "framework/director/init_once.h"
+
+namespace Tolvar::Application::Managers {
+
+class SlowmotionManager {
+public:
+    static constexpr std::string_view slowmotionTweenName = "slowmotion";
+    static constexpr float normalFixedDeltaTime = 1.0f / 60.0f;
+    using Callback = std::function<void()>;
+
+    static void Initialize();
+
+    static float scenarioEnterTransitionTime();
+    static float scenarioExitTransitionTime();
+
+    // Raises SlowMotionStarted, then tweens.
+    static void Start(float time, float scale, Callback callback = {});
+    // Tweens, then raises SlowMotionFinished at the end.
+    static void Stop(float time, float scale, Callback callback = {});
+    static Engine::Sequence Tween(float time, float scale, Callback callback = {});
+    // The time scale v and the physics step v / 60 s.
+    static void SetScale(float scale);
+
+    static void OnReset();
+    static void OnScenarioStopStarted() { Start(scenarioEnterTransitionTime(), 0.1f); }
+    static void OnScenarioStopFinished() { Stop(scenarioExitTransitionTime(), 1.0f); }
+    static void OnTutorialTriggerConnected() { Start(0.5f, 0.0f); }
+    static void OnTutorialPlayerStoppedCar() { Stop(0.0f, 1.0f); }
+
+private:
+    static inline InitOnce once;
+};
+
+}  // namespace Tolvar::Application::Managers
