@@ -14,6 +14,9 @@ void SlowmotionManager::Initialize() {
         Events::ScenarioStopFinished += &OnScenarioStopFinished;
         Events::TutorialTriggerConnected += &OnTutorialTriggerConnected;
         Events::TutorialPlayerStoppedCar += &OnTutorialPlayerStoppedCar;
+        // Normal time and the game's physics step from the start (this also readies the tweens'
+        // pools, so the first coins on the track allocate nothing).
+        OnReset();
     });
 }
 

@@ -15,8 +15,12 @@ namespace Tolvar::Application::Managers {
 class SlowmotionManager {
 public:
     static constexpr std::string_view slowmotionTweenName = "slowmotion";
-    static constexpr float normalFixedDeltaTime = 1.0f / 60.0f;
+    static constexpr float normalFixedDeltaTime = 0.02f;
     using Callback = std::function<void()>;
+
+    // Whether scenario stops slow the game. Off until the scenario offer screen decides a stop:
+    // without it a stop slowed to 0.1 would crawl on for minutes of real time.
+    static inline bool slowScenarioStops = false;
 
     static void Initialize();
 
@@ -32,8 +36,14 @@ public:
     static void SetScale(float scale);
 
     static void OnReset();
-    static void OnScenarioStopStarted() { Start(scenarioEnterTransitionTime(), 0.1f); }
-    static void OnScenarioStopFinished() { Stop(scenarioExitTransitionTime(), 1.0f); }
+    static void OnScenarioStopStarted() {
+        if (slowScenarioStops)
+            Start(scenarioEnterTransitionTime(), 0.1f);
+    }
+    static void OnScenarioStopFinished() {
+        if (slowScenarioStops)
+            Stop(scenarioExitTransitionTime(), 1.0f);
+    }
     static void OnTutorialTriggerConnected() { Start(0.5f, 0.0f); }
     static void OnTutorialPlayerStoppedCar() { Stop(0.0f, 1.0f); }
 

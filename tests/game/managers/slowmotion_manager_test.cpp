@@ -94,6 +94,7 @@ TEST_F(Slowmotion, AResetRestoresNormalTimeAtOnce) {
 }
 
 TEST_F(Slowmotion, ScenarioStopsAndTheTutorialUseTheirTimes) {
+    SlowmotionManager::slowScenarioStops = true;
     const struct {
         const char* what;
         void (*raise)();
@@ -110,4 +111,5 @@ TEST_F(Slowmotion, ScenarioStopsAndTheTutorialUseTheirTimes) {
         Advance(c.after);
         ExpectScale(c.scale);
     }
+    SlowmotionManager::slowScenarioStops = false;
 }
