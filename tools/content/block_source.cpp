@@ -392,13 +392,19 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     shape.nextChild = child;
     shape.models = &models;
     BlockMarkers markers = ReadBlockMarkers(f, shape);
+    // A track block is driven on; a roadside piece (no marker) has no road and gives its size.
+    if (navigation.empty() && !markers.root.empty())
+        f.Fail("road", "a block needs at least one road piece");
+    if (navigation.empty() && !f.Has("size"))
+        f.Fail("size", "a block without road gives its size [x, y, z, w] (z: the step to the next one)");
     for (auto& c : markers.root) elements.front().components.push_back(std::move(c));
     for (MarkerElement& e : markers.children)
         elements.push_back({std::move(e.path), std::move(e.components)});
 
-    // Size: the exit offset and the length along the track, unless the source says otherwise.
-    // The offset across is unsigned: the generator takes the side from the block's turn.
-    Engine::Vector4 size{std::fabs(cursor.position.x), cursor.position.y, cursor.position.z, length};
+    // Size: the exit offset and the length along the track, unless the source says otherwise. A
+    // turning block stores the magnitude of its sideways exit: the track's turn gives the side.
+    Engine::Vector4 size{markers.rotary ? std::fabs(cursor.position.x) : cursor.position.x, cursor.position.y,
+                         cursor.position.z, length};
     if (f.Has("size")) {
         const std::vector<float> s = f.Floats("size");
         if (s.size() != 4)
