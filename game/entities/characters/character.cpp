@@ -74,6 +74,11 @@ const SerializedBlockData* Character::GetCarData() {
 }
 
 void Character::CreateCar() {
+    // A car handed over before the first frame (built by a tool or a test) is kept.
+    if (car) {
+        car->SetCharacter(this);
+        return;
+    }
     const SerializedBlockData* data = GetCarData();
     if (!data)
         throw std::runtime_error(Object().Name() + ": no car description to build the driver's car from");

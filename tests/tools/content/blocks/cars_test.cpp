@@ -35,7 +35,7 @@
 #include "game/entities/character.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/car_description.h"
-#include "game/serialization/game_serializers.h"
+#include "game/boot/game_registration.h"
 #include "game/settings/car_settings.h"
 #include "tools/content/content_builder.h"
 
@@ -103,7 +103,7 @@ protected:
         Tolvar::Tools::BuildContent({fs::path(TOLVAR_SOURCE_DIR) / "content", root, true});
         RegisterEngineModules();
         RegisterFramework();
-        Application::RegisterGameSerializers();
+        Application::RegisterGame();  // the content names the game's classes
         Resources::SetRoot(root.string());
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
