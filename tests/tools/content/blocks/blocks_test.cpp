@@ -292,7 +292,8 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
         // Four wheel mounts, then the visual body (it tilts without moving the rigid body); the
         // car's sounds ride along after them.
         ASSERT_GE(car->GetTransform().ChildCount(), 5);
-        ASSERT_NE(car->GetTransform().GetChild(4)->Object().GetComponent<Engine::MeshFilter>()->sharedMesh, nullptr);
+        ASSERT_NE(car->GetTransform().GetChild(4)->Object().GetComponent<Engine::MeshFilter>()->sharedMesh,
+                  nullptr);
         for (int i = 0; i < 4; ++i) {
             Engine::SceneObject& mount = car->GetTransform().GetChild(i)->Object();
             auto* wheel = mount.GetComponent<Engine::WheelCollider>();
