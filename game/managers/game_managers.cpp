@@ -11,10 +11,12 @@
 #include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/pipelines_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
 #include "game/managers/scenarios_manager.h"
 #include "game/managers/schemes_manager.h"
+#include "game/managers/settings_manager.h"
 #include "game/managers/skin_manager.h"
 #include "game/managers/slowmotion_manager.h"
 #include "game/managers/states_manager.h"
@@ -32,10 +34,12 @@ std::span<const ManagerEntry> GameManagers() {
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
+        {"PipelinesManager", &PipelinesManager::Initialize},
         {"PlayerManager", &PlayerManager::Initialize},
         {"ReviveManager", &ReviveManager::Initialize},
         {"ScenariosManager", &ScenariosManager::Initialize},
         {"SchemesManager", &SchemesManager::Initialize},
+        {"SettingsManager", &SettingsManager::Initialize},
         {"SkinManager", &SkinManager::Initialize},
         {"SlowmotionManager", &SlowmotionManager::Initialize},
         {"StatesManager", &StatesManager::Initialize},

@@ -58,6 +58,9 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::CreaterRecord>("Tolvar.Application.Entities.Creater"),
         Kind<Application::NodeRecord>("Tolvar.Application.Entities.Tree"),
         Kind<Application::CarRecord>("Tolvar.Application.Entities.Car"),
+        Kind<Application::CarCabrioletRecord>("Tolvar.Application.Entities.CarCabriolet"),
+        Kind<Application::CarPoliceRecord>("Tolvar.Application.Entities.CarPolice"),
+        Kind<Application::ShaftRecord>("Tolvar.Application.Entities.Shaft"),
         Kind<Application::WheelRecord>("Tolvar.Application.Entities.Wheel"),
         Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
     };

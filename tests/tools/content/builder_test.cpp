@@ -150,6 +150,15 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
          "groups:\n  - {name: Master}\nexposed:\n  - {name: pitch, group: Master, property: speed}\n",
          "exposed[0].property", "not one of"},
         {"cars.yaml", "cars: []\n", "", "serialization.yaml"},
+        // Bytes that are not UTF-8 (a file saved in another encoding) are named where they stand.
+        {"materials/M.yaml",
+         "textures: {_BaseMap: \"Textures/r\xff"
+         "ad\"}\n",
+         "textures._BaseMap", "'Textures/r\\xFFad' holds the byte 0xFF, which is not UTF-8 (line 1)"},
+        {"materials/M.yaml", "shader: Lit\nfloats:\n  \"_Gl\xe9ss\": 0.5\n", "floats", "key '_Gl\\xE9ss'"},
+        {"settings.yaml", "configuration:\n  data: {index: \"com.\xc3\"}\n", "configuration.data.index",
+         "line 2"},
+        {"models/m.yaml", "pieces:\n  - {name: \"A\xed\xa0\x80\", kind: ball}\n", "pieces[0].name", "0xED"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.text);
@@ -201,8 +210,8 @@ TEST(ContentBuilder, BadBlocksNameTheBlockField) {
          "cone}]}\n",
          "blocks[0].bodies[0].collider", "not one of"},
         {"folder: Base\ndataFolder: Rocks\nblocks: []\n", "folder", "exactly one"},
-        {"dataFolder: Rocks\nblocks:\n  - {name: X}\n  - {name: Y, road: []}\n", "blocks[1].road",
-         "at least one"},
+        {"dataFolder: Rocks\nblocks:\n  - {name: X, size: [1, 1, 1, 1]}\n  - {name: Y, road: []}\n",
+         "blocks[1].road", "at least one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
