@@ -31,6 +31,7 @@ public:
     void RenderFrame(Scene& scene, const DrawList2D* overlay, int width, int height, RenderStats& stats);
     void Present(int windowWidth, int windowHeight);
     bool Capture(Texture& out) const;
+    void Finish() const;
     bool ReadRenderTexture(const RenderTexture& target, Texture& out);
     void Release(RenderTexture& target);
 

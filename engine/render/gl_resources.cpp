@@ -245,6 +245,10 @@ void GlBackend::Present(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlBackend::Finish() const {
+    glFinish();
+}
+
 bool GlBackend::Capture(Texture& out) const {
     if (!finalTarget.fbo)
         return false;

@@ -74,6 +74,11 @@ bool RenderSystem::CaptureFrame(Texture& out) const {
     return backend && backend->Capture(out);
 }
 
+void RenderSystem::Finish() const {
+    if (backend)
+        backend->Finish();
+}
+
 bool RenderSystem::SaveScreenshot(const std::string& path) const {
     Texture t;
     if (!CaptureFrame(t)) {

@@ -42,6 +42,8 @@ public:
     // The last frame's pixels (rows bottom to top). False without GL.
     bool CaptureFrame(Texture& out) const;
     bool SaveScreenshot(const std::string& pngPath) const;
+    // Waits until the GPU has finished every frame handed to it (benchmarks time whole frames).
+    void Finish() const;
 
     const RenderStats& Stats() const { return stats; }
     // The renderer in use by the application (set by Initialize), for RenderTexture::ReadPixels.
