@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
             quality = std::atoi(argv[i + 1]);
     }
 
+    const Clock::time_point platformStart = Clock::now();
     Engine::Platform platform;
     Engine::PlatformOptions po;
     po.width = width;
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no GL: %s\n", platform.Error().c_str());
         return 1;
     }
+    const Clock::time_point rendererStart = Clock::now();
     Engine::QualityLevels::SetDefaults();
     Engine::QualityLevels::SetCurrent(quality);
     Engine::Screen::SetSize(width, height);
@@ -101,7 +103,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no renderer: %s\n", renderer.Error().c_str());
         return 1;
     }
+    const Clock::time_point sceneStart = Clock::now();
     FrameBench::LevelLikeScene level(FrameBench::LevelLikeOptions{});
+    const Clock::time_point sceneEnd = Clock::now();
     Engine::DrawList2D hud;
     BuildHud(hud, width, height);
 
@@ -154,8 +158,11 @@ int main(int argc, char** argv) {
     double maxFrame = 0;
     for (double f : frame) maxFrame = std::max(maxFrame, f);
     std::printf("level-like scene %dx%d, quality %d, %d frames\n", width, height, quality, frames);
-    std::printf("  cold start to first frame   %8.1f ms (first frame %.1f ms)\n", coldStartMs,
-                samples.empty() ? 0.0 : samples[0].frameMs);
+    std::printf(
+        "  cold start to first frame   %8.1f ms (GL context %.1f, renderer %.1f, scene %.1f, first frame "
+        "%.1f)\n",
+        coldStartMs, Ms(platformStart, rendererStart), Ms(rendererStart, sceneStart),
+        Ms(sceneStart, sceneEnd), samples.empty() ? 0.0 : samples[0].frameMs);
     std::printf("  draws per frame (all)        %8.1f  (colour %.1f + shadow %.1f; min %d, max %d)\n",
                 draws / n, (draws - shadow) / n, shadow / n, minDraws, maxDraws);
     std::printf("  triangles per frame          %8.0f\n", tris / n);

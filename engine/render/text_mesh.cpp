@@ -6,6 +6,7 @@
 namespace Engine {
 
 TextMesh::TextMesh() {
+    drawKind = RendererKind::Text;
     shadowCastingMode = ShadowCastingMode::Off;
     receiveShadows = false;
     ownMaterial.blend = BlendMode::Alpha;
