@@ -390,23 +390,29 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
         if (!(sun->cullingMask & (1u << r.Object().Layer())))
             continue;
         const GpuMesh& g = Upload(*e.mesh);
-        // Neighbouring opaque sub-meshes are one index range: depth needs no material.
+        // Neighbouring opaque sub-meshes are one index range: depth needs no material, only
+        // whether faces turned away from the light cast too (two-sided casting or materials).
         const Matrix4x4* model = &e.transform->LocalToWorldMatrix();
+        const bool twoSidedCaster = r.shadowCastingMode == ShadowCastingMode::TwoSided;
         uint32_t first = 0, count = 0;
+        bool runTwoSided = false;
         for (size_t s = 0; s <= g.indexCount.size(); ++s) {
             const bool end = s == g.indexCount.size();
             const Material* m = end ? nullptr : r.MaterialAt(s);
             const bool casts = !end && !(m && m->IsTransparent());
-            if (casts && count > 0 && g.firstIndex[s] == first + count) {
+            const bool twoSided = twoSidedCaster || (m && m->doubleSided);
+            if (casts && count > 0 && g.firstIndex[s] == first + count && twoSided == runTwoSided) {
                 count += g.indexCount[s];
                 continue;
             }
             if (count > 0)
-                shadowItems.push_back(
-                    {(static_cast<uint64_t>(g.id) << 40) | (static_cast<uint64_t>(count) << 20) | first, &g,
-                     first, count, model});
+                shadowItems.push_back({static_cast<uint64_t>(runTwoSided) << 63 |
+                                           static_cast<uint64_t>(g.id) << 40 |
+                                           static_cast<uint64_t>(count) << 20 | first,
+                                       &g, first, count, model, runTwoSided});
             first = casts ? g.firstIndex[s] : 0;
             count = casts ? g.indexCount[s] : 0;
+            runTwoSided = twoSided;
         }
     }
     std::sort(shadowItems.begin(), shadowItems.end(),
@@ -418,7 +424,7 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
         const uint32_t first = static_cast<uint32_t>(instances.size());
         const ShadowItem& a = shadowItems[i];
         while (j < shadowItems.size() && shadowItems[j].mesh == a.mesh && shadowItems[j].first == a.first &&
-               shadowItems[j].count == a.count)
+               shadowItems[j].count == a.count && shadowItems[j].twoSided == a.twoSided)
             instances.push_back(*shadowItems[j++].model);
         draws.push_back({i, j, first});
         i = j;
@@ -435,11 +441,11 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
     glUniform3f(depthCameraPos, cp.x, cp.y, cp.z);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f + sun->shadowBias * 20.0f, 4.0f);
-    SetCull(false);
     SetBlend(0);
     UploadInstances();
     for (const Draw& d : draws) {
         const ShadowItem& item = shadowItems[d.begin];
+        SetCull(!item.twoSided);
         BindGeometry(item.mesh->vao, d.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * 4),

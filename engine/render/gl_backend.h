@@ -101,6 +101,7 @@ private:
         const GpuMesh* mesh;
         uint32_t first, count;
         const Matrix4x4* model;
+        bool twoSided;  // faces turned away from the light cast as well
     };
     struct Target {
         uint32_t fbo = 0, color = 0, depth = 0;

@@ -186,5 +186,22 @@ TEST_F(CullingTest, OnlyMovesAndMeshSwapsUpdateTheIndex) {
     EXPECT_EQ(RenderIndex::MeshRendererCount(scene), 200);
 }
 
+// What a renderer draws is found when it goes live and again when its mesh filter comes or goes,
+// whichever of the two was added first.
+TEST_F(CullingTest, RendererFindsAMeshFilterAddedAfterIt) {
+    AddCamera({0, 0, -6}, {0, 0, 0});
+    SceneObject& o = scene.CreateObject("late filter");
+    o.AddComponent<MeshRenderer>().SetSharedMaterial(&AddMaterial(Color::White()));
+    Render();
+    EXPECT_EQ(renderer.Stats().triangles, 0);
+    MeshFilter& filter = o.AddComponent<MeshFilter>();
+    filter.sharedMesh = &BoxMesh();
+    Render();
+    EXPECT_EQ(renderer.Stats().triangles, 12);
+    scene.DestroyImmediate(filter);
+    Render();
+    EXPECT_EQ(renderer.Stats().triangles, 0);
+}
+
 }  // namespace
 }  // namespace Engine::Testing
