@@ -37,7 +37,8 @@ void PrintUsage() {
         "  --size WxH              window size in points (default 540x960)\n"
         "  --resources DIR         the resource folder (default: $TOLVAR_RESOURCE_ROOT, else the build's)\n"
         "  --prefs FILE            the preference store (default: the user's data folder)\n"
-        "  --log FILE              also write the log to FILE\n");
+        "  --log FILE              also write the log to FILE\n"
+        "%s", Desktop::OptionsUsage());
 }
 
 // The folder the game loads from: the option, the environment, then the build's own output.
@@ -110,6 +111,10 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
                 std::fprintf(stderr, "--size needs WxH, e.g. 540x960\n");
                 return false;
             }
+        } else if (const auto taken = Desktop::ParseOption(argc, argv, i, o.services);
+                   taken != Desktop::OptionResult::NotOurs) {
+            if (taken == Desktop::OptionResult::MissingValue)
+                return false;
         } else if (a == "--help" || a == "-h") {
             PrintUsage();
             exitNow = true;
@@ -167,6 +172,7 @@ static int RunGameUnguarded(const GameOptions& options) {
     const EngineShutdownGuard shutdown;  // outlives the scene
     Scene scene;
     AddEngineSystems(scene);
+    Desktop::Configure(options.services);
     Tolvar::Application::Boot(scene);
     // The showcase track when the resource folder has the blocks; the hand-built demo otherwise.
     DemoScene demo;

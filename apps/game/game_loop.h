@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/services/desktop_bindings.h"
+
 namespace Tolvar {
 
 struct GameOptions {
@@ -18,6 +20,7 @@ struct GameOptions {
     std::string resources;  // resource folder (else $TOLVAR_RESOURCE_ROOT, else the build's)
     std::string prefs;      // preference store file (else the user's data folder)
     int width = 540, height = 960;
+    Desktop::Options services;  // --no-adverts, --remote-parameters
 };
 
 // Parses the command line; false (after printing why) on a bad option. Sets `exitNow` for --help.

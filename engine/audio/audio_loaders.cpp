@@ -11,6 +11,7 @@ void RegisterAudioResourceLoaders() {
         {".wav", ".ogg"},
         [](const ResourceFile& file) -> std::unique_ptr<Asset> { return DecodeAudioClip(file.bytes, file.filePath); },
         {}, "AudioClip");
+    Resources::WarnWhenMissing(typeid(AudioClip));
     Resources::RegisterLoader<AudioMixer>(
         {".json"},
         [](const ResourceFile& file) -> std::unique_ptr<Asset> {

@@ -29,6 +29,19 @@ struct WheelFrictionCurve {
     float Evaluate(float slip) const;
 };
 
+// What a new wheel collider starts with. Stored wheel records take their defaults from here, so a
+// wheel built from data and one made in code agree.
+struct WheelColliderDefaults {
+    static constexpr float radius = 0.5f;
+    static constexpr float suspensionDistance = 0.3f;
+    static constexpr JointSpring suspensionSpring{35000.0f, 4500.0f, 0.5f};
+    static constexpr float forceAppPointDistance = 0.0f;
+    static constexpr float mass = 20.0f;
+    static constexpr float wheelDampingRate = 0.25f;
+    static constexpr WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+    static constexpr WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+};
+
 struct WheelHit {
     Collider* collider = nullptr;
     Vector3 point;
@@ -89,17 +102,17 @@ public:
     friend struct PhysicsWorldImpl;
 
     Vector3 center;
-    float radius = 0.5f;
-    float suspensionDistance = 0.3f;
-    JointSpring suspensionSpring{35000.0f, 4500.0f, 0.5f};
-    float forceAppPointDistance = 0.0f;
-    float mass = 20.0f;
-    float wheelDampingRate = 0.25f;
+    float radius = WheelColliderDefaults::radius;
+    float suspensionDistance = WheelColliderDefaults::suspensionDistance;
+    JointSpring suspensionSpring = WheelColliderDefaults::suspensionSpring;
+    float forceAppPointDistance = WheelColliderDefaults::forceAppPointDistance;
+    float mass = WheelColliderDefaults::mass;
+    float wheelDampingRate = WheelColliderDefaults::wheelDampingRate;
     float motorTorque = 0.0f;
     float brakeTorque = 0.0f;
     float steerAngle = 0.0f;
-    WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
-    WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+    WheelFrictionCurve forwardFriction = WheelColliderDefaults::forwardFriction;
+    WheelFrictionCurve sidewaysFriction = WheelColliderDefaults::sidewaysFriction;
 
     // Simulation state.
     bool grounded = false;

@@ -55,11 +55,31 @@ void Load(State& s, const std::string& path) {
     s.opened = true;
     Application::AddListener(s.listener);
     std::vector<PrefRow> rows;
+    // The database logs why a file cannot be used; what it could read is kept either way.
     s.inMemoryOnly = !s.database.Open(path, rows);
-    if (s.inMemoryOnly)
-        Log::Error("Preferences kept in memory only: ", path, " cannot be used");
     for (PrefRow& row : rows)
         s.values[row.key] = Value{row.type, row.intValue, row.floatValue, std::move(row.stringValue)};
+}
+
+// After an outage: the file again, with what it holds taking the place of every value not
+// changed since (the file may know more than could be read while it was unavailable).
+bool Reconnect(State& s) {
+    std::vector<PrefRow> rows;
+    bool fresh = false;
+    if (!s.database.Reconnect(rows, fresh))
+        return false;
+    s.inMemoryOnly = false;
+    if (fresh) {
+        // A new file: everything held in memory has to go into it.
+        for (const auto& [key, value] : s.values) s.dirty.insert(key);
+        return true;
+    }
+    if (s.clearAll)
+        return true;
+    for (PrefRow& row : rows)
+        if (!s.dirty.contains(row.key))
+            s.values[row.key] = Value{row.type, row.intValue, row.floatValue, std::move(row.stringValue)};
+    return true;
 }
 
 State& Opened() {
@@ -168,7 +188,7 @@ bool Prefs::Save() {
     State& s = Opened();
     if (!s.clearAll && s.dirty.empty())
         return true;
-    if (s.inMemoryOnly)
+    if (!s.database.IsOpen() && !Reconnect(s))
         return false;
     std::vector<PrefRow> rows;
     rows.reserve(s.dirty.size());
@@ -185,8 +205,10 @@ bool Prefs::Save() {
         }
         rows.push_back(std::move(row));
     }
-    if (!s.database.Write(s.clearAll, rows))
+    if (!s.database.Write(s.clearAll, rows)) {
+        s.inMemoryOnly = !s.database.IsOpen();
         return false;
+    }
     s.dirty.clear();
     s.clearAll = false;
     return true;

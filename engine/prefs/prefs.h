@@ -7,10 +7,12 @@
 // under "a" read with GetFloat("a", 2.5f) gives 2.5f). Set* of a different type replaces it.
 //
 // The file is opened on first use at DefaultPath() unless Open() chose another one first
-// (the environment variable TOLVAR_PREFS_PATH overrides the default too). A file that SQLite
-// cannot read is renamed to "<file>.corrupt-<timestamp>", the error is logged, and the store
-// starts empty. Storage never throws; when the disk cannot be written the store keeps working
-// in memory and logs an error.
+// (the environment variable TOLVAR_PREFS_PATH overrides the default too). Only a file SQLite
+// calls corrupt (or one holding tables that are not ours) is renamed to
+// "<file>.corrupt-<timestamp>", logged, and replaced by an empty store. A file that cannot be
+// written now (an I/O error, a full disk, a read-only folder) is kept: what can be read is read,
+// the values live in memory, the problem is logged once, and every Save() tries the file again
+// until a write succeeds. Storage never throws.
 //
 // While a store is open, the application pausing or quitting saves it (Application listener).
 //
@@ -30,7 +32,7 @@ public:
     static std::string DefaultPath();
     // The file in use (empty before the first use).
     static const std::string& FilePath();
-    // True when the store could not use its file and lives in memory only.
+    // True while the store cannot write its file and lives in memory (Save() keeps trying).
     static bool InMemoryOnly();
 
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
@@ -45,7 +47,8 @@ public:
     static void DeleteAll();
 
     // Writes every change since the last Save() in one transaction and waits until it is on disk.
-    // Returns false (and logs) when it could not be written; the changes stay pending.
+    // Returns false when it could not be written (logged once per outage); the changes stay
+    // pending and the next Save() tries again, reopening the file if need be.
     static bool Save();
 
     // Saves pending changes and closes the file.

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <limits>
+#include <set>
 
 #include "engine/core/log.h"
 
@@ -56,81 +59,75 @@ bool MoveAside(const std::string& path, std::string& aside) {
     return true;
 }
 
-}  // namespace
+constexpr int kLockWaitMs = 2000;
+constexpr int kNotOurs = -1;
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 
-std::string PrefsDatabase::AsideName(const std::string& path) {
-    const std::string base = path + ".corrupt-" + Timestamp();
-    std::string name = base;
-    std::error_code ec;
-    for (int n = 1; fs::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
-    return name;
-}
-
-bool PrefsDatabase::FileIsBad() const {
-    switch (failure) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-            return false;  // another process holds it, or a passing fault: the file may be fine
-        default:
-            return true;
+// A path as the path part of a "file:" URI.
+std::string UriPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
     }
+    return out;
 }
 
-bool PrefsDatabase::Exec(const char* sql, std::string& error) {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    if (rc == SQLITE_OK)
-        return true;
-    failure = rc & 0xff;
-    error = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    return false;
-}
-
-bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows, std::string& error) {
-    rows.clear();
-    failure = SQLITE_CORRUPT;  // steps that fail without a code of their own count as a bad file
-    if (const int rc = sqlite3_open_v2(
-            file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        rc != SQLITE_OK) {
-        failure = rc & 0xff;
-        error = db ? sqlite3_errmsg(db) : "out of memory";
-        return false;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    // WAL with FULL sync: a commit is on disk when it returns, and survives a killed process.
-    if (!Exec("PRAGMA journal_mode=WAL", error) || !Exec("PRAGMA synchronous=FULL", error))
-        return false;
+// SQLITE_OK with `hasTable` telling whether our table exists; kNotOurs when the file holds
+// other tables but not ours, or ours without its columns; else the failing SQLite code.
+int CheckSchema(sqlite3* db, bool& hasTable, std::string& error) {
+    hasTable = false;
+    bool others = false;
     {
-        Statement check(db, "PRAGMA quick_check");
-        if (!check.Ok()) {
-            failure = sqlite3_errcode(db) & 0xff;
-            error = sqlite3_errmsg(db);
-            return false;
+        Statement tables(db,
+                         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+        if (!tables.Ok())
+            return sqlite3_errcode(db) & 0xff;
+        int rc;
+        while ((rc = sqlite3_step(tables.Get())) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(tables.Get(), 0));
+            (name && std::string(name) == "prefs" ? hasTable : others) = true;
         }
-        if (const int rc = sqlite3_step(check.Get()); rc != SQLITE_ROW) {
-            failure = rc & 0xff;
-            error = sqlite3_errmsg(db);
-            return false;
-        }
-        const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
-        if (!result || std::string(result) != "ok") {
-            error = std::string("integrity check failed: ") + (result ? result : "?");
-            return false;
-        }
+        if (rc != SQLITE_DONE)
+            return rc & 0xff;
     }
-    if (!Exec(
-            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-            error))
-        return false;
+    if (!hasTable) {
+        if (!others)
+            return SQLITE_OK;
+        error = "it holds tables of something else";
+        return kNotOurs;
+    }
+    std::set<std::string> columns;
+    Statement info(db, "PRAGMA table_info(prefs)");
+    if (!info.Ok())
+        return sqlite3_errcode(db) & 0xff;
+    int rc;
+    while ((rc = sqlite3_step(info.Get())) == SQLITE_ROW)
+        if (const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info.Get(), 1)))
+            columns.insert(name);
+    if (rc != SQLITE_DONE)
+        return rc & 0xff;
+    for (const char* column : {"key", "type", "value"})
+        if (!columns.contains(column)) {
+            error = std::string("its table has no column '") + column + "'";
+            return kNotOurs;
+        }
+    return SQLITE_OK;
+}
+
+// Every row of our table; SQLITE_DONE when all were read.
+int ReadRows(sqlite3* db, const std::string& file, std::vector<PrefRow>& rows) {
+    rows.clear();
     Statement select(db, "SELECT key, type, value FROM prefs");
-    if (!select.Ok()) {
-        failure = sqlite3_errcode(db) & 0xff;
-        error = sqlite3_errmsg(db);
-        return false;
-    }
+    if (!select.Ok())
+        return sqlite3_errcode(db) & 0xff;
     int step;
     while ((step = sqlite3_step(select.Get())) == SQLITE_ROW) {
         PrefRow row;
@@ -144,10 +141,17 @@ bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows,
                 row.type = PrefType::Int;
                 row.intValue = sqlite3_column_int(select.Get(), 2);
                 break;
-            case static_cast<int>(PrefType::Float):
+            case static_cast<int>(PrefType::Float): {
+                const double value = sqlite3_column_double(select.Get(), 2);
+                if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+                    Log::Warning("Preference file ", file, ": key '", row.key, "' holds ", value,
+                                 ", beyond a float; ignored");
+                    continue;
+                }
                 row.type = PrefType::Float;
-                row.floatValue = static_cast<float>(sqlite3_column_double(select.Get(), 2));
+                row.floatValue = static_cast<float>(value);
                 break;
+            }
             case static_cast<int>(PrefType::String): {
                 row.type = PrefType::String;
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 2));
@@ -162,63 +166,216 @@ bool PrefsDatabase::TryOpen(const std::string& file, std::vector<PrefRow>& rows,
         }
         rows.push_back(std::move(row));
     }
-    if (step != SQLITE_DONE) {
-        failure = step & 0xff;
-        error = sqlite3_errmsg(db);
-        return false;
+    return step & 0xff;
+}
+
+}  // namespace
+
+std::string PrefsDatabase::AsideName(const std::string& path) {
+    const std::string base = path + ".corrupt-" + Timestamp();
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+PrefsDatabase::Verdict PrefsDatabase::Failed(int code, std::string& error) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return Verdict::Corrupt;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Verdict::InUse;
+        default:
+            // I/O errors, a full disk, a read-only folder, no memory: the file may be fine.
+            if (error.empty() && db)
+                error = sqlite3_errmsg(db);
+            return Verdict::Unavailable;
     }
-    return true;
+}
+
+int PrefsDatabase::Exec(const char* sql, std::string& error) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK)
+        error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return rc & 0xff;
+}
+
+PrefsDatabase::Verdict PrefsDatabase::TryOpen(std::vector<PrefRow>& rows, std::string& error,
+                                              bool waitForLocks) {
+    rows.clear();
+    error.clear();
+    if (const int rc = sqlite3_open_v2(
+            path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        rc != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "out of memory";
+        return Failed(rc, error);
+    }
+    sqlite3_busy_timeout(db, waitForLocks ? kLockWaitMs : 0);
+    // WAL with FULL sync: a commit is on disk when it returns, and survives a killed process.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
+        if (const int rc = Exec(pragma, error); rc != SQLITE_OK)
+            return Failed(rc, error);
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (!check.Ok())
+            return Failed(sqlite3_errcode(db), error);
+        if (const int rc = sqlite3_step(check.Get()); rc != SQLITE_ROW)
+            return Failed(rc, error);
+        const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
+        if (!result || std::string(result) != "ok") {
+            error = std::string("integrity check failed: ") + (result ? result : "?");
+            return Verdict::Corrupt;
+        }
+    }
+    bool hasTable = false;
+    if (const int rc = CheckSchema(db, hasTable, error); rc == kNotOurs)
+        return Verdict::Corrupt;
+    else if (rc != SQLITE_OK)
+        return Failed(rc, error);
+    if (!hasTable)
+        if (const int rc = Exec(kCreateTable, error); rc != SQLITE_OK)
+            return Failed(rc, error);
+    if (const int rc = ReadRows(db, path, rows); rc != SQLITE_DONE) {
+        rows.clear();
+        return Failed(rc, error);
+    }
+    sqlite3_busy_timeout(db, kLockWaitMs);
+    return Verdict::Ok;
+}
+
+bool PrefsDatabase::ReadOnly(std::vector<PrefRow>& rows) {
+    // Read-only still needs the -shm file of a WAL store; "immutable" reads the main file alone,
+    // which after a clean close holds everything.
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        const std::string uri = "file:" + UriPath(path) + query;
+        sqlite3* reader = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &reader,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            bool hasTable = false;
+            std::string ignored;
+            rc = CheckSchema(reader, hasTable, ignored);
+            if (rc == SQLITE_OK)
+                rc = hasTable ? ReadRows(reader, path, rows) : SQLITE_DONE;
+        }
+        sqlite3_close_v2(reader);
+        if (rc == SQLITE_DONE)
+            return true;
+        rows.clear();
+    }
+    return false;
+}
+
+void PrefsDatabase::ReportOutage(const std::string& message) {
+    if (outageReported)
+        return;
+    outageReported = true;
+    Log::Error(message);
 }
 
 bool PrefsDatabase::Open(const std::string& file, std::vector<PrefRow>& rows) {
     Close();
     path = file;
+    retry = false;
+    outageReported = false;
     std::error_code ec;
     const fs::path parent = fs::path(file).parent_path();
     if (!parent.empty())
         fs::create_directories(parent, ec);
 
     std::string error;
-    if (TryOpen(file, rows, error))
+    Verdict verdict = TryOpen(rows, error, true);
+    if (verdict == Verdict::Ok)
         return true;
     Close();
     rows.clear();
-    if (!fs::exists(file, ec)) {
-        Log::Error("Preference file ", file, " cannot be created: ", error);
-        return false;
+    switch (verdict) {
+        case Verdict::InUse:
+            Log::Error("Preference file ", path, " is in use (", error,
+                       "); keeping it and working in memory");
+            return false;
+        case Verdict::Corrupt: {
+            retry = true;
+            std::string aside;
+            if (!MoveAside(path, aside))
+                return false;
+            Log::Error("Preference file ", path, " is unreadable (", error, "); moved to ", aside,
+                       " and starting from defaults");
+            if (TryOpen(rows, error, true) == Verdict::Ok)
+                return true;
+            Close();
+            rows.clear();
+            ReportOutage("Preference file " + path + " cannot be created (" + error +
+                         "); working in memory and trying again at the next save");
+            return false;
+        }
+        default: {
+            retry = true;
+            if (!fs::exists(path, ec)) {
+                ReportOutage("Preference file " + path + " cannot be created (" + error +
+                             "); working in memory and trying again at the next save");
+                return false;
+            }
+            const bool read = ReadOnly(rows);
+            ReportOutage("Preference file " + path + " cannot be written now (" + error + "); keeping it, " +
+                         (read ? "read " + std::to_string(rows.size()) + " values from it"
+                               : std::string("could not read it either")) +
+                         ", working in memory and trying again at the next save");
+            return false;
+        }
     }
-    if (!FileIsBad()) {
-        Log::Error("Preference file ", file, " is in use (", error, "); keeping it and working in memory");
-        return false;
-    }
-    std::string aside;
-    if (!MoveAside(file, aside))
-        return false;
-    Log::Error("Preference file ", file, " is unreadable (", error, "); moved to ", aside,
-               " and starting from defaults");
-    if (TryOpen(file, rows, error))
+}
+
+bool PrefsDatabase::Reconnect(std::vector<PrefRow>& rows, bool& fresh) {
+    fresh = false;
+    if (db)
         return true;
-    Close();
-    Log::Error("Preference file ", file, " cannot be created: ", error);
-    return false;
+    if (!retry || path.empty())
+        return false;
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty())
+        fs::create_directories(parent, ec);
+    std::string error;
+    Verdict verdict = TryOpen(rows, error, false);
+    if (verdict == Verdict::Corrupt) {
+        Close();
+        std::string aside;
+        if (!MoveAside(path, aside))
+            return false;
+        Log::Error("Preference file ", path, " is unreadable (", error, "); moved to ", aside,
+                   " and writing the values in memory to a fresh file");
+        fresh = true;
+        verdict = TryOpen(rows, error, false);
+    }
+    if (verdict != Verdict::Ok) {
+        Close();
+        rows.clear();
+        return false;
+    }
+    if (outageReported)
+        Log::Info("Preference file ", path, " can be written again");
+    outageReported = false;
+    return true;
 }
 
 bool PrefsDatabase::Write(bool clearAll, const std::vector<PrefRow>& rows) {
     if (!db)
         return false;
     std::string error;
-    if (!Exec("BEGIN IMMEDIATE", error)) {
-        Log::Error("Preference file ", path, ": cannot begin a write: ", error);
-        return false;
-    }
-    bool ok = true;
-    if (clearAll)
-        ok = Exec("DELETE FROM prefs", error);
-    if (ok) {
+    int rc = Exec("BEGIN IMMEDIATE", error);
+    if (rc == SQLITE_OK && clearAll)
+        rc = Exec("DELETE FROM prefs", error);
+    if (rc == SQLITE_OK) {
         Statement upsert(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
         Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
-        ok = upsert.Ok() && remove.Ok();
-        for (size_t i = 0; ok && i < rows.size(); ++i) {
+        if (!upsert.Ok() || !remove.Ok())
+            rc = sqlite3_errcode(db) & 0xff;
+        for (size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
             const PrefRow& row = rows[i];
             sqlite3_stmt* s = row.deleted ? remove.Get() : upsert.Get();
             sqlite3_reset(s);
@@ -239,16 +396,30 @@ bool PrefsDatabase::Write(bool clearAll, const std::vector<PrefRow>& rows) {
                         break;
                 }
             }
-            ok = sqlite3_step(s) == SQLITE_DONE;
+            if (const int step = sqlite3_step(s); step != SQLITE_DONE)
+                rc = step & 0xff;
         }
-        if (!ok && error.empty())
+        if (rc != SQLITE_OK && error.empty())
             error = sqlite3_errmsg(db);
     }
-    if (ok && Exec("COMMIT", error))
+    if (rc == SQLITE_OK)
+        rc = Exec("COMMIT", error);
+    if (rc == SQLITE_OK) {
+        if (outageReported)
+            Log::Info("Preference file ", path, " written again");
+        outageReported = false;
         return true;
-    Log::Error("Preference file ", path, ": write failed: ", error);
+    }
     std::string ignored;
     Exec("ROLLBACK", ignored);
+    const Verdict verdict = Failed(rc, error);
+    ReportOutage("Preference file " + path + ": write failed (" + error +
+                 "); keeping the values in memory and trying again at the next save");
+    if (verdict != Verdict::InUse) {
+        // A full disk or an I/O error may have left the connection unusable: start afresh.
+        Close();
+        retry = true;
+    }
     return false;
 }
 

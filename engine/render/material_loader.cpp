@@ -33,6 +33,7 @@ void RegisterMaterialResourceLoader() {
             return m;
         },
         {}, "Material");
+    Resources::WarnWhenMissing(typeid(Material));
 }
 
 }  // namespace Engine

@@ -32,6 +32,7 @@ void RegisterBuiltinResourceLoaders() {
             return parts;
         },
         "Mesh");
+    Resources::WarnWhenMissing(typeid(Mesh));
 }
 
 }  // namespace Engine

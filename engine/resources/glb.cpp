@@ -1,6 +1,7 @@
 #include "engine/resources/glb.h"
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -17,7 +18,7 @@ namespace {
 class AccessorReader {
 public:
     AccessorReader(const tinygltf::Model& model, int index, const std::string& file, const std::string& what)
-        : file(file), what(what) {
+        : file(file), what(what + " (accessor " + std::to_string(index) + ")") {
         if (index < 0 || index >= static_cast<int>(model.accessors.size()))
             Fail("accessor index out of range");
         accessor = &model.accessors[index];
@@ -34,13 +35,29 @@ public:
         if (componentSize <= 0 || componentCount <= 0)
             Fail("unknown component type");
         const size_t elementSize = static_cast<size_t>(componentSize) * componentCount;
+        // Every number below comes from the file: each sum and product is checked for wrapping
+        // before it is compared with the real size of what it points into.
+        const std::string viewName = "buffer view " + std::to_string(accessor->bufferView);
+        size_t viewEnd = 0;
+        if (__builtin_add_overflow(view.byteOffset, view.byteLength, &viewEnd) || viewEnd > buffer.size())
+            Fail(viewName + ": byteOffset " + std::to_string(view.byteOffset) + " + byteLength " +
+                 std::to_string(view.byteLength) + " runs past the end of its buffer (" +
+                 std::to_string(buffer.size()) + " bytes)");
+        if (view.byteStride != 0 && view.byteStride < elementSize)
+            Fail(viewName + ": byteStride " + std::to_string(view.byteStride) +
+                 " is smaller than one element (" + std::to_string(elementSize) + " bytes)");
         stride = view.byteStride ? view.byteStride : elementSize;
-        const size_t start = view.byteOffset + accessor->byteOffset;
-        const size_t count = accessor->count;
-        if (count > 0 && (start + (count - 1) * stride + elementSize > buffer.size() ||
-                          start + (count - 1) * stride + elementSize > view.byteOffset + view.byteLength))
-            Fail("data runs past the end of its buffer");
-        data = buffer.data() + start;
+        if (accessor->byteOffset > view.byteLength)
+            Fail("byteOffset " + std::to_string(accessor->byteOffset) + " lies past the end of " + viewName +
+                 " (" + std::to_string(view.byteLength) + " bytes)");
+        const size_t room = view.byteLength - accessor->byteOffset;
+        size_t span = 0;
+        if (accessor->count > 0 && (__builtin_mul_overflow(accessor->count - 1, stride, &span) ||
+                                    __builtin_add_overflow(span, elementSize, &span) || span > room))
+            Fail("count " + std::to_string(accessor->count) + " of " + std::to_string(elementSize) +
+                 "-byte elements (stride " + std::to_string(stride) + ") runs past the end of " + viewName +
+                 " (" + std::to_string(room) + " bytes left after byteOffset)");
+        data = buffer.data() + view.byteOffset + accessor->byteOffset;
     }
 
     size_t Count() const { return accessor->count; }
@@ -252,8 +269,16 @@ std::vector<std::unique_ptr<Mesh>> LoadGlbMeshes(std::span<const uint8_t> bytes,
     gltf.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int,
                            const unsigned char*, int, void*) { return true; },
                         nullptr);
-    if (!gltf.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
-                                   static_cast<unsigned int>(bytes.size()), ""))
+    if (bytes.size() > std::numeric_limits<unsigned int>::max())
+        throw ResourceError(file, "too large for a glTF binary (" + std::to_string(bytes.size()) + " bytes)");
+    bool loaded = false;
+    try {
+        loaded = gltf.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
+                                           static_cast<unsigned int>(bytes.size()), "");
+    } catch (const std::exception& e) {
+        error = e.what();  // the parser may throw on malformed JSON inside the file
+    }
+    if (!loaded)
         throw ResourceError(file, "not a valid glTF binary (" + (error.empty() ? warning : error) + ")");
     std::vector<std::unique_ptr<Mesh>> meshes;
     for (size_t i = 0; i < model.meshes.size(); ++i) meshes.push_back(ConvertMesh(model, i, file));

@@ -58,6 +58,8 @@ struct State {
     std::map<std::type_index, std::vector<std::pair<std::string, std::shared_ptr<const Loader>>>> loaders;
     std::map<Key, Entry, KeyLess> cache;
     std::set<Key, KeyLess> loading;
+    std::set<std::type_index> warnWhenMissing;
+    std::set<Key, KeyLess> warnedMissing;  // (path with part, type) already reported
 };
 
 State& S() {
@@ -250,6 +252,24 @@ Entry* LoadEntry(std::string_view stem, std::type_index type) {
     return &s.cache.emplace(std::move(key), std::move(entry)).first->second;
 }
 
+// A miss of a marked type is a warning (once per path), of any other a debug line.
+void ReportMissing(std::string_view path, std::type_index type, const std::string& why) {
+    State& s = S();
+    if (!s.warnWhenMissing.contains(type)) {
+        Log::Debug("Resource ", path, ": ", why);
+        return;
+    }
+    if (s.warnedMissing.contains(KeyView{path, type}))
+        return;
+    s.warnedMissing.emplace(std::string(path), type);
+    const auto loaders = s.loaders.find(type);
+    const std::string typeName = loaders != s.loaders.end() && !loaders->second.empty()
+                                     ? loaders->second.front().second->typeName
+                                     : Resources::DefaultTypeName(type);
+    Log::Warning("Resource ", path, " (", typeName, ") is missing from ",
+                 s.root.empty() ? std::string("<no resource root>") : s.root, ": ", why);
+}
+
 }  // namespace
 
 std::string ResourceFile::SiblingPath(std::string_view suffix) const {
@@ -317,17 +337,21 @@ Asset* Resources::Load(std::string_view path, std::type_index type) {
     const std::string_view stem = separator == std::string_view::npos ? path : path.substr(0, separator);
     Entry* entry = LoadEntry(stem, type);
     if (!entry) {
-        Log::Debug("Resource ", path, " not found");
+        ReportMissing(path, type, "no file of that name that this type reads");
         return nullptr;
     }
     if (separator == std::string_view::npos)
         return entry->main;
     const auto part = entry->partsByName.find(path.substr(separator + 1));
     if (part == entry->partsByName.end()) {
-        Log::Debug("Resource ", stem, " holds no part ", path.substr(separator + 1));
+        ReportMissing(path, type, "the file holds no part '" + std::string(path.substr(separator + 1)) + "'");
         return nullptr;
     }
     return part->second;
+}
+
+void Resources::WarnWhenMissing(std::type_index type) {
+    S().warnWhenMissing.insert(type);
 }
 
 std::vector<Asset*> Resources::LoadAll(std::string_view folder, std::type_index type) {
@@ -391,6 +415,7 @@ void Resources::UnloadAll() {
     // Parts may point at other assets (a sprite at its texture): destroying in any order is
     // fine because assets never dereference each other on destruction.
     S().cache.clear();
+    S().warnedMissing.clear();
 }
 
 void Resources::Reset() {
@@ -402,6 +427,8 @@ void Resources::Reset() {
     s.scanned = false;
     s.loaders.clear();
     s.typeOrder.clear();
+    s.warnWhenMissing.clear();
+    s.warnedMissing.clear();
     s.builtinsRegistered = false;
 }
 

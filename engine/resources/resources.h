@@ -74,6 +74,10 @@ public:
                                std::vector<std::string> extensions, ResourceLoadFn load,
                                ResourcePartsFn loadParts = {});
     static bool HasLoader(std::type_index type, std::string_view extension);
+    // Marks a type whose absence is a content fault (a model, a material, a sound): a Load of it
+    // that finds no file or no such part logs a warning naming the path, once per path. Other
+    // types stay quiet, since callers probe for them (an optional text, a sidecar).
+    static void WarnWhenMissing(std::type_index type);
 
     // The asset at `path` ("a/b" or "a/b%part") as type T; nullptr when there is no such file,
     // no loader of T for it, or no such part. Throws ResourceError for a malformed file.

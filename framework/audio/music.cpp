@@ -153,20 +153,20 @@ void Music::SaveState() {
 
 bool Music::IsAvailable() {
     Initialize();
-    return isAvailable.empty() ? true : isAvailable.back()();
+    return isAvailable.AskOr(true);
 }
 
 void Music::BindIsAvailable(AvailabilityQuery query) {
     Initialize();
     if (query)
-        isAvailable.push_back(query);
+        isAvailable.Add(query);
 }
 
 void Music::ResetForTests() {
     Events::ApplicationLoaded -= &OnApplicationLoaded;
     once = InitOnce{};
     state = State::Enabled;
-    isAvailable.clear();
+    isAvailable.Clear();
 }
 
 }  // namespace Tolvar

@@ -8,6 +8,7 @@
 
 #include "framework/audio/reference.h"
 #include "framework/director/init_once.h"
+#include "framework/services/bridge/slot.h"
 
 namespace Tolvar {
 
@@ -21,6 +22,7 @@ public:
     // The native bridge's answer to "may the game play music" (a query slot: the last bound
     // function answers; true when nothing is bound).
     using AvailabilityQuery = bool (*)();
+    static inline QuerySlot<bool()> isAvailable;
 
     static inline State state = State::Enabled;
 
@@ -57,7 +59,6 @@ public:
 
 private:
     static inline InitOnce once;
-    static inline std::vector<AvailabilityQuery> isAvailable;
 };
 
 }  // namespace Tolvar

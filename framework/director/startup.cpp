@@ -47,6 +47,7 @@ void Boot(Engine::Scene& scene, const BootConfig& config) {
     // Every kind and loader that data may name must exist before the first manager reads data.
     Engine::RegisterEngineModules();
     RegisterFramework();
+    if (config.useFrameworkLists) Startup::RunRegistrationStage(FrameworkBindings());
     Startup::RunRegistrationStage(config.bindings);
     Startup::InitializeManagers(config.useFrameworkLists ? FrameworkServices() : config.services, config.gameManagers,
                                 config.useFrameworkLists ? FrameworkManagers() : config.managers);

@@ -23,6 +23,8 @@ struct ManagerEntry {
     Initializer initialize;
 };
 
+// The platform bindings of the framework's services (the registration stage, before the config's).
+std::span<const Initializer> FrameworkBindings();
 // The framework services, in the order they start (not alphabetical).
 std::span<const ManagerEntry> FrameworkServices();
 // The framework managers (started after the game's, sorted by name).

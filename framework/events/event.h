@@ -97,13 +97,17 @@ public:
     }
 
     // Removes the first equal entry and moves the cursor so that a call in progress goes on with
-    // exactly the entries that were still to come.
+    // exactly the entries that were still to come. An entry added during the call lies beyond the
+    // visited range; removing it leaves the range alone, or the call would lose its last entry.
     Event& Unsubscribe(const Subscriber& subscriber) {
         for (size_t i = 0; i < subscribers.size(); ++i) {
             if (!(subscribers[i] == subscriber)) continue;
             subscribers.erase(subscribers.begin() + static_cast<std::ptrdiff_t>(i));
-            if (static_cast<int32_t>(i) <= invokePointer) --invokePointer;
-            --invokeCount;
+            const auto removed = static_cast<int32_t>(i);
+            if (removed <= invokePointer)
+                --invokePointer;
+            if (removed < invokeCount)
+                --invokeCount;
             return *this;
         }
         return *this;

@@ -9,6 +9,7 @@
 // A derived record appends its own to its base's: std::tuple_cat(Base::Fields(), std::tuple{...}).
 // Enums are written by name when EnumNames<E> is specialised, else as their number.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -31,26 +32,32 @@ constexpr Field<C, M> MakeField(std::string_view name, M C::*member) {
 }
 
 template <class T>
-concept Record = requires { T::Fields(); };
+concept Record = requires {
+    T::Fields();
+};
 
 // Specialise with `static constexpr std::array<std::pair<std::string_view, E>, N> values{...}`.
 template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::values; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::values;
+};
 
 template <class E>
 constexpr const std::string_view* EnumName(E value) {
     for (const auto& entry : EnumNames<E>::values)
-        if (entry.second == value) return &entry.first;
+        if (entry.second == value)
+            return &entry.first;
     return nullptr;
 }
 
 template <class E>
 constexpr const E* EnumValue(std::string_view name) {
     for (const auto& entry : EnumNames<E>::values)
-        if (entry.first == name) return &entry.second;
+        if (entry.first == name)
+            return &entry.second;
     return nullptr;
 }
 
@@ -64,10 +71,29 @@ struct IsArray : std::false_type {};
 template <class V, size_t N>
 struct IsArray<std::array<V, N>> : std::true_type {};
 
+// An optional field is absent until set: readers leave it empty when the text does not name it,
+// writers leave it out while it is empty.
+template <class T>
+struct IsOptional : std::false_type {};
+template <class V>
+struct IsOptional<std::optional<V>> : std::true_type {};
+
 // Calls fn(field) for every field of T, in declaration order.
 template <Record T, class Fn>
 void ForEachField(Fn&& fn) {
     std::apply([&](const auto&... field) { (fn(field), ...); }, T::Fields());
+}
+
+// Calls fn(field, index) for every field of T, in declaration order.
+template <Record T, class Fn>
+void ForEachFieldIndexed(Fn&& fn) {
+    size_t index = 0;
+    std::apply([&](const auto&... field) { (fn(field, index++), ...); }, T::Fields());
+}
+
+template <Record T>
+constexpr size_t FieldCount() {
+    return std::tuple_size_v<decltype(T::Fields())>;
 }
 
 // True when T has a field of that name.

@@ -17,8 +17,11 @@ bool JsonContext::Problem(const std::string& what) {
 nlohmann::json Json::Parse(std::string_view text, std::string_view source) {
     try {
         return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // Not only syntax: a number beyond double range ("1e400") is an out_of_range error.
         throw DataError(std::string(source), {}, std::string("malformed JSON: ") + error.what());
+    } catch (const std::exception& error) {
+        throw DataError(std::string(source), {}, std::string("unreadable JSON: ") + error.what());
     }
 }
 

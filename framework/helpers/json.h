@@ -8,7 +8,8 @@
 //  - fields the text does not name keep their values, so Overwrite() changes only what it names;
 //  - malformed text throws DataError from Deserialize, and changes nothing through Overwrite.
 // Vectors are objects {"x":..,"y":..,"z":..} (arrays of numbers are accepted too), colours
-// {"r","g","b","a"}, named enums their name (or number), lists arrays.
+// {"r","g","b","a"}, named enums their name (or number), lists arrays; an empty optional field is
+// left out.
 #include <array>
 #include <cmath>
 #include <limits>
@@ -60,6 +61,16 @@ private:
 template <class V>
 bool Read(const json& j, V& out, JsonContext& context);
 
+// A JSON number as a finite float or double; one beyond the type's range is a problem, never inf.
+template <class F>
+bool ReadNumber(const json& j, F& out, JsonContext& context) {
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<F>::max()))
+        return context.Problem("number " + j.dump() + " is out of range");
+    out = static_cast<F>(v);
+    return true;
+}
+
 inline bool ReadFloats(const json& j, float* out, const char* const* names, int count, JsonContext& context,
                        const char* what) {
     float values[4];
@@ -68,14 +79,14 @@ inline bool ReadFloats(const json& j, float* out, const char* const* names, int 
         if (static_cast<int>(j.size()) != count) return context.Problem(std::string("expects ") + what);
         for (int i = 0; i < count; ++i) {
             if (!j[i].is_number()) return context.Problem(std::string("expects ") + what);
-            values[i] = j[i].get<float>();
+            if (!ReadNumber(j[i], values[i], context)) return false;
         }
     } else if (j.is_object()) {
         for (int i = 0; i < count; ++i) {
             const auto it = j.find(names[i]);
             if (it == j.end()) continue;
             if (!it->is_number()) return context.Problem(std::string("expects ") + what);
-            values[i] = it->get<float>();
+            if (!ReadNumber(*it, values[i], context)) return false;
         }
     } else {
         return context.Problem(std::string("expects ") + what);
@@ -124,7 +135,7 @@ bool Read(const json& j, V& out, JsonContext& context) {
         }
     } else if constexpr (std::is_floating_point_v<V>) {
         if (!j.is_number()) return context.Problem("expects a number");
-        out = j.get<V>();
+        return ReadNumber(j, out, context);
     } else if constexpr (std::is_same_v<V, std::string>) {
         if (!j.is_string()) return context.Problem("expects a string");
         out = j.get<std::string>();
@@ -139,7 +150,13 @@ bool Read(const json& j, V& out, JsonContext& context) {
             }
         }
         if (!j.is_number_integer()) return context.Problem("expects an enum value");
-        out = static_cast<V>(j.get<U>());
+        U number{};
+        if (!Read(j, number, context)) return false;
+        if constexpr (NamedEnum<V>) {
+            if (!EnumName(static_cast<V>(number)))
+                return context.Problem("unknown value " + std::to_string(number));
+        }
+        out = static_cast<V>(number);
     } else if constexpr (std::is_same_v<V, Engine::Vector2>) {
         static const char* const names[] = {"x", "y"};
         return ReadFloats(j, &out.x, names, 2, context, "a vector of 2 numbers");
@@ -163,7 +180,7 @@ bool Read(const json& j, V& out, JsonContext& context) {
         Engine::Matrix4x4 m;
         for (size_t i = 0; i < 16; ++i) {
             if (!j[i].is_number()) return context.Problem("expects a list of 16 numbers");
-            m.m[i] = j[i].get<float>();
+            if (!ReadNumber(j[i], m.m[i], context)) return false;
         }
         out = m;
     } else if constexpr (IsVector<V>::value) {
@@ -183,6 +200,10 @@ bool Read(const json& j, V& out, JsonContext& context) {
             if (!Read(j[i], items[i], context)) return false;
         }
         out = items;
+    } else if constexpr (IsOptional<V>::value) {
+        typename V::value_type value = out ? *out : typename V::value_type{};
+        if (!Read(j, value, context)) return false;
+        out = std::move(value);
     } else if constexpr (Record<V>) {
         return ReadRecord(j, out, context);
     } else {
@@ -218,9 +239,15 @@ json Write(const V& value) {
         json out = json::array();
         for (const auto& item : value) out.push_back(Write(item));
         return out;
+    } else if constexpr (IsOptional<V>::value) {
+        return value ? Write(*value) : json();
     } else if constexpr (Record<V>) {
         json out = json::object();
-        ForEachField<V>([&](const auto& field) { out[std::string(field.name)] = Write(value.*(field.member)); });
+        ForEachField<V>([&](const auto& field) {
+            if constexpr (IsOptional<typename std::decay_t<decltype(field)>::Type>::value)
+                if (!(value.*(field.member))) return;
+            out[std::string(field.name)] = Write(value.*(field.member));
+        });
         return out;
     } else {
         static_assert(sizeof(V) == 0, "no JSON mapping for this field type");

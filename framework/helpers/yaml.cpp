@@ -10,6 +10,8 @@ YAML::Node Yaml::Parse(std::string_view text, std::string_view source) {
         return YAML::Load(std::string(text));
     } catch (const YAML::Exception& error) {
         throw DataError(std::string(source), {}, std::string("malformed YAML: ") + error.what());
+    } catch (const std::exception& error) {
+        throw DataError(std::string(source), {}, std::string("unreadable YAML: ") + error.what());
     }
 }
 

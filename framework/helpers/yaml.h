@@ -3,9 +3,11 @@
 // names unchanged, a key without a matching member is an error, and so is a value of the wrong
 // type. Every error is a DataError naming the file and the key. Keys the text does not name keep
 // their values. Named enums are written by name (their number is accepted too).
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 #include <yaml-cpp/yaml.h>
 
 #include "engine/core/color.h"
@@ -46,6 +48,10 @@ template <class S>
 void ReadScalar(const YAML::Node& node, S& out, Context& context, const char* what) {
     S value{};
     if (!node.IsScalar() || !YAML::convert<S>::decode(node, value)) context.Fail(std::string("expects ") + what);
+    if constexpr (std::is_floating_point_v<S>) {
+        // ".nan" and ".inf" are YAML numbers, but no setting means them.
+        if (!std::isfinite(value)) context.Fail("expects a finite number, found " + node.Scalar());
+    }
     out = value;
 }
 
@@ -57,7 +63,8 @@ inline void ReadFloats(const YAML::Node& node, float* out, const char* const* na
     }
     if (!node.IsMap()) context.Fail("expects a map or a list of numbers");
     for (auto it = node.begin(); it != node.end(); ++it) {
-        const std::string key = it->first.as<std::string>();
+        if (!it->first.IsScalar()) context.Fail("keys must be plain names");
+        const std::string key = it->first.Scalar();
         int i = 0;
         while (i < count && key != names[i]) ++i;
         PathScope scope(context, key);
@@ -107,9 +114,12 @@ void Read(const YAML::Node& node, V& out, Context& context) {
                 return;
             }
         }
-        long long number = 0;
-        if (!YAML::convert<long long>::decode(node, number)) context.Fail("unknown value \"" + node.Scalar() + "\"");
-        out = static_cast<V>(static_cast<U>(number));
+        U number{};
+        if (!YAML::convert<U>::decode(node, number)) context.Fail("unknown value \"" + node.Scalar() + "\"");
+        if constexpr (NamedEnum<V>) {
+            if (!EnumName(static_cast<V>(number))) context.Fail("unknown value " + node.Scalar());
+        }
+        out = static_cast<V>(number);
     } else if constexpr (std::is_same_v<V, Engine::Vector2>) {
         static const char* const names[] = {"x", "y"};
         ReadFloats(node, &out.x, names, 2, context);
@@ -146,6 +156,22 @@ void Read(const YAML::Node& node, V& out, Context& context) {
     } else {
         static_assert(sizeof(V) == 0, "no YAML mapping for this field type");
     }
+}
+
+// The dotted paths of T's fields that `node` leaves out (or leaves empty); for a record field that
+// is present, the fields it leaves out in turn.
+template <class T>
+void CollectMissing(const YAML::Node& node, const std::string& prefix, std::vector<std::string>& missing) {
+    ForEachField<T>([&](const auto& field) {
+        using M = typename std::decay_t<decltype(field)>::Type;
+        const std::string path = prefix.empty() ? std::string(field.name) : prefix + "." + std::string(field.name);
+        const YAML::Node child = node.IsMap() ? node[std::string(field.name)] : YAML::Node();
+        if (!child || child.IsNull()) {
+            missing.push_back(path);
+        } else if constexpr (Record<M>) {
+            CollectMissing<M>(child, path, missing);
+        }
+    });
 }
 
 template <class V>
@@ -208,10 +234,29 @@ public:
 
     template <class T>
     static T Deserialize(std::string_view text, std::string_view source = {}) {
+        return FromNode<T>(Parse(text, source), source);
+    }
+
+    // A parsed document as T (the strict rules above); throws DataError naming `source`.
+    template <class T>
+    static T FromNode(const YAML::Node& document, std::string_view source = {}) {
         T data{};
         YamlDetail::Context context{std::string(source), {}};
-        YamlDetail::Read(Parse(text, source), data, context);
+        try {
+            YamlDetail::Read(document, data, context);
+        } catch (const YAML::Exception& error) {
+            throw DataError(std::string(source), {}, std::string("unreadable YAML: ") + error.what());
+        }
         return data;
+    }
+
+    // The dotted paths of T's fields the document does not name, in field order: a file cut
+    // short leaves its last keys out.
+    template <class T>
+    static std::vector<std::string> MissingKeys(const YAML::Node& document) {
+        std::vector<std::string> missing;
+        YamlDetail::CollectMissing<T>(document, {}, missing);
+        return missing;
     }
 
     template <class T>

@@ -47,18 +47,36 @@ Entities::Node* Pool::CreateSilently() {
 }
 
 void Pool::Destroy(int32_t i) {
+    // Slots past `index` are free (this covers index -1: nothing is out).
+    if (i < 0 || i > index)
+        return;
     Entities::Node* node = elements[static_cast<size_t>(i)];
     node->GetTransform().SetParent(nullptr, false);
     node->Unsubscribe();
     if (const auto it = std::find(activeElements.begin(), activeElements.end(), node); it != activeElements.end())
         activeElements.erase(it);
-    if (index < 0) return;
+    Release(i);
+}
+
+void Pool::Release(int32_t i) {
+    Entities::Node* node = elements[static_cast<size_t>(i)];
     Entities::Node* last = elements[static_cast<size_t>(index)];
     std::swap(elements[static_cast<size_t>(i)], elements[static_cast<size_t>(index)]);
     last->SetPoolIndex(i);
     node->SetPoolIndex(index);
     --count;
     --index;
+}
+
+void Pool::Revoke(Entities::Node& node) {
+    node.GetTransform().SetParent(nullptr, false);
+    node.Object().SetActive(false);
+    if (const auto it = std::find(activeElements.begin(), activeElements.end(), &node);
+        it != activeElements.end())
+        activeElements.erase(it);
+    const int32_t slot = node.GetPoolIndex();
+    if (slot >= 0 && slot <= index && elements[static_cast<size_t>(slot)] == &node)
+        Release(slot);
 }
 
 void Pool::Clear() {

@@ -35,11 +35,19 @@ public:
 
     // Hands out the next free copy: preCreate(copy) first, then Create(true), SetPool, listed
     // as active, Subscribe().
-    Entities::Node* Create() { return Create(+[](Entities::Node*) {}); }
+    Entities::Node* Create() {
+        return Create(+[](Entities::Node*) {});
+    }
+    // A preCreate that fails leaves the copy free again (inactive, detached) and propagates.
     template <class F>
     Entities::Node* Create(F&& preCreate) {
         Entities::Node* node = HandOut();
-        preCreate(node);
+        try {
+            preCreate(node);
+        } catch (...) {
+            Revoke(*node);
+            throw;
+        }
         node->Create(true);
         node->SetPool(this);
         activeElements.push_back(node);
@@ -48,7 +56,8 @@ public:
     }
     // Hands out without creating or subscribing (the caller does that later).
     Entities::Node* CreateSilently();
-    // Takes the copy at slot i back (called by the copy's Destroy).
+    // Takes the copy at slot i back (called by the copy's Destroy). A copy that is already free
+    // stays where it is: returning it again would count it twice and hand it out twice.
     void Destroy(int32_t i);
 
     Entities::Node* Element() const { return elements[static_cast<size_t>(index)]; }
@@ -70,6 +79,10 @@ public:
 
 private:
     Entities::Node* HandOut();
+    // The slot swap of a take-back: slot i trades places with the last handed-out slot.
+    void Release(int32_t i);
+    // Undoes a hand-out whose preparation failed.
+    void Revoke(Entities::Node& node);
 
     std::vector<Entities::Node*> elements;        // copies; the scene owns their objects
     std::vector<Entities::Node*> activeElements;  // in hand-out order

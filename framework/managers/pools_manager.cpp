@@ -45,8 +45,11 @@ Pool& PoolsManager::GetPool(std::type_index type) {
     if (it == S().poolsByTypes.end()) {
         // The class name as the engine writes it ("Tolvar.Audio.Entities.Sound").
         std::string name = type.name();
-        if (const auto* kind = Engine::ComponentKinds::Find(type)) name = kind->fullName;
-        throw std::out_of_range("Pool of type <b>" + name + "</b> is not found.");
+        if (const auto* kind = Engine::ComponentKinds::Find(type))
+            name = kind->fullName;
+        throw std::out_of_range("Pool of type <b>" + name +
+                                "</b> is not found. (no template of this class under " +
+                                std::string(PrefabsManager::prefabsFolderName) + "/)");
     }
     return *it->second;
 }

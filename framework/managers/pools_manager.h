@@ -19,7 +19,8 @@ public:
     // Two templates of one class fail.
     static void Initialize();
 
-    // The pool of exactly this class; fails with "Pool of type <b>{0}</b> is not found.".
+    // The pool of exactly this class; fails with "Pool of type <b>{0}</b> is not found." followed by
+    // the folder where its template belongs.
     static Pool& GetPool(std::type_index type);
     template <class T>
     static Pool& GetPool() {

@@ -22,6 +22,25 @@ State& S() {
     static State state;
     return state;
 }
+// The configuration, strictly; a file that is empty or names only some of the keys still runs
+// (on defaults for the rest), but never silently: a file cut short looks exactly like that.
+Settings ReadConfiguration() {
+    const std::string file = SettingsManager::configurationFilePath;
+    const YAML::Node document = Yaml::Parse(Yaml::ReadResource(file), file);
+    Settings settings = Yaml::FromNode<Settings>(document, file);
+    if (!document || document.IsNull()) {
+        Engine::Log::Error(file, ": the file is empty; running on default settings");
+        return settings;
+    }
+    const std::vector<std::string> missing = Yaml::MissingKeys<Settings>(document);
+    if (!missing.empty()) {
+        std::string list;
+        for (const std::string& key : missing) list += (list.empty() ? "" : ", ") + key;
+        Engine::Log::Warning(file, ": no value for ", list, " (defaults used); is the file complete?");
+    }
+    return settings;
+}
+
 }  // namespace
 
 void SettingsManager::Initialize() {
@@ -43,7 +62,7 @@ void SettingsManager::Initialize() {
                                 "a second settings asset of class " + Engine::ComponentKinds::FullNameOf(typeid(*asset)) +
                                     " (the first is " + byType.first->second->Path() + ")");
         }
-        s.settings = Yaml::DeserializeFile<Settings>(configurationFilePath);
+        s.settings = ReadConfiguration();
     } catch (...) {
         s = State{};
         throw;

@@ -56,7 +56,17 @@ void ComponentsController::SetValues(const MaskElementData& data) {
         Engine::Component* component = Find(c.componentName);
         if (!component)
             throw std::runtime_error("Component " + c.componentName + " not found on " + gameObject->Name());
-        c.Deserialize(*component, root);
+        // The serializer casts to its own kind: a component of another kind under the same name
+        // would be written out of its bounds.
+        if (c.kind && &component->Kind() != c.kind)
+            throw std::runtime_error("Component " + c.componentName + " on " + gameObject->Name() + " is a " +
+                                     component->Kind().fullName + ", but its values are for " +
+                                     c.kind->fullName);
+        try {
+            c.Deserialize(*component, root);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string(e.what()) + " (values of " + c.componentName + ")");
+        }
     }
 }
 

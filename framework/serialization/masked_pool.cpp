@@ -65,7 +65,8 @@ void MaskedPoolsManager::Initialize() {
     once.Run([] {
         for (const auto& entry : SerializationConfigManager::GetComponentsMasksData()) {
             if (Pools().count(entry.mask))
-                throw std::runtime_error("Masked pool for mask " + entry.mask + " is configured twice");
+                throw std::runtime_error(std::string(SerializationConfigManager::ConfigPath) +
+                                         ": the masked pool for mask " + entry.mask + " is configured twice");
             Pools().emplace(entry.mask, std::make_unique<MaskedPool>(entry.mask, entry.startElementsCount));
         }
     });

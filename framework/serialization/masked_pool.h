@@ -32,7 +32,9 @@ private:
 
 class MaskedPoolsManager {
 public:
-    // Once (first use included): creates the configured pools in order; a mask listed twice fails.
+    // Once: creates the configured pools in order, each pre-filled with its start count; a mask
+    // listed twice fails. Start-up runs it (the framework managers' list), so no block build
+    // has to fill a pool; a first use before start-up initialises early.
     static void Initialize();
     static MaskedPool& GetPool(const std::string& mask);
     static ComponentsController* Take(const std::string& mask);

@@ -24,6 +24,8 @@ class PoolableBlock : public Entities::Node, public IPoolable {
 public:
     static constexpr int poolStartElementsCount = 100;
 
+    // A build that fails returns everything it took (the block included) and throws a
+    // DataError naming the description's file and, where there is one, the element.
     static PoolableBlock* Create(const SerializedBlockData& data);
     static PoolableBlock* Create(Engine::Vector3 position, const SerializedBlockData& data);
     // `eulerAngles` in degrees.
@@ -36,12 +38,17 @@ public:
     std::vector<ComponentsController*> maskPoolControllers;
     std::vector<Entities::Node*> nodePoolElements;
 
+    // The set-up step of a fresh copy: room in both lists, so that not even a copy's first build
+    // grows them (that build runs before the copy's first activation).
+    PoolableBlock();
     void Awake() override;
     virtual void CreateChildren();
     virtual void DestroyChildren();
     virtual void CreateMaskChildren();
     virtual void CreateNodeChildren();
     virtual void Reset();
+    // After a failed build: every controller and entity taken so far goes back to its pool.
+    void ReleaseParts();
     void OnCreate() override;
     void OnDestroy() override;
     int GetPoolStartElementsCount() override { return poolStartElementsCount; }

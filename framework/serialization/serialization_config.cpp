@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/resources/resources.h"
 #include "framework/helpers/json.h"
 
@@ -18,6 +19,18 @@ std::unique_ptr<SerializationRuntimeConfig> SerializationRuntimeConfig::FromJson
     auto c = std::make_unique<SerializationRuntimeConfig>();
     // Strict: a misspelt key here would silently drop a kind or a pool.
     Json::Apply(j, *c, file, JsonMode::Strict);
+    for (size_t i = 0; i < c->componentMasksData.size(); ++i) {
+        const ComponentMaskData& entry = c->componentMasksData[i];
+        const std::string field = "componentMasksData[" + std::to_string(i) + "]";
+        if (entry.startElementsCount < 0 || entry.startElementsCount > maxStartElementsCount)
+            throw DataError(file, field + ".startElementsCount",
+                            std::to_string(entry.startElementsCount) + " is outside 0.." +
+                                std::to_string(maxStartElementsCount));
+        for (size_t k = 0; k < i; ++k)
+            if (c->componentMasksData[k].mask == entry.mask)
+                throw DataError(file, field + ".mask",
+                                "the mask of componentMasksData[" + std::to_string(k) + "] is listed again");
+    }
     return c;
 }
 
@@ -50,12 +63,17 @@ const SerializationRuntimeConfig& SerializationConfigManager::GetConfig() {
 std::vector<const Engine::ComponentKind*> SerializationConfigManager::GetSerializationTypes() {
     std::vector<const Engine::ComponentKind*> kinds;
     for (const std::string& name : GetConfig().serializationTypes) {
-        const Engine::ComponentKind* k = Engine::ComponentKinds::Find(name);
+        const Engine::ComponentKind* k = FindKind(name);
         if (!k)
             Engine::Log::Warning("Serialization configuration names an unknown component kind ", name);
         kinds.push_back(k);
     }
     return kinds;
+}
+
+const Engine::ComponentKind* SerializationConfigManager::FindKind(std::string_view name) {
+    Engine::ComponentKinds::Of<Engine::Transform>();
+    return Engine::ComponentKinds::Find(name);
 }
 
 const std::vector<SerializationRuntimeConfig::ComponentMaskData>&

@@ -15,6 +15,10 @@ namespace Tolvar {
 
 class SerializationRuntimeConfig : public Engine::Asset {
 public:
+    // No masked pool starts with more objects than this: a count past it is a typing error that
+    // would otherwise build for minutes and run out of memory.
+    static constexpr int32_t maxStartElementsCount = 10000;
+
     struct ComponentMaskData {
         std::string mask;
         int32_t startElementsCount = 0;
@@ -34,6 +38,8 @@ public:
                           MakeField("componentMasksData", &SerializationRuntimeConfig::componentMasksData)};
     }
 
+    // Strict; a start count outside 0..maxStartElementsCount or a mask listed twice fails naming
+    // the file and the entry.
     static std::unique_ptr<SerializationRuntimeConfig> FromJson(std::string_view text,
                                                                 const std::string& file);
     static void RegisterLoader();
@@ -47,6 +53,9 @@ public:
     static const SerializationRuntimeConfig& GetConfig();
     // Each configured name resolved to its kind by full class name (nullptr when unresolvable).
     static std::vector<const Engine::ComponentKind*> GetSerializationTypes();
+    // A kind by short or full name. The engine's transform kind would otherwise register only
+    // with the first scene object, and a table read before that would lack it for the whole run.
+    static const Engine::ComponentKind* FindKind(std::string_view name);
     static const std::vector<SerializationRuntimeConfig::ComponentMaskData>& GetComponentsMasksData();
     static std::vector<std::string> GetComponentsMasks();
 

@@ -8,32 +8,43 @@
 #include "engine/resources/resources.h"
 #include "engine/resources/text_asset.h"
 #include "framework/helpers/data_error.h"
+#include "framework/serialization/block_data_checks.h"
+#include "framework/serialization/components_mask.h"
+#include "framework/serialization/serialization_config.h"
 #include "framework/serialization/serializers_manager.h"
 
 namespace Tolvar {
 
-void ComponentData::Initialize(const std::string& context) {
-    const Engine::ComponentKind* kind = Engine::ComponentKinds::Find(fullComponentName);
+void ComponentData::Initialize(const std::string& file, const std::string& field) {
+    // A component is found by its short name but written by the serializer of its full name's
+    // kind; names that disagree would have that serializer cast the wrong component.
+    kind = SerializationConfigManager::FindKind(fullComponentName);
     if (!kind)
-        throw std::runtime_error("Component kind " + fullComponentName + " not found (" + context + ")");
+        throw DataError(file, field + ".fullComponentName",
+                        "component kind " + fullComponentName + " not found");
+    if (kind->name != componentName)
+        throw DataError(file, field + ".componentName",
+                        "component " + componentName + " does not match its fullComponentName " +
+                            fullComponentName + " (kind " + kind->name + ")");
     SerializersManager::Factory factory;
     try {
         factory = SerializersManager::GetSerializerType(*kind);
     } catch (const std::exception& e) {
-        throw std::runtime_error(std::string(e.what()) + " (" + context + ")");
+        throw DataError(file, field, std::string(e.what()) + " (component " + componentName + ")");
     }
     nlohmann::json values;
     try {
-        values = Json::Parse(serializedJson, context);
+        values = Json::Parse(serializedJson, file);
     } catch (const DataError&) {
     }
     if (!values.is_object()) {
         serializer.reset();
-        throw DataError(context, componentName + ".serializedJson",
-                        "the stored values are not a JSON object");
+        throw DataError(file, field + ".serializedJson",
+                        "the stored values of " + componentName + " are not a JSON object");
     }
+    BlockDataChecks::CheckNumbers(file, field + ".serializedJson", values);
     serializer = factory();
-    serializer->ReadJson(values, context + " (" + componentName + ")");
+    serializer->ReadJson(values, file + " (" + componentName + ")");
     serializer->Load();
 }
 
@@ -42,12 +53,27 @@ void ComponentData::Deserialize(Engine::Component& component, Engine::SceneObjec
     serializer->Deserialize(component);
 }
 
-void MaskElementData::Initialize(const std::string& context) {
-    for (ComponentData& c : componentsInfo) c.Initialize(context);
+void MaskElementData::Initialize(const std::string& file, const std::string& field) {
+    for (size_t c = 0; c < componentsInfo.size(); ++c) {
+        ComponentData& data = componentsInfo[c];
+        const std::string where = field + ".componentsInfo[" + std::to_string(c) + "]";
+        data.Initialize(file, where);
+        // Values for a kind the element's object does not carry could never be written.
+        bool contained = false;
+        try {
+            contained = ComponentsMask(componentsMaskStr).IsContaining(*data.kind);
+        } catch (const std::exception& e) {
+            throw DataError(file, where, "component " + data.componentName + ": " + e.what());
+        }
+        if (!contained)
+            throw DataError(file, where,
+                            "component " + data.componentName + " is not in the element's componentsMaskStr");
+    }
 }
 
-void PoolableElementData::Initialize(const std::string& context) {
-    for (MaskElementData& m : mainElementsValues) m.Initialize(context);
+void PoolableElementData::Initialize(const std::string& file, const std::string& field) {
+    for (size_t m = 0; m < mainElementsValues.size(); ++m)
+        mainElementsValues[m].Initialize(file, field + ".mainElementsValues[" + std::to_string(m) + "]");
 }
 
 bool SerializedBlockData::IsReplaceNeeded(const ElementDataBase& e1, const ElementDataBase& e2) {
@@ -61,9 +87,13 @@ bool SerializedBlockData::IsReplaceNeeded(const ElementDataBase& e1, const Eleme
 }
 
 void SerializedBlockData::Initialize() {
-    const std::string context = Path().empty() ? Name() : Path();
-    for (auto& m : maskElementsData) m->Initialize(context);
-    for (auto& p : poolableElementsData) p->Initialize(context);
+    // Before sorting, so that the indices in messages are the file's.
+    const std::string& source = Source();
+    UnknownFieldsReport unknownFields(source);  // one warning for the whole file
+    for (size_t i = 0; i < maskElementsData.size(); ++i)
+        maskElementsData[i]->Initialize(source, "maskElementsData[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < poolableElementsData.size(); ++i)
+        poolableElementsData[i]->Initialize(source, "poolableElementsData[" + std::to_string(i) + "]");
     InitializeCombinedMesh();
     InitializeElementsList();
 }
@@ -125,8 +155,10 @@ std::unique_ptr<SerializedBlockData> SerializedBlockData::FromJson(std::string_v
         throw DataError(file, "", "a block description must be a JSON object");
     if (!j.contains("maskElementsData"))
         throw DataError(file, "maskElementsData", "is missing");
+    BlockDataChecks::CheckNumbers(file, "", j);
     StoredBlock stored;
     Json::Apply(j, stored, file, JsonMode::Lenient);
+    BlockDataChecks::CheckIndexPaths(file, stored.maskElementsData, stored.poolableElementsData);
     RequireFullNames(stored.maskElementsData, file, "maskElementsData");
     for (size_t i = 0; i < stored.poolableElementsData.size(); ++i) {
         if (stored.poolableElementsData[i].typeName.empty())
@@ -136,6 +168,7 @@ std::unique_ptr<SerializedBlockData> SerializedBlockData::FromJson(std::string_v
     }
 
     auto data = std::make_unique<SerializedBlockData>();
+    data->file = file;
     data->size = stored.size;
     for (auto& m : stored.maskElementsData)
         data->maskElementsData.push_back(std::make_shared<MaskElementData>(std::move(m)));

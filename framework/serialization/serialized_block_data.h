@@ -11,9 +11,11 @@
 #include "engine/core/mesh.h"
 #include "framework/helpers/fields.h"
 #include "framework/serialization/base_serializer.h"
+#include "framework/serialization/serializers/transform_record.h"
 
 namespace Engine {
 class Component;
+struct ComponentKind;
 class Material;
 class SceneObject;
 }  // namespace Engine
@@ -22,10 +24,11 @@ namespace Tolvar {
 
 // The stored values of one component.
 struct ComponentData {
-    std::string componentName;                   // the kind's short name
-    std::string fullComponentName;               // the kind's full name
-    std::string serializedJson;                  // the values as JSON text
-    std::shared_ptr<BaseSerializer> serializer;  // built by Initialize, shared by every copy
+    std::string componentName;                    // the kind's short name
+    std::string fullComponentName;                // the kind's full name
+    std::string serializedJson;                   // the values as JSON text
+    std::shared_ptr<BaseSerializer> serializer;   // built by Initialize, shared by every copy
+    const Engine::ComponentKind* kind = nullptr;  // resolved by Initialize
 
     static constexpr auto Fields() {
         return std::tuple{MakeField("componentName", &ComponentData::componentName),
@@ -33,22 +36,26 @@ struct ComponentData {
                           MakeField("serializedJson", &ComponentData::serializedJson)};
     }
 
-    // Resolves the kind, parses the JSON into its serializer and loads its assets.
-    void Initialize(const std::string& context);
+    // Resolves the kind, checks that both names agree on it, parses the JSON into its serializer
+    // and loads its assets. `field` names the record in `file` ("maskElementsData[2].componentsInfo[0]");
+    // failures name both.
+    void Initialize(const std::string& file, const std::string& field);
     void Deserialize(Engine::Component& component, Engine::SceneObject* root) const;
 };
 
 struct ElementDataBase {
     std::vector<int32_t> pathToRootTransform;
     virtual ~ElementDataBase() = default;
-    virtual void Initialize(const std::string& context) = 0;
+    // `field` names the element in `file` ("maskElementsData[2]").
+    virtual void Initialize(const std::string& file, const std::string& field) = 0;
     virtual bool IsPoolable() const = 0;
 };
 
 struct MaskElementData : ElementDataBase {
     std::string componentsMaskStr;
     std::vector<ComponentData> componentsInfo;
-    void Initialize(const std::string& context) override;
+    // Initialises every record; each one's kind must be in componentsMaskStr.
+    void Initialize(const std::string& file, const std::string& field) override;
     bool IsPoolable() const override { return false; }
 
     static constexpr auto Fields() {
@@ -58,33 +65,12 @@ struct MaskElementData : ElementDataBase {
     }
 };
 
-// The inline transform record of a pooled-entity element.
-struct TransformData {
-    Engine::Vector3 localPosition;
-    Engine::Quaternion localRotation;
-    Engine::Vector3 localScale{1, 1, 1};
-    std::string tag = "Untagged";
-    std::string name;
-    bool isEnabled = true;
-    int32_t layer = 0;
-
-    static constexpr auto Fields() {
-        return std::tuple{MakeField("localPosition", &TransformData::localPosition),
-                          MakeField("localRotation", &TransformData::localRotation),
-                          MakeField("localScale", &TransformData::localScale),
-                          MakeField("tag", &TransformData::tag),
-                          MakeField("name", &TransformData::name),
-                          MakeField("isEnabled", &TransformData::isEnabled),
-                          MakeField("layer", &TransformData::layer)};
-    }
-};
-
 struct PoolableElementData : ElementDataBase {
     TransformData transformData;
     std::string typeName;  // full class name of the entity
     bool isValuesSaved = false;
     std::vector<MaskElementData> mainElementsValues;
-    void Initialize(const std::string& context) override;
+    void Initialize(const std::string& file, const std::string& field) override;
     bool IsPoolable() const override { return true; }
 
     static constexpr auto Fields() {
@@ -120,6 +106,11 @@ public:
     std::unique_ptr<Engine::Mesh> combinedStaticsMesh;
     std::vector<ElementDataBase*> elementsData;
 
+    // The file it was read from ("Data/Blocks/Base/Block.1.json"); messages name it.
+    std::string file;
+    // The file, else the resource path, else the name.
+    const std::string& Source() const { return !file.empty() ? file : !Path().empty() ? Path() : Name(); }
+
     void Initialize();
     void InitializeCombinedMesh();
     void InitializeElementsList();
@@ -128,7 +119,8 @@ public:
     static void Sort(std::vector<E>& list);
     static bool IsReplaceNeeded(const ElementDataBase& e1, const ElementDataBase& e2);
 
-    // Reads a description from its JSON text; throws naming the file and the field.
+    // Reads a description from its JSON text; throws naming the file and the field. Index paths
+    // and numbers are checked here (block_data_checks.h).
     static std::unique_ptr<SerializedBlockData> FromJson(std::string_view text, const std::string& file);
     // Registers the loader for ".json" data assets of this type with the resource store.
     static void RegisterLoader();

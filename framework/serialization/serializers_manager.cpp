@@ -19,8 +19,14 @@ std::string SerializersManager::KeyOf(std::string_view className) {
     return key;
 }
 
-void SerializersManager::Register(std::string_view className, Factory factory, const std::type_info* componentType) {
+void SerializersManager::Register(std::string_view className, Factory factory,
+                                  const std::type_info* componentType) {
     const std::string key = KeyOf(className);
+    const auto found = Registry().find(key);
+    // The same class again (a second boot in one process) is no clash.
+    if (found != Registry().end() && found->second.factory == factory &&
+        found->second.componentType == componentType)
+        return;
     if (!Registry().emplace(key, Entry{factory, componentType}).second)
         throw std::runtime_error("Serializer key " + key + " is registered twice (" + std::string(className) +
                                  ")");
@@ -49,9 +55,10 @@ SerializersManager::Factory SerializersManager::GetSerializerType(std::string_vi
 SerializersManager::Factory SerializersManager::GetSerializerType(const Engine::ComponentKind& kind) {
     Initialize();
     auto it = Registry().find(kind.name);
-    const bool otherClass =
-        it != Registry().end() && it->second.componentType && std::type_index(*it->second.componentType) != kind.type;
-    if (it == Registry().end() || otherClass) throw std::runtime_error("Serializer for " + kind.name + " not found");
+    const bool otherClass = it != Registry().end() && it->second.componentType &&
+                            std::type_index(*it->second.componentType) != kind.type;
+    if (it == Registry().end() || otherClass)
+        throw std::runtime_error("Serializer for " + kind.name + " not found");
     return it->second.factory;
 }
 

@@ -16,7 +16,8 @@ class SerializersManager {
 public:
     using Factory = std::unique_ptr<BaseSerializer> (*)();
 
-    // Registers a serializer class under its class name; a second class with the same key fails.
+    // Registers a serializer class under its class name; a second class with the same key fails
+    // (the same class again is ignored).
     // With a component class, the serializer serves only kinds of exactly that class: two kinds
     // may share a short name (the engine's Camera and an entity called Camera), and values meant
     // for one must never be written into the other.

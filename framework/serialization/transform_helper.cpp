@@ -16,20 +16,22 @@ std::vector<int32_t> TransformHelper::GetChildPath(const Engine::Transform& root
     return {stack.rbegin(), stack.rend()};
 }
 
-namespace {
-std::string PathText(const std::vector<int32_t>& path) {
+std::string TransformHelper::PathText(const std::vector<int32_t>& path) {
     std::string s = "[";
     for (size_t i = 0; i < path.size(); ++i) s += (i ? ", " : "") + std::to_string(path[i]);
     return s + "]";
 }
+
+namespace {
 
 Engine::Transform& Descend(Engine::SceneObject& root, const std::vector<int32_t>& path, size_t count) {
     Engine::Transform* t = &root.GetTransform();
     for (size_t i = 0; i < count; ++i) {
         Engine::Transform* next = t->GetChild(path[i]);
         if (!next)
-            throw std::out_of_range("Index path " + PathText(path) + " leaves the hierarchy of " +
-                                    root.Name() + " at index " + std::to_string(path[i]));
+            throw std::out_of_range("Index path " + TransformHelper::PathText(path) +
+                                    " leaves the hierarchy of " + root.Name() + " at index " +
+                                    std::to_string(path[i]));
         t = next;
     }
     return *t;
@@ -40,14 +42,14 @@ Engine::SceneObject* TransformHelper::GetChildObject(Engine::SceneObject& root,
                                                      const std::vector<int32_t>& path) {
     if (path.empty())
         return nullptr;
-    if (path.size() == 1 && path[0] == -1)
+    if (IsRootPath(path))
         return &root;
     return &Descend(root, path, path.size()).Object();
 }
 
 void TransformHelper::RestoreHierarchy(Engine::SceneObject& root, Engine::SceneObject& child,
                                        const std::vector<int32_t>& path) {
-    if (path.empty() || (path.size() == 1 && path[0] == -1))
+    if (path.empty() || IsRootPath(path))
         return;
     Engine::Transform& parent = Descend(root, path, path.size() - 1);
     child.GetTransform().SetParent(&parent, false);

@@ -1,6 +1,7 @@
 #pragma once
 // Index paths: [-1] is the block root; otherwise the sibling indices from the root down.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -22,6 +23,10 @@ public:
     // values; the child becomes the last child there.
     static void RestoreHierarchy(Engine::SceneObject& root, Engine::SceneObject& child,
                                  const std::vector<int32_t>& path);
+
+    static bool IsRootPath(const std::vector<int32_t>& path) { return path.size() == 1 && path[0] == -1; }
+    // "[2, 0]", as messages show a path.
+    static std::string PathText(const std::vector<int32_t>& path);
 };
 
 class PathFormatter {

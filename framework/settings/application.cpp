@@ -1,6 +1,7 @@
 #include "framework/settings/application.h"
 
 #include "engine/core/log.h"
+#include "framework/services/services_settings.h"
 
 namespace Tolvar::Settings::Application {
 
@@ -30,6 +31,7 @@ void RegisterFrameworkSettingsAssets() {
     DataAssets::Register<Application>();
     DataAssets::Register<Music>();
     DataAssets::Register<Sound>();
+    RegisterServicesSettingsAsset();
 }
 
 }  // namespace Tolvar::Settings::Application

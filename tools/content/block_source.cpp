@@ -8,8 +8,13 @@
 #include "engine/core/layers.h"
 #include "engine/core/matrix.h"
 #include "engine/core/quaternion.h"
+#include "framework/serialization/serializers/body_records.h"
+#include "framework/serialization/serializers/collider_records.h"
+#include "framework/serialization/serializers/renderer_records.h"
+#include "framework/serialization/serializers/transform_record.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
+#include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
 
@@ -19,14 +24,18 @@ using nlohmann::json;
 
 namespace {
 
+// Computed geometry is kept to four decimals, so the descriptions read cleanly.
 double Tidy(float v) {
     return std::round(static_cast<double>(v) * 1e4) / 1e4;
 }
-json Vec(Vector3 v) {
-    return {{"x", Tidy(v.x)}, {"y", Tidy(v.y)}, {"z", Tidy(v.z)}};
+float TidyFloat(float v) {
+    return static_cast<float>(Tidy(v));
 }
-json Quat(const Quaternion& q) {
-    return {{"x", Tidy(q.x)}, {"y", Tidy(q.y)}, {"z", Tidy(q.z)}, {"w", Tidy(q.w)}};
+Vector3 TidyVector(Vector3 v) {
+    return {TidyFloat(v.x), TidyFloat(v.y), TidyFloat(v.z)};
+}
+Quaternion TidyQuaternion(const Quaternion& q) {
+    return {TidyFloat(q.x), TidyFloat(q.y), TidyFloat(q.z), TidyFloat(q.w)};
 }
 
 std::string ShortName(const std::string& full) {
@@ -76,30 +85,63 @@ struct Element {
 };
 
 json TransformValues(const std::string& name, Vector3 position, float yaw, int layer) {
-    return {{"localPosition", Vec(position)},
-            {"localRotation", Quat(Quaternion::Euler(0, yaw, 0))},
-            {"localScale", Vec({1, 1, 1})},
-            {"tag", "Untagged"},
-            {"name", name},
-            {"isEnabled", true},
-            {"layer", layer}};
+    using T = TransformData;
+    return StoredValues<T>()
+        .Set(&T::localPosition, TidyVector(position))
+        .Set(&T::localRotation, TidyQuaternion(Quaternion::Euler(0, yaw, 0)))
+        .Set(&T::localScale, {1, 1, 1})
+        .Set(&T::tag, "Untagged")
+        .Set(&T::name, name)
+        .Set(&T::isEnabled, true)
+        .Set(&T::layer, layer)
+        .ToJson();
 }
 
 json MeshFilterValues(const std::string& mesh, const std::string& name) {
-    return {{"sharedMeshPath", mesh}, {"tag", "Untagged"}, {"name", name}};
+    using F = MeshFilterRecord;
+    return StoredValues<F>()
+        .Set(&F::sharedMeshPath, mesh)
+        .Set(&F::tag, "Untagged")
+        .Set(&F::name, name)
+        .ToJson();
 }
 
 json MeshRendererValues(const std::string& material) {
-    return {{"enabled", true},
-            {"shadowCastingMode", 1},
-            {"receiveShadows", true},
-            {"sharedMaterialPath", material},
-            {"tag", "Untagged"}};
+    using R = MeshRendererRecord;
+    return StoredValues<R>()
+        .Set(&R::enabled, true)
+        .Set(&R::shadowCastingMode, Engine::ShadowCastingMode::On)
+        .Set(&R::receiveShadows, true)
+        .Set(&R::sharedMaterialPath, material)
+        .Set(&R::tag, "Untagged")
+        .ToJson();
 }
 
-json ColliderSet(const std::string& name) {
-    return {{"enabled", true},          {"isTrigger", false}, {"contactOffset", 0.01},
-            {"sharedMaterialPath", ""}, {"tag", "Untagged"},  {"name", name}};
+// The collider set as every collider of the content stores it.
+template <class R>
+StoredValues<R> ColliderValues(const std::string& name) {
+    StoredValues<R> c;
+    c.Set(&R::enabled, true)
+        .Set(&R::isTrigger, false)
+        .Set(&R::contactOffset, R{}.contactOffset)
+        .Set(&R::sharedMaterialPath, "")
+        .Set(&R::tag, "Untagged")
+        .Set(&R::name, name);
+    return c;
+}
+
+json MeshColliderValues(const std::string& name, const std::string& mesh, bool convex) {
+    return ColliderValues<MeshColliderRecord>(name)
+        .Set(&MeshColliderRecord::sharedMeshPath, mesh)
+        .Set(&MeshColliderRecord::convex, convex)
+        .ToJson();
+}
+
+json BoxColliderValues(const std::string& name, const Engine::Bounds& bounds) {
+    return ColliderValues<BoxColliderRecord>(name)
+        .Set(&BoxColliderRecord::center, TidyVector(bounds.center))
+        .Set(&BoxColliderRecord::size, TidyVector(bounds.Size()))
+        .ToJson();
 }
 
 Config ReadConfig(const std::filesystem::path& contentDir) {
@@ -206,17 +248,10 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
             e.components.push_back({"Engine.MeshFilter", MeshFilterValues(mesh, objectName)});
             e.components.push_back({"Engine.MeshRenderer", MeshRendererValues(material)});
         }
-        if (collider == "mesh") {
-            json c = ColliderSet(objectName);
-            c["sharedMeshPath"] = mesh;
-            c["convex"] = false;
-            e.components.push_back({"Engine.MeshCollider", c});
-        } else if (collider == "box") {
-            json c = ColliderSet(objectName);
-            c["center"] = Vec(info.bounds.center);
-            c["size"] = Vec(info.bounds.Size());
-            e.components.push_back({"Engine.BoxCollider", c});
-        }
+        if (collider == "mesh")
+            e.components.push_back({"Engine.MeshCollider", MeshColliderValues(objectName, mesh, false)});
+        else if (collider == "box")
+            e.components.push_back({"Engine.BoxCollider", BoxColliderValues(objectName, info.bounds)});
         elements.push_back(std::move(e));
     };
 
@@ -292,34 +327,59 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
             {"meshesToCombine", combined}};
 }
 
+// A friction curve as the wheel collider stores it: five fields under one prefix.
 struct Curve {
-    float extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness;
+    float WheelColliderRecord::*extremumSlip;
+    float WheelColliderRecord::*extremumValue;
+    float WheelColliderRecord::*asymptoteSlip;
+    float WheelColliderRecord::*asymptoteValue;
+    float WheelColliderRecord::*stiffness;
 };
+using W = WheelColliderRecord;
+constexpr Curve forwardCurve{&W::forwardFriction_extremumSlip, &W::forwardFriction_extremumValue,
+                             &W::forwardFriction_asymptoteSlip, &W::forwardFriction_asymptoteValue,
+                             &W::forwardFriction_stiffness};
+constexpr Curve sidewaysCurve{&W::sidewaysFriction_extremumSlip, &W::sidewaysFriction_extremumValue,
+                              &W::sidewaysFriction_asymptoteSlip, &W::sidewaysFriction_asymptoteValue,
+                              &W::sidewaysFriction_stiffness};
 
-Curve ReadCurve(SourceFields& car, const std::string& key, Curve c) {
-    if (!car.Has(key))
-        return c;
-    SourceFields f = car.Child(key);
-    c.extremumSlip = f.Float("extremumSlip", c.extremumSlip);
-    c.extremumValue = f.Float("extremumValue", c.extremumValue);
-    c.asymptoteSlip = f.Float("asymptoteSlip", c.asymptoteSlip);
-    c.asymptoteValue = f.Float("asymptoteValue", c.asymptoteValue);
-    c.stiffness = f.Float("stiffness", c.stiffness);
-    if (!(c.extremumSlip > 0) || !(c.asymptoteSlip > c.extremumSlip))
-        f.Fail("asymptoteSlip", "slips must be positive, the asymptote past the extremum");
-    if (!(c.extremumValue > 0) || c.asymptoteValue < 0 || c.asymptoteValue > c.extremumValue)
-        f.Fail("asymptoteValue", "values must be positive, the asymptote no higher than the extremum");
-    if (!(c.stiffness > 0) || c.stiffness > 10)
-        f.Fail("stiffness", "must be in (0, 10]");
-    f.Finish();
-    return c;
+// Reads a curve of the car source into `wheel`; what the source leaves out keeps the wheel
+// collider's default.
+void ReadCurve(SourceFields& car, const std::string& key, const Curve& curve, StoredValues<W>& wheel) {
+    const W& d = wheel.Values();
+    float slip = d.*curve.extremumSlip, value = d.*curve.extremumValue,
+          asymptoteSlip = d.*curve.asymptoteSlip, asymptoteValue = d.*curve.asymptoteValue,
+          stiffness = d.*curve.stiffness;
+    if (car.Has(key)) {
+        SourceFields f = car.Child(key);
+        slip = f.Float("extremumSlip", slip);
+        value = f.Float("extremumValue", value);
+        asymptoteSlip = f.Float("asymptoteSlip", asymptoteSlip);
+        asymptoteValue = f.Float("asymptoteValue", asymptoteValue);
+        stiffness = f.Float("stiffness", stiffness);
+        if (!(slip > 0) || !(asymptoteSlip > slip))
+            f.Fail("asymptoteSlip", "slips must be positive, the asymptote past the extremum");
+        if (!(value > 0) || asymptoteValue < 0 || asymptoteValue > value)
+            f.Fail("asymptoteValue", "values must be positive, the asymptote no higher than the extremum");
+        if (!(stiffness > 0) || stiffness > 10)
+            f.Fail("stiffness", "must be in (0, 10]");
+        f.Finish();
+    }
+    wheel.Set(curve.extremumSlip, slip)
+        .Set(curve.extremumValue, value)
+        .Set(curve.asymptoteSlip, asymptoteSlip)
+        .Set(curve.asymptoteValue, asymptoteValue)
+        .Set(curve.stiffness, stiffness);
 }
 
-float Within(SourceFields& f, const std::string& key, float fallback, float lo, float hi) {
-    const float v = f.Float(key, fallback);
+float Within(SourceFields& f, const std::string& key, float lo, float hi, const float* fallback) {
+    const float v = fallback ? f.Float(key, *fallback) : f.Float(key);
     if (!(v >= lo && v <= hi))
         f.Fail(key, "must be between " + json(lo).dump() + " and " + json(hi).dump());
     return v;
+}
+float Within(SourceFields& f, const std::string& key, float fallback, float lo, float hi) {
+    return Within(f, key, lo, hi, &fallback);
 }
 
 // A car: the body (collider, rigid body, mesh) on the root, and four wheel colliders mounted so
@@ -354,39 +414,46 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
     if (!OutputFolder::IsSafeRelativePath(material))
         f.Fail("material", "'" + material + "' must be a resource path such as \"Materials/Props\"");
     const int layer = LayerOf(f, "layer", "Default");
-    const float mass = Within(f, "mass", 1200, 50, 50000);
-    const float drag = Within(f, "drag", 0.05f, 0, 10);
-    const float angularDrag = Within(f, "angularDrag", 0.5f, 0, 10);
+    // What the source leaves out keeps the stored record's default (the engine's own).
+    using B = RigidbodyRecord;
+    const B body0;
+    const W wheel0;
+    const float mass = Within(f, "mass", 50, 50000, nullptr);
+    const float drag = Within(f, "drag", body0.drag, 0, 10);
+    const float angularDrag = Within(f, "angularDrag", body0.angularDrag, 0, 10);
     const std::string collider = f.Choice("collider", {"box", "convex"}, "box");
-    const float distance = Within(f, "suspensionDistance", 0.2f, 0.02f, 1);
-    const float spring = Within(f, "spring", 35000, 100, 1e6f);
-    const float damper = Within(f, "damper", 4500, 0, 1e5f);
-    const float target = Within(f, "targetPosition", 0.5f, 0, 1);
-    const float wheelMass = Within(f, "wheelMass", 20, 1, 500);
-    const float wheelDamping = Within(f, "wheelDampingRate", 0.25f, 0, 100);
-    const Curve forward = ReadCurve(f, "forwardFriction", {0.4f, 1.0f, 0.8f, 0.5f, 1.0f});
-    const Curve sideways = ReadCurve(f, "sidewaysFriction", {0.25f, 1.0f, 0.6f, 0.75f, 1.0f});
+    const float distance = Within(f, "suspensionDistance", wheel0.suspensionDistance, 0.02f, 1);
+    const float spring = Within(f, "spring", wheel0.suspensionSpring_spring, 100, 1e6f);
+    const float damper = Within(f, "damper", wheel0.suspensionSpring_damper, 0, 1e5f);
+    const float target = Within(f, "targetPosition", wheel0.suspensionSpring_targetPosition, 0, 1);
+    const float wheelMass = Within(f, "wheelMass", wheel0.mass, 1, 500);
+    const float wheelDamping = Within(f, "wheelDampingRate", wheel0.wheelDampingRate, 0, 100);
+    StoredValues<W> curves;
+    ReadCurve(f, "forwardFriction", forwardCurve, curves);
+    ReadCurve(f, "sidewaysFriction", sidewaysCurve, curves);
     f.Finish();
 
     std::vector<Element> elements;
-    json rigidbody = {{"mass", Tidy(mass)}, {"drag", Tidy(drag)},      {"angularDrag", Tidy(angularDrag)},
-                      {"useGravity", true}, {"isKinematic", false},    {"collisionDetectionMode", 1},
-                      {"interpolation", 1}, {"maxAngularVelocity", 7}, {"tag", "Untagged"},
-                      {"name", name}};
+    const json rigidbody = StoredValues<B>()
+                               .Set(&B::mass, TidyFloat(mass))
+                               .Set(&B::drag, TidyFloat(drag))
+                               .Set(&B::angularDrag, TidyFloat(angularDrag))
+                               .Set(&B::useGravity, true)
+                               .Set(&B::isKinematic, false)
+                               .Set(&B::collisionDetectionMode, 1)  // continuous
+                               .Set(&B::interpolation, 1)           // interpolated
+                               .Set(&B::maxAngularVelocity, body0.maxAngularVelocity)
+                               .Set(&B::tag, "Untagged")
+                               .Set(&B::name, name)
+                               .ToJson();
     Element root{{-1},
                  {{"Engine.Transform", TransformValues(name, {}, 0, layer)},
                   {"Engine.MeshFilter", MeshFilterValues(bodyPath, name)},
                   {"Engine.MeshRenderer", MeshRendererValues(material)}}};
-    json c = ColliderSet(name);
-    if (collider == "box") {
-        c["center"] = Vec(body.bounds.center);
-        c["size"] = Vec(body.bounds.Size());
-        root.components.push_back({"Engine.BoxCollider", c});
-    } else {
-        c["sharedMeshPath"] = bodyPath;
-        c["convex"] = true;
-        root.components.push_back({"Engine.MeshCollider", c});
-    }
+    if (collider == "box")
+        root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.bounds)});
+    else
+        root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
     root.components.push_back({"Engine.Rigidbody", rigidbody});
     elements.push_back(std::move(root));
 
@@ -394,33 +461,25 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
     const float sink = distance * (1 - target);  // mount above the hub
     for (int i = 0; i < 4; ++i) {
         const Vector3 hub = body.wheels[i];
-        json w = {{"center", Vec({})},
-                  {"radius", Tidy(radius)},
-                  {"suspensionDistance", Tidy(distance)},
-                  {"forceAppPointDistance", 0},
-                  {"mass", Tidy(wheelMass)},
-                  {"wheelDampingRate", Tidy(wheelDamping)},
-                  {"enabled", true},
-                  {"isTrigger", false},
-                  {"contactOffset", 0.01},
-                  {"tag", "Untagged"},
-                  {"name", names[i]},
-                  {"suspensionSpring_spring", Tidy(spring)},
-                  {"suspensionSpring_damper", Tidy(damper)},
-                  {"suspensionSpring_targetPosition", Tidy(target)}};
-        for (const auto& [prefix, curve] :
-             {std::pair{"forwardFriction_", forward}, std::pair{"sidewaysFriction_", sideways}}) {
-            const std::string p = prefix;
-            w[p + "extremumSlip"] = Tidy(curve.extremumSlip);
-            w[p + "extremumValue"] = Tidy(curve.extremumValue);
-            w[p + "asymptoteSlip"] = Tidy(curve.asymptoteSlip);
-            w[p + "asymptoteValue"] = Tidy(curve.asymptoteValue);
-            w[p + "stiffness"] = Tidy(curve.stiffness);
-        }
+        StoredValues<W> w = curves;
+        w.Set(&W::center, {})
+            .Set(&W::radius, TidyFloat(radius))
+            .Set(&W::suspensionDistance, TidyFloat(distance))
+            .Set(&W::forceAppPointDistance, wheel0.forceAppPointDistance)
+            .Set(&W::mass, TidyFloat(wheelMass))
+            .Set(&W::wheelDampingRate, TidyFloat(wheelDamping))
+            .Set(&W::enabled, true)
+            .Set(&W::isTrigger, false)
+            .Set(&W::contactOffset, wheel0.contactOffset)
+            .Set(&W::tag, "Untagged")
+            .Set(&W::name, names[i])
+            .Set(&W::suspensionSpring_spring, TidyFloat(spring))
+            .Set(&W::suspensionSpring_damper, TidyFloat(damper))
+            .Set(&W::suspensionSpring_targetPosition, TidyFloat(target));
         elements.push_back(
             {{i},
              {{"Engine.Transform", TransformValues(names[i], hub + Vector3{0, sink, 0}, 0, layer)},
-              {"Engine.WheelCollider", w}}});
+              {"Engine.WheelCollider", w.ToJson()}}});
         const std::string mesh = std::string(names[i]) + "_mesh";
         elements.push_back({{i, 0},
                             {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, 0, layer)},

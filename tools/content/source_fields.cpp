@@ -1,7 +1,9 @@
 #include "tools/content/source_fields.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
+#include <string_view>
 
 namespace Tolvar::Tools {
 
@@ -10,6 +12,112 @@ SourceFields::SourceFields(YAML::Node node_, std::string file_, std::string path
     if (!node.IsMap())
         throw ContentError(file, path, "expected a mapping of fields");
 }
+
+namespace {
+
+// The length of the UTF-8 sequence at `i`, or 0 when the bytes there are not one (overlong forms,
+// surrogates and code points past U+10FFFF included): what the JSON writer would later refuse.
+size_t Utf8Length(std::string_view text, size_t i) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80)
+        return 1;
+    size_t n;
+    unsigned char lo = 0x80, hi = 0xbf;  // the allowed range of the second byte
+    if (c >= 0xc2 && c <= 0xdf) {
+        n = 2;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        n = 3;
+        if (c == 0xe0)
+            lo = 0xa0;
+        if (c == 0xed)
+            hi = 0x9f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        n = 4;
+        if (c == 0xf0)
+            lo = 0x90;
+        if (c == 0xf4)
+            hi = 0x8f;
+    } else {
+        return 0;
+    }
+    if (i + n > text.size() || at(i + 1) < lo || at(i + 1) > hi)
+        return 0;
+    for (size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xbf)
+            return 0;
+    return n;
+}
+
+// Position of the first byte that is not UTF-8, or npos.
+size_t FirstBadByte(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = Utf8Length(text, i);
+        if (n == 0)
+            return i;
+        i += n;
+    }
+    return std::string_view::npos;
+}
+
+// The text with every byte that is not UTF-8 shown as \xNN, so a message can quote it.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = Utf8Length(text, i);
+        if (n == 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[i]));
+            out += hex;
+            ++i;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::string BadTextProblem(const char* what, std::string_view text, const YAML::Mark& mark) {
+    const size_t at = FirstBadByte(text);
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[at]));
+    return std::string(what) + " '" + Printable(text) + "' holds the byte " + byte + ", which is not UTF-8" +
+           (mark.is_null() ? std::string() : " (line " + std::to_string(mark.line + 1) + ")") +
+           "; sources must be UTF-8 text";
+}
+
+// Sources are UTF-8: a stray byte (a file saved in another encoding) is reported where it is,
+// instead of surfacing later as a nameless failure of whatever writes the value out.
+void CheckUtf8(const YAML::Node& node, const std::string& file, const std::string& path) {
+    switch (node.Type()) {
+        case YAML::NodeType::Scalar:
+            if (FirstBadByte(node.Scalar()) != std::string_view::npos)
+                throw ContentError(file, path, BadTextProblem("the value", node.Scalar(), node.Mark()));
+            break;
+        case YAML::NodeType::Sequence:
+            for (size_t i = 0; i < node.size(); ++i)
+                CheckUtf8(node[i], file, path + "[" + std::to_string(i) + "]");
+            break;
+        case YAML::NodeType::Map:
+            for (const auto& kv : node) {
+                if (!kv.first.IsScalar()) {
+                    CheckUtf8(kv.first, file, path);
+                    CheckUtf8(kv.second, file, path);
+                    continue;
+                }
+                const std::string& key = kv.first.Scalar();
+                if (FirstBadByte(key) != std::string_view::npos)
+                    throw ContentError(file, path, BadTextProblem("the key", key, kv.first.Mark()));
+                CheckUtf8(kv.second, file, path.empty() ? key : path + "." + key);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
 
 SourceFields SourceFields::Load(const std::string& filePath, const std::string& displayName) {
     YAML::Node root;
@@ -22,6 +130,7 @@ SourceFields SourceFields::Load(const std::string& filePath, const std::string& 
     }
     if (!root.IsMap())
         throw ContentError(displayName, "", "the top level must be a mapping of fields");
+    CheckUtf8(root, displayName, "");
     return SourceFields(root, displayName, "");
 }
 

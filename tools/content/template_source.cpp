@@ -1,12 +1,11 @@
 #include "tools/content/template_source.h"
 
-#include <algorithm>
 #include <cmath>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/layers.h"
+#include "tools/content/component_records.h"
 #include "tools/content/source_fields.h"
 
 namespace Tolvar::Tools {
@@ -17,103 +16,6 @@ namespace {
 
 double Tidy(float v) {
     return std::round(static_cast<double>(v) * 1e4) / 1e4;
-}
-
-enum class Type { Float, Int, Bool, String, Vector, Color, Enum };
-struct ValueField {
-    Type type;
-    std::vector<std::string> words;  // Enum: the stored number is the word's position
-};
-
-// The stored fields templates may set, per kind, as the framework's serializers name them. Only
-// kinds listed here take "values"; the rest keep their defaults.
-const std::map<std::string, std::map<std::string, ValueField>>& ValueTables() {
-    static const std::map<std::string, std::map<std::string, ValueField>> tables = {
-        {"Engine.Light",
-         {{"type", {Type::Enum, {"spot", "directional", "point", "area"}}},
-          {"color", {Type::Color, {}}},
-          {"intensity", {Type::Float, {}}},
-          {"bounceIntensity", {Type::Float, {}}},
-          {"range", {Type::Float, {}}},
-          {"spotAngle", {Type::Float, {}}},
-          {"shadows", {Type::Enum, {"none", "hard", "soft"}}},
-          {"shadowStrength", {Type::Float, {}}},
-          {"shadowBias", {Type::Float, {}}},
-          {"shadowNormalBias", {Type::Float, {}}},
-          {"enabled", {Type::Bool, {}}}}},
-        {"Engine.Camera",
-         {{"fieldOfView", {Type::Float, {}}},
-          {"nearClipPlane", {Type::Float, {}}},
-          {"farClipPlane", {Type::Float, {}}},
-          {"backgroundColor", {Type::Color, {}}},
-          {"depth", {Type::Float, {}}}}},
-        {"Engine.Canvas", {{"matchWidthOrHeight", {Type::Float, {}}}, {"sortOrder", {Type::Int, {}}}}},
-        {"Engine.MeshFilter", {{"sharedMeshPath", {Type::String, {}}}}},
-        {"Engine.MeshRenderer",
-         {{"enabled", {Type::Bool, {}}},
-          {"shadowCastingMode", {Type::Enum, {"off", "on"}}},
-          {"receiveShadows", {Type::Bool, {}}},
-          {"sharedMaterialPath", {Type::String, {}}}}},
-        {"Engine.BoxCollider",
-         {{"center", {Type::Vector, {}}}, {"size", {Type::Vector, {}}}, {"isTrigger", {Type::Bool, {}}}}},
-        {"Engine.Rigidbody",
-         {{"mass", {Type::Float, {}}},
-          {"drag", {Type::Float, {}}},
-          {"angularDrag", {Type::Float, {}}},
-          {"useGravity", {Type::Bool, {}}},
-          {"isKinematic", {Type::Bool, {}}}}},
-    };
-    return tables;
-}
-
-json ReadValues(SourceFields& v, const std::string& kind) {
-    const auto table = ValueTables().find(kind);
-    json out = json::object();
-    for (const std::string& key : v.Keys()) {
-        const auto field = table->second.find(key);
-        if (field == table->second.end()) {
-            std::string known;
-            for (const auto& [name, f] : table->second) known += (known.empty() ? "" : ", ") + name;
-            v.Fail(key, kind + " stores no value '" + key + "' (it stores: " + known + ")");
-        }
-        const ValueField& f = field->second;
-        switch (f.type) {
-            case Type::Float:
-                out[key] = Tidy(v.Float(key));
-                break;
-            case Type::Int:
-                out[key] = v.Int(key);
-                break;
-            case Type::Bool:
-                out[key] = v.Bool(key, false);
-                break;
-            case Type::String: {
-                const std::string s = v.String(key);
-                if (!s.empty() && !OutputFolder::IsSafeRelativePath(s))
-                    v.Fail(key, "'" + s + "' must be a resource path such as \"Materials/Props\"");
-                out[key] = s;
-                break;
-            }
-            case Type::Vector: {
-                const Engine::Vector3 p = v.Vector(key);
-                out[key] = {{"x", Tidy(p.x)}, {"y", Tidy(p.y)}, {"z", Tidy(p.z)}};
-                break;
-            }
-            case Type::Color: {
-                const Engine::Color c = v.ColorValue(key);
-                out[key] = {{"r", Tidy(c.r)}, {"g", Tidy(c.g)}, {"b", Tidy(c.b)}, {"a", Tidy(c.a)}};
-                break;
-            }
-            case Type::Enum: {
-                const std::string word = v.Choice(key, f.words);
-                out[key] =
-                    static_cast<int>(std::find(f.words.begin(), f.words.end(), word) - f.words.begin());
-                break;
-            }
-        }
-    }
-    v.Finish();
-    return out;
 }
 
 json Vec(Engine::Vector3 p) {
@@ -151,12 +53,15 @@ json ReadObject(SourceFields& f, int depth) {
                 c.Fail("kind", kind + " is listed twice on one object");
             json component = {{"kind", kind}, {"enabled", c.Bool("enabled", true)}};
             if (c.Has("values")) {
-                if (!ValueTables().count(kind))
+                const ComponentRecordKind* record = FindComponentRecord(kind);
+                if (!record)
                     c.Fail("values", kind +
                                          " has no serializer for stored values, so it keeps its defaults; "
                                          "leave 'values' out");
+                if (kind == "Engine.Transform")
+                    c.Fail("values", "an object's transform comes from its position, euler and scale");
                 SourceFields v = c.Child("values");
-                component["values"] = ReadValues(v, kind);
+                component["values"] = record->read(v, kind);
             }
             c.Finish();
             components.push_back(std::move(component));

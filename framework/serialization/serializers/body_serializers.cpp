@@ -58,26 +58,26 @@ void WheelColliderSerializer::Deserialize(Engine::Component& component) {
                            sidewaysFriction_stiffness});
 }
 
-void JointSerializerBase::ApplyJoint(Engine::Joint& j) const {
+void JointSerializerBase::ApplyJoint(Engine::Joint& j, const JointRecord& v) const {
     // An empty path connects the joint to the world.
-    j.SetConnectedBody(root ? TransformHelper::GetChild<Engine::Rigidbody>(*root, connectedBody.path)
+    j.SetConnectedBody(root ? TransformHelper::GetChild<Engine::Rigidbody>(*root, v.connectedBody.path)
                             : nullptr);
-    j.SetAxis(axis);
-    j.SetAnchor(anchor);
-    j.SetAutoConfigureConnectedAnchor(autoConfigureConnectedAnchor);
-    if (!autoConfigureConnectedAnchor)
-        j.SetConnectedAnchor(connectedAnchor);
-    j.SetBreakForce(breakForce);
-    j.SetBreakTorque(breakTorque);
-    j.SetEnableCollision(enableCollision);
-    j.SetEnablePreprocessing(enablePreprocessing);
-    j.SetMassScale(massScale);
-    j.SetConnectedMassScale(connectedMassScale);
-    ApplyTagAndName(j.Object(), tag, name);
+    j.SetAxis(v.axis);
+    j.SetAnchor(v.anchor);
+    j.SetAutoConfigureConnectedAnchor(v.autoConfigureConnectedAnchor);
+    if (!v.autoConfigureConnectedAnchor)
+        j.SetConnectedAnchor(v.connectedAnchor);
+    j.SetBreakForce(v.breakForce);
+    j.SetBreakTorque(v.breakTorque);
+    j.SetEnableCollision(v.enableCollision);
+    j.SetEnablePreprocessing(v.enablePreprocessing);
+    j.SetMassScale(v.massScale);
+    j.SetConnectedMassScale(v.connectedMassScale);
+    ApplyTagAndName(j.Object(), v.tag, v.name);
 }
 
 void FixedJointSerializer::Deserialize(Engine::Component& component) {
-    ApplyJoint(static_cast<Engine::Joint&>(component));
+    ApplyJoint(static_cast<Engine::Joint&>(component), *this);
 }
 
 void HingeJointSerializer::Deserialize(Engine::Component& component) {
@@ -87,7 +87,7 @@ void HingeJointSerializer::Deserialize(Engine::Component& component) {
     h.SetUseMotor(useMotor);
     h.SetUseLimits(useLimits);
     h.SetUseSpring(useSpring);
-    ApplyJoint(h);
+    ApplyJoint(h, *this);
     Engine::JointLimits limits{};
     limits.min = limits_Min;
     limits.max = limits_Max;
@@ -109,7 +109,7 @@ void CharacterJointSerializer::Deserialize(Engine::Component& component) {
     c.SetEnableProjection(enableProjection);
     c.SetProjectionDistance(projectionDistance);
     c.SetProjectionAngle(projectionAngle);
-    ApplyJoint(c);
+    ApplyJoint(c, *this);
 }
 
 void ConfigurableJointSerializer::Deserialize(Engine::Component& component) {
@@ -146,7 +146,7 @@ void ConfigurableJointSerializer::Deserialize(Engine::Component& component) {
     c.projectionAngle = projectionAngle;
     c.configuredInWorldSpace = configuredInWorldSpace;
     c.swapBodies = swapBodies;
-    ApplyJoint(c);
+    ApplyJoint(c, *this);
     c.ApplySettings();
 }
 

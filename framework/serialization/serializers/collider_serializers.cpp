@@ -9,16 +9,16 @@
 
 namespace Tolvar {
 
-void ColliderSerializerBase::Load() {
-    sharedMaterial = LoadAsset<Engine::PhysicMaterial>(sharedMaterialPath);
+const Engine::PhysicMaterial* LoadPhysicMaterial(const std::string& path) {
+    return LoadAsset<Engine::PhysicMaterial>(path);
 }
 
-void ColliderSerializerBase::ApplyCollider(Engine::Collider& c) const {
-    c.SetEnabled(enabled);
-    c.SetIsTrigger(isTrigger);
-    c.SetContactOffset(contactOffset);
-    c.SetSharedMaterial(sharedMaterial);
-    ApplyTagAndName(c.Object(), tag, name);
+void ApplyColliderSet(Engine::Collider& c, const ColliderRecord& v, const Engine::PhysicMaterial* material) {
+    c.SetEnabled(v.enabled);
+    c.SetIsTrigger(v.isTrigger);
+    c.SetContactOffset(v.contactOffset);
+    c.SetSharedMaterial(material);
+    ApplyTagAndName(c.Object(), v.tag, v.name);
 }
 
 void BoxColliderSerializer::Deserialize(Engine::Component& component) {
@@ -46,12 +46,12 @@ void CapsuleColliderSerializer::Deserialize(Engine::Component& component) {
 
 void MeshColliderSerializer::Load() {
     sharedMesh = LoadAsset<Engine::Mesh>(sharedMeshPath);
-    ColliderSerializerBase::Load();
+    ColliderSerializerOf::Load();
 }
 
 void MeshColliderSerializer::Unload() {
     sharedMesh = nullptr;
-    ColliderSerializerBase::Unload();
+    ColliderSerializerOf::Unload();
 }
 
 void MeshColliderSerializer::Deserialize(Engine::Component& component) {

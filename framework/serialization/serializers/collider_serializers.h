@@ -1,8 +1,9 @@
 #pragma once
-// Serializers of the collider kinds. Every collider shares the collider set of fields.
+// Serializers of the collider kinds; their stored fields are the records of collider_records.h.
 #include <string>
 
 #include "framework/serialization/base_serializer.h"
+#include "framework/serialization/serializers/collider_records.h"
 
 namespace Engine {
 class Collider;
@@ -12,85 +13,42 @@ class PhysicMaterial;
 
 namespace Tolvar {
 
-class ColliderSerializerBase : public BaseSerializer {
+const Engine::PhysicMaterial* LoadPhysicMaterial(const std::string& path);
+void ApplyColliderSet(Engine::Collider& c, const ColliderRecord& values,
+                      const Engine::PhysicMaterial* material);
+
+// The collider set's loaded material and its write, shared by every collider kind.
+template <class TRecord>
+class ColliderSerializerOf : public RecordSerializer<TRecord> {
 public:
-    bool enabled = true;
-    bool isTrigger = false;
-    float contactOffset = 0.01f;
-    std::string sharedMaterialPath;
     const Engine::PhysicMaterial* sharedMaterial = nullptr;
-    std::string tag;
-    std::string name;
 
-    static constexpr auto ColliderFieldSet() {
-        return std::tuple{MakeField("enabled", &ColliderSerializerBase::enabled),
-                          MakeField("isTrigger", &ColliderSerializerBase::isTrigger),
-                          MakeField("contactOffset", &ColliderSerializerBase::contactOffset),
-                          MakeField("sharedMaterialPath", &ColliderSerializerBase::sharedMaterialPath),
-                          MakeField("tag", &ColliderSerializerBase::tag),
-                          MakeField("name", &ColliderSerializerBase::name)};
-    }
-
-    void Load() override;
+    void Load() override { sharedMaterial = LoadPhysicMaterial(this->sharedMaterialPath); }
     void Unload() override { sharedMaterial = nullptr; }
 
 protected:
-    void ApplyCollider(Engine::Collider& c) const;
+    void ApplyCollider(Engine::Collider& c) const { ApplyColliderSet(c, *this, sharedMaterial); }
 };
 
-class BoxColliderSerializer : public SerializerOf<BoxColliderSerializer, ColliderSerializerBase> {
+class BoxColliderSerializer : public ColliderSerializerOf<BoxColliderRecord> {
 public:
-    Engine::Vector3 center;
-    Engine::Vector3 size{1, 1, 1};
-    static constexpr auto Fields() {
-        return std::tuple_cat(std::tuple{MakeField("center", &BoxColliderSerializer::center),
-                                         MakeField("size", &BoxColliderSerializer::size)},
-                              ColliderFieldSet());
-    }
     void Deserialize(Engine::Component& component) override;
 };
 
-class SphereColliderSerializer : public SerializerOf<SphereColliderSerializer, ColliderSerializerBase> {
+class SphereColliderSerializer : public ColliderSerializerOf<SphereColliderRecord> {
 public:
-    Engine::Vector3 center;
-    float radius = 0.5f;
-    static constexpr auto Fields() {
-        return std::tuple_cat(std::tuple{MakeField("center", &SphereColliderSerializer::center),
-                                         MakeField("radius", &SphereColliderSerializer::radius)},
-                              ColliderFieldSet());
-    }
     void Deserialize(Engine::Component& component) override;
 };
 
-class CapsuleColliderSerializer : public SerializerOf<CapsuleColliderSerializer, ColliderSerializerBase> {
+class CapsuleColliderSerializer : public ColliderSerializerOf<CapsuleColliderRecord> {
 public:
-    Engine::Vector3 center;
-    float radius = 0.5f;
-    float height = 2.0f;
-    int32_t direction = 1;
-    static constexpr auto Fields() {
-        return std::tuple_cat(std::tuple{MakeField("center", &CapsuleColliderSerializer::center),
-                                         MakeField("radius", &CapsuleColliderSerializer::radius),
-                                         MakeField("height", &CapsuleColliderSerializer::height),
-                                         MakeField("direction", &CapsuleColliderSerializer::direction)},
-                              ColliderFieldSet());
-    }
     void Deserialize(Engine::Component& component) override;
 };
 
-class MeshColliderSerializer : public SerializerOf<MeshColliderSerializer, ColliderSerializerBase> {
+class MeshColliderSerializer : public ColliderSerializerOf<MeshColliderRecord> {
 public:
-    std::string sharedMeshPath;
     const Engine::Mesh* sharedMesh = nullptr;
-    bool convex = false;
-    int32_t cookingOptions = 30;
-    static constexpr auto Fields() {
-        return std::tuple_cat(
-            std::tuple{MakeField("sharedMeshPath", &MeshColliderSerializer::sharedMeshPath),
-                       MakeField("convex", &MeshColliderSerializer::convex),
-                       MakeField("cookingOptions", &MeshColliderSerializer::cookingOptions)},
-            ColliderFieldSet());
-    }
+
     void Load() override;
     void Unload() override;
     void Deserialize(Engine::Component& component) override;

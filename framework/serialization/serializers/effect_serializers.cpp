@@ -13,12 +13,12 @@ namespace Tolvar {
 
 void SpriteRendererSerializer::Load() {
     sprite = LoadAsset<Engine::Sprite>(spritePath);
-    RendererSerializerBase::Load();
+    RendererSerializerOf::Load();
 }
 
 void SpriteRendererSerializer::Unload() {
     sprite = nullptr;
-    RendererSerializerBase::Unload();
+    RendererSerializerOf::Unload();
 }
 
 void SpriteRendererSerializer::Deserialize(Engine::Component& component) {
@@ -59,12 +59,12 @@ void TrailRendererSerializer::Deserialize(Engine::Component& component) {
 
 void ParticleSystemRendererSerializer::Load() {
     trailMaterial = LoadAsset<Engine::Material>(trailMaterialPath);
-    RendererSerializerBase::Load();
+    RendererSerializerOf::Load();
 }
 
 void ParticleSystemRendererSerializer::Unload() {
     trailMaterial = nullptr;
-    RendererSerializerBase::Unload();
+    RendererSerializerOf::Unload();
 }
 
 void ParticleSystemRendererSerializer::Deserialize(Engine::Component& component) {

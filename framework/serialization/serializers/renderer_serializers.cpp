@@ -8,29 +8,29 @@
 
 namespace Tolvar {
 
-void RendererSerializerBase::Load() {
-    sharedMaterial = LoadAsset<Engine::Material>(sharedMaterialPath);
+Engine::Material* LoadMaterial(const std::string& path) {
+    return LoadAsset<Engine::Material>(path);
 }
 
-void RendererSerializerBase::ApplyRenderer(Engine::Renderer& r) const {
-    r.SetEnabled(enabled);
-    r.shadowCastingMode = static_cast<Engine::ShadowCastingMode>(shadowCastingMode);
-    r.receiveShadows = receiveShadows;
-    r.motionVectorGenerationMode = motionVectorGenerationMode;
-    r.lightProbeUsage = lightProbeUsage;
-    r.reflectionProbeUsage = reflectionProbeUsage;
-    r.renderingLayerMask = renderingLayerMask;
-    r.rendererPriority = rendererPriority;
-    r.sortingLayerName = sortingLayerName;
-    r.sortingLayerID = sortingLayerID;
-    r.sortingOrder = sortingOrder;
-    r.allowOcclusionWhenDynamic = allowOcclusionWhenDynamic;
-    r.lightmapIndex = lightmapIndex;
-    r.realtimeLightmapIndex = realtimeLightmapIndex;
-    r.lightmapScaleOffset = lightmapScaleOffset;
-    r.realtimeLightmapScaleOffset = realtimeLightmapScaleOffset;
-    r.SetSharedMaterial(sharedMaterial);
-    ApplyTagAndName(r.Object(), tag, name);
+void ApplyRendererSet(Engine::Renderer& r, const RendererRecord& v, Engine::Material* material) {
+    r.SetEnabled(v.enabled);
+    r.shadowCastingMode = v.shadowCastingMode;
+    r.receiveShadows = v.receiveShadows;
+    r.motionVectorGenerationMode = v.motionVectorGenerationMode;
+    r.lightProbeUsage = v.lightProbeUsage;
+    r.reflectionProbeUsage = v.reflectionProbeUsage;
+    r.renderingLayerMask = v.renderingLayerMask;
+    r.rendererPriority = v.rendererPriority;
+    r.sortingLayerName = v.sortingLayerName;
+    r.sortingLayerID = v.sortingLayerID;
+    r.sortingOrder = v.sortingOrder;
+    r.allowOcclusionWhenDynamic = v.allowOcclusionWhenDynamic;
+    r.lightmapIndex = v.lightmapIndex;
+    r.realtimeLightmapIndex = v.realtimeLightmapIndex;
+    r.lightmapScaleOffset = v.lightmapScaleOffset;
+    r.realtimeLightmapScaleOffset = v.realtimeLightmapScaleOffset;
+    r.SetSharedMaterial(material);
+    ApplyTagAndName(r.Object(), v.tag, v.name);
 }
 
 void MeshFilterSerializer::Load() {
@@ -45,12 +45,12 @@ void MeshFilterSerializer::Deserialize(Engine::Component& component) {
 
 void MeshRendererSerializer::Load() {
     additionalVertexStreams = LoadAsset<Engine::Mesh>(additionalVertexStreamsPath);
-    RendererSerializerBase::Load();
+    RendererSerializerOf::Load();
 }
 
 void MeshRendererSerializer::Unload() {
     additionalVertexStreams = nullptr;
-    RendererSerializerBase::Unload();
+    RendererSerializerOf::Unload();
 }
 
 void MeshRendererSerializer::Deserialize(Engine::Component& component) {
@@ -62,7 +62,7 @@ void MeshRendererSerializer::Deserialize(Engine::Component& component) {
 
 void LightSerializer::Deserialize(Engine::Component& component) {
     auto& l = static_cast<Engine::Light&>(component);
-    l.type = static_cast<Engine::LightType>(type);
+    l.type = type;
     l.spotAngle = spotAngle;
     l.innerSpotAngle = innerSpotAngle;
     l.color = color;
@@ -81,7 +81,7 @@ void LightSerializer::Deserialize(Engine::Component& component) {
     l.cullingMask = cullingMask;
     l.renderingLayerMask = renderingLayerMask;
     l.lightShadowCasterMode = lightShadowCasterMode;
-    l.shadows = static_cast<Engine::LightShadows>(shadows);
+    l.shadows = shadows;
     l.shadowStrength = shadowStrength;
     l.shadowResolution = shadowResolution;
     // An array of the stored length holding the stored values.

@@ -1,19 +1,15 @@
 #pragma once
-#include <string>
-
 #include "engine/core/scene_object.h"
 #include "framework/serialization/base_serializer.h"
-#include "framework/serialization/serialized_block_data.h"
+#include "framework/serialization/serializers/transform_record.h"
 
 namespace Tolvar {
 
 // Local pose, tag, name, own active flag and layer of a scene object.
-class TransformSerializer : public SerializerOf<TransformSerializer>, public TransformData {
+class TransformSerializer : public RecordSerializer<TransformData> {
 public:
-    static constexpr auto Fields() { return TransformData::Fields(); }
-
     TransformSerializer() = default;
-    explicit TransformSerializer(const TransformData& data) : TransformData(data) {}
+    explicit TransformSerializer(const TransformData& data) { static_cast<TransformData&>(*this) = data; }
 
     void Serialize(Engine::Component& component) override;
     void Deserialize(Engine::Component& component) override;

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +51,58 @@ protected:
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool WriteText(const char* file, const std::string& text) {
+    const int fd = open(file, O_WRONLY);
+    const bool ok = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0)
+        close(fd);
+    return ok;
+}
+
+// Mounts a small tmpfs on `folder`, visible to this test process only (a mount namespace of its
+// own; as a normal user inside a user namespace too). False when the machine allows neither.
+bool MountSmallDisk(const fs::path& folder, const char* size) {
+    if (geteuid() != 0) {
+        const std::string uid = std::to_string(getuid()), gid = std::to_string(getgid());
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteText("/proc/self/setgroups", "deny") ||
+            !WriteText("/proc/self/uid_map", "0 " + uid + " 1") ||
+            !WriteText("/proc/self/gid_map", "0 " + gid + " 1"))
+            return false;
+    } else if (unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    // Private, so that nothing mounted here reaches the rest of the machine.
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                 (std::string("size=") + size).c_str()) == 0;
+}
+
+// Writes `file` until the disk refuses more.
+void FillDisk(const fs::path& file) {
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    for (size_t n = 512; n > 0; n /= 2)  // the last partial block too
+        while (write(fd, block.data(), n) > 0) {
+        }
+    close(fd);
+}
+
+bool AnyAside(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            return true;
+    return false;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
 }
 
 }  // namespace
@@ -250,4 +305,118 @@ TEST_F(PrefsFile, FileLockedByAnotherProcessIsKeptNotMovedAside) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) << entry.path();
     Reopen();
     EXPECT_EQ(Prefs::GetInt("currency"), 9);
+}
+
+TEST_F(PrefsFile, FullDiskKeepsTheProgressAndWritesItOnceThereIsRoom) {
+    const fs::path disk = folder / "disk";
+    fs::create_directories(disk);
+    if (!MountSmallDisk(disk, "512k"))
+        GTEST_SKIP() << "no small disk can be mounted here";
+    path = (disk / "prefs.sqlite").string();
+    Prefs::Open(path);
+    Prefs::SetInt("values.level", 17);
+    Prefs::SetInt("currency", 1234);
+    Prefs::SetString("unlockedCarIndexes", "[0, 2]");
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Close();
+    const std::string stored = ReadAll(path);
+
+    // The game starts on a full disk: the progress is there, the file is kept as it was.
+    FillDisk(disk / "filler");
+    Log::ClearCaptured();
+    Prefs::Open(path);
+    EXPECT_TRUE(Prefs::InMemoryOnly());
+    EXPECT_EQ(Prefs::GetInt("values.level"), 17);
+    EXPECT_EQ(Prefs::GetInt("currency"), 1234);
+    EXPECT_EQ(Prefs::GetString("unlockedCarIndexes"), "[0, 2]");
+    Prefs::SetInt("currency", 1300);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Save());
+    Prefs::Close();                                                        // quits with the disk still full
+    EXPECT_EQ(Occurrences(Log::Captured(), path), 1u) << Log::Captured();  // said once
+    EXPECT_EQ(ReadAll(path), stored);
+    EXPECT_FALSE(AnyAside(disk));
+
+    // The next start, with room again, reads the same store (not an empty one).
+    fs::remove(disk / "filler");
+    Reopen();
+    EXPECT_FALSE(Prefs::InMemoryOnly());
+    EXPECT_EQ(Prefs::GetInt("values.level"), 17);
+    EXPECT_EQ(Prefs::GetInt("currency"), 1234);
+
+    // The disk fills during play: the change waits in memory and is written once there is room.
+    FillDisk(disk / "filler");
+    Prefs::SetInt("currency", 1400);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Prefs::GetInt("currency"), 1400);
+    fs::remove(disk / "filler");
+    EXPECT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("currency"), 1400);
+    EXPECT_EQ(Prefs::GetInt("values.level"), 17);
+    EXPECT_FALSE(AnyAside(disk));
+    Prefs::Reset();
+    umount(disk.c_str());
+}
+
+TEST_F(PrefsFile, ReadOnlyFolderStillGivesTheStoredValues) {
+    const fs::path disk = folder / "disk";
+    fs::create_directories(disk);
+    if (!MountSmallDisk(disk, "512k"))
+        GTEST_SKIP() << "no small disk can be mounted here";
+    path = (disk / "prefs.sqlite").string();
+    Prefs::Open(path);
+    Prefs::SetInt("values.level", 8);
+    Prefs::SetFloat("volume", 0.5f);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Close();
+    const std::string stored = ReadAll(path);
+    ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    Log::ClearCaptured();
+    Prefs::Open(path);
+    EXPECT_TRUE(Prefs::InMemoryOnly());
+    EXPECT_EQ(Prefs::GetInt("values.level"), 8);
+    EXPECT_EQ(Prefs::GetFloat("volume"), 0.5f);
+    EXPECT_NE(Log::Captured().find(path), std::string::npos) << Log::Captured();
+    Prefs::SetInt("values.level", 9);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Prefs::GetInt("values.level"), 9);
+    Prefs::Reset();
+    EXPECT_EQ(ReadAll(path), stored);
+    EXPECT_FALSE(AnyAside(disk));
+    umount(disk.c_str());
+}
+
+TEST_F(PrefsFile, OnlyFilesSqliteCallsCorruptOrForeignAreMovedAside) {
+    struct Case {
+        const char* name;
+        const char* sql;  // run on a fresh database file
+        bool movedAside;
+    };
+    const Case cases[] = {
+        {"ours",
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+         "INSERT INTO prefs VALUES ('currency', 0, 5);",
+         false},
+        {"empty database", "", false},
+        {"someone else's tables", "CREATE TABLE scores (name TEXT, points INTEGER);", true},
+        {"our table without its columns", "CREATE TABLE prefs (k TEXT, v);", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::Reset();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        Prefs::Open(path);
+        EXPECT_FALSE(Prefs::InMemoryOnly());
+        EXPECT_EQ(AnyAside(folder), c.movedAside);
+        EXPECT_EQ(Prefs::GetInt("currency"), std::string(c.name) == "ours" ? 5 : 0);
+        Prefs::SetInt("after", 1);
+        EXPECT_TRUE(Prefs::Save());
+    }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <tiny_gltf.h>
@@ -226,6 +228,48 @@ TEST(Glb, BrokenContentThrowsNamingTheFileAndProblem) {
         } catch (const ResourceError& e) {
             EXPECT_EQ(e.File(), "Models/broken.glb");
             EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+        }
+    }
+}
+
+namespace {
+
+std::vector<uint8_t> ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(TOLVAR_SOURCE_DIR) + "/tests/engine/resources/glb/" + name,
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// Each fixture is triangle.glb (one float VEC3 accessor over a 36-byte view) with one number
+// changed so that unchecked arithmetic wraps around or reads past the buffer.
+TEST(Glb, OffsetsCountsAndStridesAreCheckedAgainstTheRealBuffer) {
+    const auto good = LoadGlbMeshes(ReadFixture("triangle.glb"), "triangle.glb");
+    ASSERT_EQ(good.size(), 1u);
+    EXPECT_EQ(good[0]->vertices.size(), 3u);
+
+    struct Case {
+        const char* file;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"count_wraps.glb", "count 4611686018427387904"},
+        {"view_offset_wraps.glb", "byteOffset 18446744073709551580"},
+        {"accessor_offset_wraps.glb", "byteOffset 18446744073709551608"},
+        {"view_past_buffer.glb", "byteLength 48"},
+        {"stride_too_small.glb", "byteStride 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> bytes = ReadFixture(c.file);
+        ASSERT_FALSE(bytes.empty());
+        try {
+            LoadGlbMeshes(bytes, c.file);
+            ADD_FAILURE() << "accepted";
+        } catch (const ResourceError& e) {
+            EXPECT_EQ(e.File(), c.file);
+            EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
         }
     }
 }

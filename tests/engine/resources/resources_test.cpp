@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
 #include "engine/core/texture.h"
+#include "engine/resources/glb.h"
 #include "engine/resources/image_codec.h"
 #include "engine/resources/text_asset.h"
 #include "engine/testing/alloc_counter.h"
@@ -107,6 +108,28 @@ TEST_F(ResourceFolder, MissingPathsGiveNothing) {
     EXPECT_TRUE(Resources::Exists("Prefabs/Car%Wheel"));  // the part is not checked
     EXPECT_FALSE(Resources::Exists("Settings"));
     EXPECT_FALSE(Resources::Exists(""));
+}
+
+TEST_F(ResourceFolder, MissingModelsAndOtherMarkedTypesWarnOncePerPath) {
+    Write("Models/road.glb", EncodeGlb({}));  // a file without meshes is never loaded below
+    Write("Notes/readme.txt", "x");
+    Resources::RegisterLoader<Deck>({".deck"}, {}, ReadDeck);
+    Resources::WarnWhenMissing(typeid(Deck));
+    Write("Cards/hand.deck", "ace\nking");
+    Log::ClearCaptured();
+
+    EXPECT_EQ(Resources::Load<Mesh>("Models/bridge"), nullptr);
+    EXPECT_EQ(Resources::Load<Mesh>("Models/bridge"), nullptr);  // reported once
+    EXPECT_EQ(Resources::Load<Mesh>("Notes/readme"), nullptr);   // a file, but not one a Mesh reads
+    EXPECT_EQ(Resources::Load<Deck>("Cards/hand%queen"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("Notes/absent"), nullptr);  // texts are probed: quiet
+    const std::string log = Log::Captured();
+    for (const char* expected : {"Models/bridge (Mesh) is missing", "Notes/readme (Mesh) is missing",
+                                 "Cards/hand%queen (Deck) is missing", "no part 'queen'"})
+        EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
+    EXPECT_EQ(log.find("Models/bridge"), log.rfind("Models/bridge")) << log;
+    EXPECT_EQ(log.find("Notes/absent"), std::string::npos) << log;
+    EXPECT_NE(log.find(root.string()), std::string::npos) << log;  // names the folder it looked in
 }
 
 TEST_F(ResourceFolder, UnloadAllAndRescanSeeChangedFiles) {

@@ -95,7 +95,17 @@ const CursorCase cursorCases[] = {
      },
      {"P", "Q"},
      {"Q"}},
-    {"R removes P and Q", [](Fixture& f) {
+    {"Q adds S, then removes S",
+     [](Fixture& f) {
+         f.q.action = [&f] {
+             f.Add(f.s);
+             f.Remove(f.s);
+         };
+     },
+     {"P", "Q", "R"},
+     {"P", "Q", "R"}},
+    {"R removes P and Q",
+     [](Fixture& f) {
          f.r.action = [&f] {
              f.Remove(f.p);
              f.Remove(f.q);

@@ -74,6 +74,10 @@ TEST(Json, WrongTypedMemberIsLoggedAndLeftAsItWas) {
         {R"({"mode": "Sideways", "speed": 4})", "mode"},
         {R"({"inner": {"distance": true}, "speed": 4})", "inner.distance"},
         {R"({"inner": {"offset": [1, 2]}, "speed": 4})", "inner.offset"},
+        // Numbers a field cannot hold: beyond a float, or an enum number without a name.
+        {R"({"inner": {"distance": 1e300}, "speed": 4})", "inner.distance"},
+        {R"({"inner": {"offset": [1, -1e39, 0]}, "speed": 4})", "inner.offset"},
+        {R"({"mode": 7, "speed": 4})", "mode"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -93,13 +97,26 @@ TEST(Json, WrongTypedMemberIsLoggedAndLeftAsItWas) {
 }
 
 TEST(Json, MalformedTextThrowsFromDeserializeAndChangesNothingThroughOverwrite) {
-    EXPECT_THROW(Json::Deserialize<Sample>("{\"count\": ", "x.json"), DataError);
+    // A number beyond double range is malformed text too, not an error of another kind.
+    const char* const texts[] = {"{\"count\": ", "{\"count\": 1, \"speed\": 1e400}",
+                                 "{\"inner\": {\"offset\": [0, -1e400, 0]}}"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        try {
+            Json::Deserialize<Sample>(text, "Data/blocks/road.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.File(), "Data/blocks/road.json");
+        }
+        Sample s;
+        s.count = 42;
+        Engine::Log::ClearCaptured();
+        EXPECT_FALSE(Json::Overwrite(text, s, "remote"));
+        EXPECT_EQ(s.count, 42);
+        EXPECT_NE(Engine::Log::Captured().find("remote"), std::string::npos);
+    }
     Sample s;
     s.count = 42;
-    Engine::Log::ClearCaptured();
-    EXPECT_FALSE(Json::Overwrite("{\"count\": 1,", s, "remote"));
-    EXPECT_EQ(s.count, 42);
-    EXPECT_NE(Engine::Log::Captured().find("remote"), std::string::npos);
     EXPECT_TRUE(Json::Overwrite(R"({"count": 1})", s, "remote"));
     EXPECT_EQ(s.count, 1);
     EXPECT_EQ(s.title, "a");
@@ -170,6 +187,8 @@ TEST(Yaml, StrictRuleNamesFileAndKey) {
         {"services:\n  leaderboards: {a: 1}\n", "services.leaderboards"},
         {"purchases:\n  products: [a, [b]]\n", "purchases.products[1]"},
         {"ad: [unclosed\n", ""},
+        {"ad:\n  banner: {display: 9}\n", "ad.banner.display"},  // a number no value has
+        {"[a]: 1\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -194,4 +213,31 @@ TEST(Yaml, SerializeRoundTripsRecordsAndLists) {
 
     const std::vector<int32_t> cars{0, 3, 5};
     EXPECT_EQ(Yaml::Deserialize<std::vector<int32_t>>(Yaml::Serialize(cars)), cars);
+}
+
+TEST(Yaml, NumbersMustBeFiniteAndFitTheirField) {
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"speed: .nan\n", "speed"},
+        {"speed: -.inf\n", "speed"},
+        {"speed: 1e39\n", "speed"},  // beyond a float
+        {"count: 3000000000\n", "count"},
+        {"inner: {offset: [1, .inf, 0]}\n", "inner.offset"},
+        {"inner: {offset: {y: .nan}}\n", "inner.offset.y"},
+        {"inner: {offset: {[y]: 1}}\n", "inner.offset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            Yaml::Deserialize<Sample>(c.text, "Settings/sample");
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.File(), "Settings/sample");
+            EXPECT_EQ(e.FieldName(), c.field);
+        }
+    }
+    EXPECT_FLOAT_EQ(Yaml::Deserialize<Sample>("speed: -2.5e3\n").speed, -2500.0f);
 }

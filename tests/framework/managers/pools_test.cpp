@@ -154,6 +154,45 @@ TEST_F(Pools, TakingBackSwapsSlotsAndReusesMostRecentlyReturned) {
     EXPECT_EQ(pool.Create(), q);
 }
 
+TEST_F(Pools, ACopyThatIsAlreadyFreeIsNotTakenBackAgain) {
+    Pool& pool = PoolsManager::GetPool<Bolt>();
+    Entities::Node* a = pool.Create();
+    Entities::Node* b = pool.Create();
+    a->Destroy();
+    a->Destroy(false);  // what a start-up reset does to a copy that went back already
+    EXPECT_EQ(pool.count, 1);
+    EXPECT_EQ(pool.index, 0);
+    EXPECT_EQ(static_cast<Bolt*>(a)->unsubscribes, 1);
+    EXPECT_EQ(pool.GetActiveElements(), std::vector<Entities::Node*>{b});
+    Entities::Node* c = pool.Create();
+    Entities::Node* d = pool.Create();
+    EXPECT_EQ(c, a);
+    EXPECT_NE(d, a);
+    EXPECT_NE(d, b);
+    EXPECT_EQ(pool.count, 3);
+    EXPECT_EQ(Slots(pool, {b, c, d}), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(Pools, AFailedPreCreateLeavesTheCopyFree) {
+    Pool& pool = PoolsManager::GetPool<Bolt>();
+    Entities::Node* kept = pool.Create();
+    Entities::Node* tried = nullptr;
+    EXPECT_THROW(pool.Create([&](Entities::Node* n) {
+        tried = n;
+        n->Object().SetActive(true);
+        throw std::runtime_error("bad data");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(pool.count, 1);
+    EXPECT_EQ(pool.index, 0);
+    EXPECT_EQ(pool.GetActiveElements(), std::vector<Entities::Node*>{kept});
+    ASSERT_NE(tried, nullptr);
+    EXPECT_FALSE(tried->Object().ActiveSelf());
+    EXPECT_FALSE(tried->isCreated);
+    EXPECT_EQ(pool.Create(), tried);
+    EXPECT_EQ(pool.capacity, 2);
+}
+
 TEST_F(Pools, ClearTakesEveryCopyBack) {
     Pool& pool = PoolsManager::GetPool<Bolt>();
     std::vector<Entities::Node*> out{pool.Create(), pool.Create(), pool.Create()};
@@ -190,7 +229,9 @@ TEST_F(Pools, LookupsByClass) {
         PoolsManager::GetPool(typeid(Lamp));
         ADD_FAILURE();
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "Pool of type <b>Test.Lamp</b> is not found.");
+        EXPECT_STREQ(
+            e.what(),
+            "Pool of type <b>Test.Lamp</b> is not found. (no template of this class under Prefabs/)");
     }
     EXPECT_THROW(PoolsManager::GetPool<Lamp>(), std::out_of_range);
 

@@ -196,6 +196,12 @@ TEST_F(Store, BadSettingsContentFailsNamingFileAndField) {
          {"settings.application.json", "levelType"}},
         {"Settings/settings.application.json", R"({"$type": "Tuning", )", {"settings.application.json", "malformed"}},
         {"Settings/settings.application.json", R"({"$type": "Nothing"})", {"settings.application.json", "$type"}},
+        // Numbers no setting can mean are rejected at load.
+        {"Settings/settings.application.json", R"({"$type": "Tuning", "playerSpeedFactor": 1e39})",
+         {"settings.application.json", "playerSpeedFactor"}},
+        {"Settings/settings.application.json", R"({"$type": "Tuning", "playerSpeedFactor": -1e400})",
+         {"settings.application.json", "malformed"}},
+        {"Settings/settings.yaml", "ad:\n  banner: {display: 12}\n", {"Settings/settings", "ad.banner.display"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -211,6 +217,39 @@ TEST_F(Store, BadSettingsContentFailsNamingFileAndField) {
         EXPECT_FALSE(SettingsManager::IsInitialized());
         SettingsManager::ResetForTests();
     }
+}
+
+TEST_F(Store, EmptyOrCutShortConfigurationRunsOnDefaultsButSaysSo) {
+    struct Case {
+        const char* text;
+        std::vector<const char*> mustName;
+    };
+    const Case cases[] = {
+        {"", {"Settings/settings", "empty"}},
+        {"# only a comment\n", {"Settings/settings", "empty"}},
+        // Cut after the first lines: what the file leaves out is named.
+        {"audio:\n  music: {isEnableByDefault: false}\n",
+         {"Settings/settings", "ad", "data", "audio.sound", "services", "purchases"}},
+        {"audio:\n  music:\n", {"Settings/settings", "audio.music", "audio.sound"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteContent();
+        Write("Settings/settings.yaml", c.text);
+        UseResources();
+        Engine::Log::ClearCaptured();
+        SettingsManager::Initialize();
+        EXPECT_TRUE(SettingsManager::IsInitialized());
+        const std::string log = Engine::Log::Captured();
+        for (const char* part : c.mustName) EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
+        SettingsManager::ResetForTests();
+    }
+    // A complete file (every key, as the content tool writes it) says nothing.
+    WriteContent();
+    Write("Settings/settings.yaml", Yaml::Serialize(Managers::Settings{}));
+    Engine::Log::ClearCaptured();
+    SettingsManager::Initialize();
+    EXPECT_EQ(Engine::Log::Captured().find("Settings/settings"), std::string::npos) << Engine::Log::Captured();
 }
 
 TEST_F(Store, MissingConfigurationFailsInitialisation) {
@@ -240,6 +279,18 @@ TEST_F(Store, RemoteParametersOverwriteOnlyTheNamedFields) {
     Events::RemoteParametersReceived.Call(R"({"levelsType": 9, )");
     EXPECT_EQ(tuning.levelsType, 5);  // malformed: nothing changed
     EXPECT_NE(Engine::Log::Captured().find("remote parameters"), std::string::npos);
+
+    // A number beyond double range makes the text malformed: nothing changes, nothing escapes.
+    for (const char* text : {R"({"levelsType": 9, "a": 1e400})", R"({"levelsType": 9, "a": [-1e400]})"}) {
+        Engine::Log::ClearCaptured();
+        EXPECT_NO_THROW(Events::RemoteParametersReceived.Call(text));
+        EXPECT_EQ(tuning.levelsType, 5);
+        EXPECT_NE(Engine::Log::Captured().find("remote parameters"), std::string::npos);
+    }
+    // One beyond a float is that field's problem only.
+    Events::RemoteParametersReceived.Call(R"({"levelsType": 6, "playerSpeedFactor": 1e300})");
+    EXPECT_EQ(tuning.levelsType, 6);
+    EXPECT_FLOAT_EQ(tuning.playerSpeedFactor, 1.25f);
 
     Engine::Log::ClearCaptured();
     Events::RemoteParametersReceived.Call(R"({"playerSpeedFactor": "fast", "starsCollectionPercents": [10]})");

@@ -14,6 +14,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
+#include "framework/helpers/data_error.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/serialization/masked_pool.h"
 #include "framework/serialization/poolable_block.h"
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+class Ghost : public Entities::Node, public IPoolable {};
+
 class Coin : public Entities::Node, public IPoolable {
 public:
     int GetPoolStartElementsCount() override { return 2; }
@@ -32,7 +35,14 @@ public:
     int creates = 0;
 };
 
-// Kinds in bit order: Transform 0, BoxCollider 1, Rigidbody 2, HingeJoint 3, Coin 4.
+// A component that shares the engine box collider's short name (a game class could).
+class ShadowCollider : public Engine::Component {
+public:
+    int marker = 7;
+};
+
+// Kinds in bit order: Transform 0, BoxCollider 1, Rigidbody 2, HingeJoint 3, Coin 4, the shadow
+// collider 5.
 std::string Mask(std::initializer_list<int> bits) {
     std::vector<uint8_t> bytes(1, 0);
     for (int b : bits) bytes[0] |= static_cast<uint8_t>(1u << b);
@@ -68,23 +78,28 @@ protected:
         Engine::RegisterRenderKinds();
         Engine::ComponentKinds::Register<PoolableBlock>();
         Engine::ComponentKinds::Register<Coin>("Test.Coin");
+        Engine::ComponentKinds::Register<ShadowCollider>("Test.BoxCollider");
+        Engine::ComponentKinds::Register<Ghost>("Test.Ghost");  // no template, so no pool
         scene.EmplaceSystem<Engine::PhysicsWorld>(scene);
         root = fs::temp_directory_path() / ("tolvar-blocks-" + std::to_string(::getpid()));
         fs::remove_all(root);
         Write("Prefabs/block.prefab", R"({"name": "block", "active": false, "components": [
             {"kind": "Tolvar.PoolableBlock"}, {"kind": "Engine.MeshFilter"}, {"kind": "Engine.MeshRenderer"}]})");
         Write("Prefabs/coin.prefab",
-              R"({"name": "coin", "active": false, "components": [{"kind": "Test.Coin"}]})");
+              R"({"name": "coin", "active": false, "components": [{"kind": "Test.Coin"}],
+                                         "children": [{"name": "shine"}]})");
         Write("Settings/config.serialization.json",
               R"({"enableCombine": true,
                   "serializationTypes": ["Engine.Transform", "Engine.BoxCollider", "Engine.Rigidbody",
-                                         "Engine.HingeJoint", "Test.Coin"],
+                                         "Engine.HingeJoint", "Test.Coin", "Test.BoxCollider"],
                   "componentMasksData": [{"mask": ")" +
                   Mask({0}) + R"(", "startElementsCount": 2},
                                          {"mask": ")" +
                   Mask({0, 1}) + R"(", "startElementsCount": 1},
                                          {"mask": ")" +
-                  Mask({0, 1, 2, 3}) + R"(", "startElementsCount": 1}]})");
+                  Mask({0, 1, 2, 3}) + R"(", "startElementsCount": 1},
+                                         {"mask": ")" +
+                  Mask({0, 1, 5}) + R"(", "startElementsCount": 1}]})");
         Engine::Resources::SetRoot(root.string());
         MaskedPoolsManager::Initialize();
         ComponentControllersManager::Initialize();
@@ -98,9 +113,11 @@ protected:
         std::ofstream(root / relative, std::ios::binary) << text;
     }
 
-    // Root with a crate (box collider), a hinged flap (body + hinge to the world) and a coin.
-    std::unique_ptr<SerializedBlockData> Description() const {
-        const std::string json =
+    // Root with a crate (box collider), a hinged flap (body + hinge to the world) and a coin;
+    // `moreMasks` and `morePooled` append elements, `hingedTo` is the hinge's connected body.
+    static std::string DescriptionJson(const std::string& moreMasks = "", const std::string& morePooled = "",
+                                       const std::string& hingedTo = "[]") {
+        return
             R"({"size": {"x": 6, "y": 1, "z": 10, "w": 10},
           "maskElementsData": [
             {"pathToRootTransform": [1], "componentsMaskStr": ")" +
@@ -112,7 +129,8 @@ protected:
                )" +
             Component("BoxCollider", Quoted(R"({"size": {"x": 2, "y": 0.2, "z": 2}})")) + R"(,
                )" +
-            Component("HingeJoint", Quoted(R"({"connectedBody": {"path": []}, "useLimits": true,
+            Component("HingeJoint",
+                      Quoted(R"({"connectedBody": {"path": )" + hingedTo + R"(}, "useLimits": true,
                                                        "limits_Min": -30, "limits_Max": 30})")) +
             R"(]},
             {"pathToRootTransform": [-1], "componentsMaskStr": ")" +
@@ -126,16 +144,21 @@ protected:
                )" +
             Component("BoxCollider", Quoted(R"({"size": {"x": 1, "y": 2, "z": 3}, "isTrigger": true})")) +
             R"(]}
-          ],
+          )" +
+            moreMasks + R"(],
           "poolableElementsData": [
             {"pathToRootTransform": [2], "typeName": "Test.Coin", "isValuesSaved": false,
              "transformData": {"localPosition": {"x": 0, "y": 1, "z": 6}, "name": "coin", "isEnabled": true}}
-          ]})";
+          )" +
+            morePooled + "]}";
+    }
+    static std::unique_ptr<SerializedBlockData> Load(const std::string& json) {
         auto data = SerializedBlockData::FromJson(json, "Data/Blocks/test.json");
         data->SetPath("Data/Blocks/test");
         data->Initialize();
         return data;
     }
+    std::unique_ptr<SerializedBlockData> Description() const { return Load(DescriptionJson()); }
 
     std::vector<size_t> Waiting() const {
         std::vector<size_t> out;
@@ -238,4 +261,70 @@ TEST_F(Blocks, UnknownMaskNamesItsKinds) {
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "No pool found for mask with components:\nTransform\nRigidbody\n");
     }
+}
+
+TEST_F(Blocks, AFailedBuildReturnsEverythingItTookAndNamesTheFile) {
+    struct Case {
+        const char* title;
+        std::unique_ptr<SerializedBlockData> data;
+        std::vector<std::string> needles;
+    };
+    const std::string shadow = R"(,{"pathToRootTransform": [3], "componentsMaskStr": ")" + Mask({0, 1, 5}) +
+                               R"(", "componentsInfo": [)" +
+                               Component("BoxCollider", Quoted(R"({"size": {"x": 9, "y": 9, "z": 9}})")) +
+                               "]}";
+    std::vector<Case> cases;
+    cases.push_back({"an entity class without a pool",
+                     Load(DescriptionJson("", R"(,{"pathToRootTransform": [3], "typeName": "Test.Ghost"})")),
+                     {"element [3]: Pool of type <b>Test.Ghost</b> is not found."}});
+    cases.push_back({"a mask without a pool",
+                     Load(DescriptionJson(R"(,{"pathToRootTransform": [3], "componentsMaskStr": ")" +
+                                          Mask({0, 2}) + R"(", "componentsInfo": []})")),
+                     {"element [3]: No pool found for mask with components:\nTransform\nRigidbody\n"}});
+    cases.push_back({"a reference that leaves the hierarchy",
+                     Load(DescriptionJson("", "", "[9]")),
+                     {"element [1]: Index path [9] leaves the hierarchy", "HingeJoint"}});
+    cases.push_back({"a place the coin's own child holds",
+                     Load(DescriptionJson(R"(,{"pathToRootTransform": [2, 0], "componentsMaskStr": ")" +
+                                          Mask({0}) + R"(", "componentsInfo": []})")),
+                     {"element [2, 0]: Index path [2, 0] leaves the hierarchy", "lands at index 1"}});
+    cases.push_back(
+        {"values for a kind that shares its short name",
+         Load(DescriptionJson(shadow)),
+         {"element [3]: Component BoxCollider", "is a Test.BoxCollider", "for Engine.BoxCollider"}});
+    auto empty = std::make_unique<SerializedBlockData>();
+    empty->file = "Data/Blocks/test.json";
+    cases.push_back({"no elements", std::move(empty), {"maskElementsData", "no root element"}});
+
+    Pool& blocks = Managers::PoolsManager::GetPool<PoolableBlock>();
+    Pool& coins = Managers::PoolsManager::GetPool<Coin>();
+    const std::vector<size_t> waiting = Waiting();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        try {
+            PoolableBlock::Create(*c.data);
+            ADD_FAILURE() << "built";
+        } catch (const DataError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(e.File(), "Data/Blocks/test.json");
+            for (const std::string& n : c.needles) EXPECT_NE(what.find(n), std::string::npos) << what;
+        }
+        EXPECT_EQ(Waiting(), waiting);
+        EXPECT_EQ(coins.count, 0);
+        EXPECT_TRUE(coins.GetActiveElements().empty());
+        EXPECT_EQ(blocks.count, 0);
+        EXPECT_EQ(blocks.index, -1);
+        EXPECT_TRUE(blocks.GetActiveElements().empty());
+    }
+    // The shadow collider was never written as a box collider.
+    std::vector<ShadowCollider*> shadows;
+    scene.FindComponents(shadows, true);
+    ASSERT_FALSE(shadows.empty());
+    for (const ShadowCollider* c : shadows) EXPECT_EQ(c->marker, 7);
+    // The pools are whole: a good build takes its parts and gives them back.
+    const auto good = Description();
+    PoolableBlock* block = PoolableBlock::Create(*good);
+    EXPECT_EQ(block->Root()->GetTransform().ChildCount(), 3);
+    block->Destroy();
+    EXPECT_EQ(Waiting(), waiting);
 }

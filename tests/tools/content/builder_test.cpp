@@ -95,6 +95,17 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
          "templates:\n  - {path: S, object: {name: s, components: [{kind: Engine.Light, values: {shadows: "
          "blurry}}]}}\n",
          "templates[0].object.components[0].values.shadows", "not one of"},
+        {"prefabs.yaml",
+         "templates:\n  - {path: H, object: {name: h, components: [{kind: Engine.HingeJoint, values: {motor: "
+         "{forse: 1}}}]}}\n",
+         "templates[0].object.components[0].values.motor.forse", "no such field"},
+        {"prefabs.yaml",
+         "templates:\n  - {path: R, object: {name: r, components: [{kind: Engine.MeshRenderer, values: "
+         "{sharedMaterialPath: /etc/x}}]}}\n",
+         "templates[0].object.components[0].values.sharedMaterialPath", "resource path"},
+        {"prefabs.yaml",
+         "templates:\n  - {path: T, object: {name: t, components: [{kind: Engine.Transform, values: {}}]}}\n",
+         "templates[0].object.components[0].values", "position, euler and scale"},
         {"prefabs.yaml", "templates:\n  - {path: ../x, object: {name: x}}\n", "templates[0].path",
          "under Prefabs"},
         {"prefabs.yaml", "templates:\n  - {path: X, object: {name: x, layer: Roads}}\n",
@@ -117,6 +128,15 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
          "groups:\n  - {name: Master}\nexposed:\n  - {name: pitch, group: Master, property: speed}\n",
          "exposed[0].property", "not one of"},
         {"cars.yaml", "cars: []\n", "", "serialization.yaml"},
+        // Bytes that are not UTF-8 (a file saved in another encoding) are named where they stand.
+        {"materials/M.yaml",
+         "textures: {_BaseMap: \"Textures/r\xff"
+         "ad\"}\n",
+         "textures._BaseMap", "'Textures/r\\xFFad' holds the byte 0xFF, which is not UTF-8 (line 1)"},
+        {"materials/M.yaml", "shader: Lit\nfloats:\n  \"_Gl\xe9ss\": 0.5\n", "floats", "key '_Gl\\xE9ss'"},
+        {"settings.yaml", "configuration:\n  data: {index: \"com.\xc3\"}\n", "configuration.data.index",
+         "line 2"},
+        {"models/m.yaml", "pieces:\n  - {name: \"A\xed\xa0\x80\", kind: ball}\n", "pieces[0].name", "0xED"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.text);
@@ -186,17 +206,20 @@ TEST(ContentBuilder, BadCarsNameTheCarField) {
         const char* problem;
     };
     const Case cases[] = {
-        {"cars:\n  - {name: X, body: Wheel, wheel: Wheel}\n", "cars[0].body", "not a car body"},
-        {"cars:\n  - {name: X, body: Body, wheel: Tyre}\n", "cars[0].wheel", "no piece"},
+        {"cars:\n  - {name: X, body: Wheel, wheel: Wheel, mass: 900}\n", "cars[0].body", "not a car body"},
+        {"cars:\n  - {name: X, body: Body, wheel: Tyre, mass: 900}\n", "cars[0].wheel", "no piece"},
         {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 5}\n", "cars[0].mass", "between"},
-        {"cars:\n  - {name: X, body: Body, wheel: Wheel, collider: sphere}\n", "cars[0].collider",
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 900, collider: sphere}\n", "cars[0].collider",
          "not one of"},
-        {"cars:\n  - {name: X, body: Body, wheel: Wheel, sidewaysFriction: {asymptoteSlip: 0.1}}\n",
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 900, sidewaysFriction: {asymptoteSlip: "
+         "0.1}}\n",
          "cars[0].sidewaysFriction.asymptoteSlip", "past the extremum"},
-        {"cars:\n  - {name: X, body: Body, wheel: Wheel, suspension: 0.2}\n", "cars[0].suspension",
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 900, suspension: 0.2}\n", "cars[0].suspension",
          "unknown field"},
-        {"cars:\n  - {name: X, body: Body, wheel: Wheel}\n  - {name: X, body: Body, wheel: Wheel}\n",
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 900}\n  - {name: X, body: Body, wheel: Wheel, "
+         "mass: 900}\n",
          "cars[1].name", "twice"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel}\n", "cars[0].mass", "missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,5 +1,6 @@
 // The generated resources through the framework's own readers: block and car descriptions build
 // with the block builder, templates parse and instantiate, the settings and the mixer load.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
@@ -35,11 +37,8 @@
 #include "framework/serialization/masked_pool.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
-#include "framework/serialization/serializers/body_serializers.h"
-#include "framework/serialization/serializers/collider_serializers.h"
-#include "framework/serialization/serializers/renderer_serializers.h"
-#include "framework/serialization/serializers/transform_serializer.h"
-#include "framework/serialization/serializers/view_serializers.h"
+#include "framework/serialization/serializers/unknown_fields.h"
+#include "framework/serialization/serializers_manager.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -64,71 +63,25 @@ std::vector<fs::path> Files(const fs::path& folder, const std::string& extension
     return out;
 }
 
-// Stored values are read leniently by the framework, so each is checked strictly here against
-// the serializer of its kind: a misspelt value would otherwise be dropped without a word.
-const std::map<std::string, std::function<void(const json&, const std::string&)>>& StrictReaders() {
-    static const std::map<std::string, std::function<void(const json&, const std::string&)>> readers = {
-        {"Engine.Transform",
-         [](const json& v, const std::string& s) {
-             TransformSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.MeshCollider",
-         [](const json& v, const std::string& s) {
-             MeshColliderSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.WheelCollider",
-         [](const json& v, const std::string& s) {
-             WheelColliderSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.Light",
-         [](const json& v, const std::string& s) {
-             LightSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.MeshFilter",
-         [](const json& v, const std::string& s) {
-             MeshFilterSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.Camera",
-         [](const json& v, const std::string& s) {
-             CameraSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.Canvas",
-         [](const json& v, const std::string& s) {
-             CanvasSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.MeshRenderer",
-         [](const json& v, const std::string& s) {
-             MeshRendererSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.BoxCollider",
-         [](const json& v, const std::string& s) {
-             BoxColliderSerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-        {"Engine.Rigidbody",
-         [](const json& v, const std::string& s) {
-             RigidbodySerializer r;
-             Json::Apply(v, r, s, JsonMode::Strict);
-         }},
-    };
-    return readers;
+// Stored values are read leniently by the game, so each is read here by its kind's own serializer
+// and must leave nothing in the log: no member that names no field, none of the wrong type.
+void CheckRecord(const std::string& kind, const json& values, const std::string& source) {
+    const Engine::ComponentKind* k = Engine::ComponentKinds::Find(kind);
+    ASSERT_NE(k, nullptr) << kind;
+    SerializersManager::Factory factory = nullptr;
+    ASSERT_NO_THROW(factory = SerializersManager::GetSerializerType(*k)) << kind;
+    Engine::Log::ClearCaptured();
+    {
+        UnknownFieldsReport report(source + " " + kind);
+        factory()->ReadJson(values, source + " " + kind);
+    }
+    EXPECT_EQ(Engine::Log::Captured(), "") << kind;
 }
 
 void CheckValuesStrictly(const json& object, const std::string& source) {
     for (const json& c : object.at("components"))
-        if (c.contains("values")) {
-            const auto reader = StrictReaders().find(c.at("kind").get<std::string>());
-            ASSERT_NE(reader, StrictReaders().end()) << c.at("kind");
-            EXPECT_NO_THROW(reader->second(c.at("values"), source)) << c.at("kind");
-        }
+        if (c.contains("values"))
+            CheckRecord(c.at("kind").get<std::string>(), c.at("values"), source);
     for (const json& child : object.at("children")) CheckValuesStrictly(child, source);
 }
 
@@ -136,14 +89,9 @@ void CheckValuesStrictly(const json& object, const std::string& source) {
 void CheckDescriptionStrictly(const fs::path& file) {
     const json d = json::parse(ReadText(file));
     for (const json& element : d.at("maskElementsData"))
-        for (const json& c : element.at("componentsInfo")) {
-            const std::string kind = c.at("fullComponentName").get<std::string>();
-            const auto reader = StrictReaders().find(kind);
-            ASSERT_NE(reader, StrictReaders().end()) << kind;
-            EXPECT_NO_THROW(
-                reader->second(json::parse(c.at("serializedJson").get<std::string>()), file.string()))
-                << kind;
-        }
+        for (const json& c : element.at("componentsInfo"))
+            CheckRecord(c.at("fullComponentName").get<std::string>(),
+                        json::parse(c.at("serializedJson").get<std::string>()), file.string());
 }
 
 // The real content built once per test process, with the engine and framework registered and a
@@ -294,7 +242,8 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
 }
 
 TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
-    EXPECT_THROW(StrictReaders().at("Engine.Light")(json{{"intensty", 1}}, "check"), std::exception);
+    // The check itself catches a misspelt member.
+    EXPECT_NONFATAL_FAILURE(CheckRecord("Engine.Light", json{{"intensty", 1}}, "check"), "intensty");
     std::vector<std::unique_ptr<PrefabTemplate>> templates;  // copies keep no pointer into them
     std::map<std::string, Engine::SceneObject*> copies;
     for (const fs::path& file : Files(root / "Prefabs", ".prefab")) {
@@ -308,7 +257,7 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         copies[fs::relative(file, root / "Prefabs").replace_extension("").string()] = &copy;
         templates.push_back(std::move(t));
     }
-    ASSERT_EQ(copies.size(), 4u);
+    ASSERT_EQ(copies.size(), 7u);  // block, camera, canvas, sun and the three audio nodes
 
     Engine::SceneObject* block = copies.at("Blocks/block");
     EXPECT_FALSE(block->ActiveSelf());

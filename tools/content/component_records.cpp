@@ -1,0 +1,61 @@
+#include "tools/content/component_records.h"
+
+#include <vector>
+
+#include "framework/serialization/serializers/body_records.h"
+#include "framework/serialization/serializers/collider_records.h"
+#include "framework/serialization/serializers/renderer_records.h"
+#include "framework/serialization/serializers/transform_record.h"
+#include "framework/serialization/serializers/view_records.h"
+#include "tools/content/stored_values.h"
+
+namespace Tolvar::Tools {
+
+namespace {
+
+template <Record R>
+ComponentRecordKind Kind(std::string name) {
+    return {std::move(name), [](SourceFields& values, const std::string& kind) {
+                StoredValues<R> stored;
+                stored.Read(values, kind);
+                return stored.ToJson();
+            }};
+}
+
+const std::vector<ComponentRecordKind>& Kinds() {
+    static const std::vector<ComponentRecordKind> kinds = {
+        Kind<TransformData>("Engine.Transform"),
+        Kind<BoxColliderRecord>("Engine.BoxCollider"),
+        Kind<SphereColliderRecord>("Engine.SphereCollider"),
+        Kind<CapsuleColliderRecord>("Engine.CapsuleCollider"),
+        Kind<MeshColliderRecord>("Engine.MeshCollider"),
+        Kind<RigidbodyRecord>("Engine.Rigidbody"),
+        Kind<WheelColliderRecord>("Engine.WheelCollider"),
+        Kind<FixedJointRecord>("Engine.FixedJoint"),
+        Kind<HingeJointRecord>("Engine.HingeJoint"),
+        Kind<CharacterJointRecord>("Engine.CharacterJoint"),
+        Kind<ConfigurableJointRecord>("Engine.ConfigurableJoint"),
+        Kind<MeshFilterRecord>("Engine.MeshFilter"),
+        Kind<MeshRendererRecord>("Engine.MeshRenderer"),
+        Kind<LightRecord>("Engine.Light"),
+        Kind<SpriteRendererRecord>("Engine.SpriteRenderer"),
+        Kind<TrailRendererRecord>("Engine.TrailRenderer"),
+        Kind<ParticleSystemRendererRecord>("Engine.ParticleSystemRenderer"),
+        Kind<ParticleSystemRecord>("Engine.ParticleSystem"),
+        Kind<TextMeshRecord>("Engine.TextMesh"),
+        Kind<CameraRecord>("Engine.Camera"),
+        Kind<CanvasRecord>("Engine.Canvas"),
+    };
+    return kinds;
+}
+
+}  // namespace
+
+const ComponentRecordKind* FindComponentRecord(const std::string& kind) {
+    for (const ComponentRecordKind& k : Kinds())
+        if (k.kind == kind)
+            return &k;
+    return nullptr;
+}
+
+}  // namespace Tolvar::Tools
