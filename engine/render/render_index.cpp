@@ -34,10 +34,6 @@ struct State {
         Transform::SetMoveListener(&OnMoved);
         Asset::AddReleaseListener(&OnReleased, this);
     }
-    ~State() {
-        Transform::SetMoveListener(nullptr);
-        Asset::RemoveReleaseListener(&OnReleased, this);
-    }
     static void OnMoved(uint32_t ticket);
     // A destroyed mesh must not look unchanged to a new mesh made at its address.
     static void OnReleased(const Asset& asset, void* self) {
@@ -47,9 +43,10 @@ struct State {
     }
 };
 
+// Never destroyed: renderers and assets that outlive static destruction still find it.
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State();
+    return *state;
 }
 
 void Enqueue(State& s, int32_t id) {
