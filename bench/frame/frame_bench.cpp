@@ -155,6 +155,16 @@ int main(int argc, char** argv) {
     const double warmFrames = static_cast<double>(std::max<size_t>(1, samples.size() - warm));
     const double median = Median(frame);
     for (double f : frame) over3x += f > 3 * median;
+    // The same on the CPU's own work (update + render), which the GPU's queue does not blur.
+    std::vector<double> cpu;
+    for (size_t i = 1; i < samples.size(); ++i) cpu.push_back(samples[i].updateMs + samples[i].renderCpuMs);
+    const double cpuMedian = Median(cpu);
+    int cpuOver3x = 0;
+    double cpuMax = 0;
+    for (double c : cpu) {
+        cpuOver3x += c > 3 * cpuMedian;
+        cpuMax = std::max(cpuMax, c);
+    }
     double maxFrame = 0;
     for (double f : frame) maxFrame = std::max(maxFrame, f);
     std::printf("level-like scene %dx%d, quality %d, %d frames\n", width, height, quality, frames);
@@ -170,6 +180,8 @@ int main(int argc, char** argv) {
     std::printf("  render CPU ms (median, p95)  %8.3f  %.3f\n", Median(render), Percentile(render, 0.95));
     std::printf("  frame ms with GPU (median)   %8.2f  (max %.2f, frames above 3x median: %d)\n", median,
                 maxFrame, over3x);
+    std::printf("  update + render CPU ms         %8.3f  (max %.3f, frames above 3x median: %d)\n", cpuMedian,
+                cpuMax, cpuOver3x);
     std::printf("  heap allocations per warm frame %5.2f (max %llu)\n", allocs / warmFrames,
                 static_cast<unsigned long long>(maxAllocs));
     return 0;

@@ -24,10 +24,10 @@ Aabb Frustum::Bent(const Aabb& box) const {
     if (bend.x == 0 && bend.y == 0 && bend.z == 0)
         return box;
     // Nearest and farthest squared horizontal distances of the box from the bend origin.
-    const float nx = std::max({box.min.x - bendOrigin.x, 0.0f, bendOrigin.x - box.max.x});
-    const float nz = std::max({box.min.z - bendOrigin.z, 0.0f, bendOrigin.z - box.max.z});
-    const float fx = std::max(std::fabs(box.min.x - bendOrigin.x), std::fabs(box.max.x - bendOrigin.x));
-    const float fz = std::max(std::fabs(box.min.z - bendOrigin.z), std::fabs(box.max.z - bendOrigin.z));
+    const float x0 = box.min.x - bendOrigin.x, x1 = box.max.x - bendOrigin.x;
+    const float z0 = box.min.z - bendOrigin.z, z1 = box.max.z - bendOrigin.z;
+    const float nx = x0 > 0 ? x0 : (x1 < 0 ? -x1 : 0.0f), nz = z0 > 0 ? z0 : (z1 < 0 ? -z1 : 0.0f);
+    const float fx = std::max(std::fabs(x0), std::fabs(x1)), fz = std::max(std::fabs(z0), std::fabs(z1));
     const float near2 = nx * nx + nz * nz, far2 = fx * fx + fz * fz;
     const Vector3 a = bend * near2, b = bend * far2;
     return {box.min + Vector3{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},

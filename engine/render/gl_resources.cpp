@@ -320,10 +320,8 @@ void GlBackend::Preload(Scene& scene) {
             sceneVariants |= VariantBit(t ? SamplerModeOf(*t) : 0, blend);
         }
     }
-    // What those need gets its shader variants now, at every sample count the quality levels
-    // may ask for.
-    for (int i = 0; i < QualityLevels::Count(); ++i)
-        WarmVariants(QualityLevels::Level(i).msaaSamples, sceneVariants);
+    // What those need gets its shader variants now (another quality level's sample count gets
+    // them when that level is chosen).
     WarmVariants(QualityLevels::Current().msaaSamples, sceneVariants);
 }
 

@@ -2,8 +2,9 @@
 // the sampler mode of each texture, multisampling), and some of those compiles take a large part
 // of a second; meeting one mid-run stalls that frame. Each combination the passes use is drawn
 // once into a tiny target ahead of time: at start-up opaque and alpha blending with the engine's
-// own texture mode at every quality level's sample count, and in Preload the blend modes of the
-// scene's materials with the sampler modes of its textures.
+// own texture mode at the current quality level's sample count, in Preload the blend modes of the
+// scene's materials with the sampler modes of its textures, and when a quality level with another
+// sample count is chosen, all of those again for it before its first frame draws.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -41,9 +42,8 @@ bool GlBackend::WarmUpShaders(std::string& error) {
     }  // what earlier set-up left behind is not ours to report
     // Bilinear and clamped: the white texture's mode, and the default of every loaded texture;
     // opaque and alpha blending (particles, sprites, text).
-    const uint32_t base = VariantBit(0, 0) | VariantBit(0, 1);
-    WarmVariants(0, base);
-    for (int i = 0; i < QualityLevels::Count(); ++i) WarmVariants(QualityLevels::Level(i).msaaSamples, base);
+    sceneVariants = VariantBit(0, 0) | VariantBit(0, 1);
+    WarmVariants(QualityLevels::Current().msaaSamples, sceneVariants);
 
     // The depth program into a depth-only target with polygon offset, as the shadow pass draws.
     EnsureShadowMap(128);
