@@ -5,8 +5,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "apps/game/demo_scene.h"
-#include "apps/game/showcase.h"
 #include "engine/core/application.h"
 #include "engine/core/draw_list_2d.h"
 #include "engine/core/log.h"
@@ -20,6 +18,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system.h"
 #include "game/boot/boot.h"
+#include "game/boot/stand_in_flow.h"
 
 namespace Tolvar {
 
@@ -38,7 +37,8 @@ void PrintUsage() {
         "  --resources DIR         the resource folder (default: $TOLVAR_RESOURCE_ROOT, else the build's)\n"
         "  --prefs FILE            the preference store (default: the user's data folder)\n"
         "  --log FILE              also write the log to FILE\n"
-        "%s", Desktop::OptionsUsage());
+        "%s",
+        Desktop::OptionsUsage());
 }
 
 // The folder the game loads from: the option, the environment, then the build's own output.
@@ -99,11 +99,11 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
             const char* v = value();
             if (!v)
                 return false;
-            std::string& target = a == "--screenshot"    ? o.screenshot
-                                  : a == "--log"         ? o.logFile
-                                  : a == "--resources"   ? o.resources
-                                  : a == "--prefs"       ? o.prefs
-                                                         : o.screenshotDir;
+            std::string& target = a == "--screenshot"  ? o.screenshot
+                                  : a == "--log"       ? o.logFile
+                                  : a == "--resources" ? o.resources
+                                  : a == "--prefs"     ? o.prefs
+                                                       : o.screenshotDir;
             target = v;
         } else if (a == "--size") {
             const char* v = value();
@@ -152,7 +152,8 @@ static int RunGameUnguarded(const GameOptions& options) {
     RegisterEngineModules();
     const std::string resources = ResourceFolder(options);
     if (!std::filesystem::is_directory(resources)) {
-        Log::Error("tolvar: the resource folder ", resources, " does not exist (build the game_resources target, "
+        Log::Error("tolvar: the resource folder ", resources,
+                   " does not exist (build the game_resources target, "
                    "or pass --resources DIR)");
         return 1;
     }
@@ -174,18 +175,10 @@ static int RunGameUnguarded(const GameOptions& options) {
     AddEngineSystems(scene);
     Desktop::Configure(options.services);
     Tolvar::Application::Boot(scene);
-    // The showcase track when the resource folder has the blocks; the hand-built demo otherwise.
-    DemoScene demo;
-    Showcase showcase;
-    if (Showcase::Available()) {
-        ShowcaseOptions showcaseOptions;
-        showcaseOptions.seed = static_cast<uint32_t>(options.seedGiven ? options.seed : 1);
-        showcaseOptions.autoplay = options.deterministic || mode != PlatformMode::Window;
-        showcase.Build(scene, showcaseOptions);
-    } else {
-        Log::Info("tolvar: no block descriptions or block template in ", resources, "; showing the demo");
-        demo.Build(scene);
-    }
+    // Until the screens and the player exist, their stand-ins run the flow (a runner drives).
+    Tolvar::Application::StandInOptions standIn;
+    standIn.autoStart = options.deterministic || mode != PlatformMode::Window;
+    Tolvar::Application::StandInFlow::Install(standIn);
     const DrawList2D& overlay = scene.FindSystem<UiSystem>()->DrawList();
     Log::Info(
         "tolvar: running ",

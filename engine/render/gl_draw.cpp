@@ -9,6 +9,7 @@
 #include "engine/render/gl_backend.h"
 #include "engine/render/material.h"
 #include "engine/render/render_index.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh_hook.h"
@@ -60,10 +61,13 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Frustum& 
                              m->IsTransparent()});
         }
     }
+    const bool particles = QualityLevels::Current().particles;
     for (int32_t id : RenderIndex::Dynamic(scene)) {
         const IndexEntry& e = RenderIndex::Entry(id);
         const Renderer& r = *e.renderer;
         if (r.forceRenderingOff || r.shadowCastingMode == ShadowCastingMode::ShadowsOnly)
+            continue;
+        if (!particles && e.kind == RendererKind::Particles)
             continue;
         if (!(camera.cullingMask & (1u << r.Object().Layer())))
             continue;
