@@ -1,5 +1,5 @@
 #pragma once
-// Slow motion: tweens the engine's global time scale, and with it the physics step (v x 1/60 s,
+// Slow motion: tweens the engine's global time scale, and with it the physics step (v x 0.02 s,
 // so at scale 0 the simulation stands still), over unscaled time under the tween id
 // "slowmotion". A new request replaces the running one; a reset restores normal time at once.
 // Scenario stops slow the game to 0.1 and back; the tutorial freezes it over half a second and
@@ -15,6 +15,7 @@ namespace Tolvar::Application::Managers {
 class SlowmotionManager {
 public:
     static constexpr std::string_view slowmotionTweenName = "slowmotion";
+    // The physics step at scale 1: the step the cars are tuned for (their accelerations are per step).
     static constexpr float normalFixedDeltaTime = 0.02f;
     using Callback = std::function<void()>;
 

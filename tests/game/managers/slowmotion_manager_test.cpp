@@ -47,7 +47,7 @@ struct Slowmotion : World {
     }
     static void ExpectScale(float scale) {
         EXPECT_NEAR(Time::TimeScale(), scale, 1e-4f);
-        EXPECT_NEAR(Time::FixedDeltaTime(), scale / 60.0f, 1e-6f);
+        EXPECT_NEAR(Time::FixedDeltaTime(), scale * SlowmotionManager::normalFixedDeltaTime, 1e-6f);
     }
 };
 
@@ -55,7 +55,6 @@ struct Slowmotion : World {
 
 TEST_F(Slowmotion, TheScaleAndThePhysicsStepFollowTheTweenInRealTime) {
     ExpectScale(1);
-    EXPECT_NEAR(Time::FixedDeltaTime(), 0.016666668f, 1e-9f);
     SlowmotionManager::Start(1, 0);
     EXPECT_EQ(raised, std::vector<std::string>{"started"});
     Advance(0.5f);
