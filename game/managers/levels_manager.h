@@ -73,6 +73,20 @@ public:
     static void OnUpdate();
     static void OnPlayerChangedCurrentBlock();
 
+    // The attempt's ends (levels_manager_attempt.cpp): a crash fails the attempt, and until the
+    // screens exist the finish leads on to the next attempt by itself.
+    static constexpr float finishWonResetDelay = 1.5f;
+    static constexpr float finishFailedResetDelay = 2.0f;
+    static constexpr float finishStopTimeout = 10.0f;
+    static inline float finishSeconds = 0;
+    static inline bool isFinishStopped = false;
+    static void SubscribeAttempt();
+    static void OnPlayerCrashed();
+    static void OnAttemptFinishState();
+    static void OnPlayerFinishedAndStopped() { isFinishStopped = true; }
+    static void OnAttemptUpdate();
+    static void OnRequestCustomReset();
+
 private:
     static void UpdateProgressOnCurrentBlock();
     static inline InitOnce once;

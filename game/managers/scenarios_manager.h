@@ -7,6 +7,7 @@
 
 #include "engine/core/vector.h"
 #include "framework/director/init_once.h"
+#include "game/events/events.h"
 #include "game/generation/scenario_type.h"
 
 namespace Tolvar::Application::Managers {
@@ -34,6 +35,7 @@ public:
     static ScenarioType GetCurrentScenarioType() { return currentScenarioType; }
 
     static void OnPreReset();
+    static void CancelScenario() { Events::ScenarioCancelled.Call(); }
 
 private:
     static inline InitOnce once;

@@ -13,6 +13,7 @@
 #include "game/entities/block_entities.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
+#include "game/serialization/car_serializers.h"
 
 namespace Tolvar::Application {
 
@@ -46,6 +47,13 @@ void RegisterGameSerializers() {
     Add<ScenarioBlockInfoSerializer, Generation::ScenarioBlockInfo>("ScenarioBlockInfoSerializer");
     Add<StartGateSerializer, Entities::StartGate>("StartGateSerializer");
     Add<TreeSerializer, Entities::Tree>("TreeSerializer");
+    RegisterCarKinds();
+    SerializersManager::Register<CarCabrioletSerializer>("CarCabrioletSerializer");
+    SerializersManager::Register<CarPoliceSerializer>("CarPoliceSerializer");
+    SerializersManager::Register<CarSerializer>("CarSerializer");
+    SerializersManager::Register<ShaftSerializer>("ShaftSerializer");
+    SerializersManager::Register<TeredTrailRendererSerializer>("TeredTrailRendererSerializer");
+    SerializersManager::Register<WheelSerializer>("WheelSerializer");
 }
 
 }  // namespace Tolvar::Application

@@ -12,7 +12,10 @@
 #include "framework/serialization/serializers/collider_records.h"
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
+#include "game/serialization/car_records.h"
 #include "tools/content/block_markers.h"
+#include "tools/content/car_parts.h"
+#include "tools/content/settings_source.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
 #include "tools/content/stored_values.h"
@@ -64,7 +67,7 @@ struct Config {
 // One element of a block: a bare pooled object with these kinds and stored values.
 struct Element {
     std::vector<int> path;
-    std::vector<std::pair<std::string, json>> components;  // full kind name, values
+    std::vector<std::pair<std::string, json>> components;  // full kind name, values (null: none stored)
 
     json ToJson(Config& config) const {
         std::vector<int> bits;
@@ -75,6 +78,8 @@ struct Element {
                 throw ContentError("serialization.yaml", "serializationTypes",
                                    kind + " is used by blocks but not listed");
             bits.push_back(bit);
+            if (values.is_null())
+                continue;  // in the mask, keeping the pooled object's values
             info.push_back({{"componentName", ShortName(kind)},
                             {"fullComponentName", kind},
                             {"serializedJson", values.dump()}});
@@ -468,7 +473,8 @@ void ReadCurve(SourceFields& car, const std::string& key, const Curve& curve, St
 // A car: the body (collider, rigid body, mesh) on the root, and four wheel colliders mounted so
 // that at rest, sprung at their target position, each wheel centre is on its modelled hub; each
 // carries its visual wheel as a child (a wheel collider's own object must not move).
-json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
+json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, const CarDefaults& defaults,
+              OutputFolder& out) {
     const std::string name = f.String("name");
     std::string bodyPath, wheelPath;
     const std::string model = f.String("model", "car");
@@ -496,7 +502,7 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
     const std::string material = f.String("material", "Materials/Props");
     if (!OutputFolder::IsSafeRelativePath(material))
         f.Fail("material", "'" + material + "' must be a resource path such as \"Materials/Props\"");
-    const int layer = LayerOf(f, "layer", "Default");
+    const int layer = LayerOf(f, "layer", "Character");  // cars crash into each other on it
     // What the source leaves out keeps the stored record's default (the engine's own).
     using B = RigidbodyRecord;
     const B body0;
@@ -514,6 +520,10 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
     StoredValues<W> curves;
     ReadCurve(f, "forwardFriction", forwardCurve, curves);
     ReadCurve(f, "sidewaysFriction", sidewaysCurve, curves);
+    // The visual body is the root's fifth child (after the four wheels): it tilts and bounces
+    // without moving the rigid body.
+    const CarParts parts = ReadCarParts(f, name, defaults, {4});
+    for (const auto& [file, text] : parts.files) out.Write(file, text);
     f.Finish();
 
     std::vector<Element> elements;
@@ -529,15 +539,13 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
                                .Set(&B::tag, "Untagged")
                                .Set(&B::name, name)
                                .ToJson();
-    Element root{{-1},
-                 {{"Engine.Transform", TransformValues(name, {}, 0, layer)},
-                  {"Engine.MeshFilter", MeshFilterValues(bodyPath, name)},
-                  {"Engine.MeshRenderer", MeshRendererValues(material)}}};
+    Element root{{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, layer)}}};
     if (collider == "box")
         root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.bounds)});
     else
         root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
     root.components.push_back({"Engine.Rigidbody", rigidbody});
+    root.components.push_back({"Tolvar.Application.Entities.Car", parts.car});
     elements.push_back(std::move(root));
 
     const char* names[] = {"wheel_FL", "wheel_FR", "wheel_BL", "wheel_BR"};
@@ -564,11 +572,18 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
              {{"Engine.Transform", TransformValues(names[i], hub + Vector3{0, sink, 0}, 0, layer)},
               {"Engine.WheelCollider", w.ToJson()}}});
         const std::string mesh = std::string(names[i]) + "_mesh";
-        elements.push_back({{i, 0},
-                            {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, 0, layer)},
-                             {"Engine.MeshFilter", MeshFilterValues(wheelPath, mesh)},
-                             {"Engine.MeshRenderer", MeshRendererValues(material)}}});
+        elements.push_back(
+            {{i, 0},
+             {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, i % 2 == 0 ? 180 : 0, layer)},
+              {"Engine.MeshFilter", MeshFilterValues(wheelPath, mesh)},
+              {"Engine.MeshRenderer", MeshRendererValues(material)},
+              {"Tolvar.Application.Entities.Wheel", parts.wheels[static_cast<size_t>(i)]}}});
     }
+    elements.push_back({{4},
+                        {{"Engine.Transform", TransformValues("body", {}, 0, layer)},
+                         {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
+                         {"Engine.MeshRenderer", MeshRendererValues(material)},
+                         {"Tolvar.Entities.Node", json()}}});
     const Vector3 size = body.bounds.Size();
     json mask = json::array();
     for (const Element& e : elements) mask.push_back(e.ToJson(config));
@@ -588,6 +603,7 @@ void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& mo
         throw ContentError("cars.yaml", "",
                            "car sources need serialization.yaml, which lists the component kinds");
     SourceFields root = SourceFields::Load(p.string(), "cars.yaml");
+    const CarDefaults defaults = ReadCarDefaults(root);
     std::set<std::string> names;
     for (SourceFields& f : root.List("cars")) {
         const std::string name = f.String("name");
@@ -605,7 +621,7 @@ void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& mo
             if (!names.insert(folder + "/" + name).second)
                 f.Fail("name", "car " + folder + "/" + name + " is defined twice");
         }
-        const json car = BuildCar(f, models, config);
+        const json car = BuildCar(f, models, config, defaults, out);
         for (const std::string& folder : folders)
             out.Write("Data/" + folder + "/" + name + ".json", car.dump(1) + "\n");
     }

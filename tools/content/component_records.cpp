@@ -8,6 +8,7 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "framework/serialization/serializers/view_records.h"
 #include "game/serialization/block_marker_records.h"
+#include "game/serialization/car_records.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -55,6 +56,11 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::NodeRecord>("Tolvar.Application.Entities.Remover"),
         Kind<Application::CreaterRecord>("Tolvar.Application.Entities.Creater"),
         Kind<Application::NodeRecord>("Tolvar.Application.Entities.Tree"),
+        Kind<Application::CarRecord>("Tolvar.Application.Entities.Car"),
+        Kind<Application::CarCabrioletRecord>("Tolvar.Application.Entities.CarCabriolet"),
+        Kind<Application::CarPoliceRecord>("Tolvar.Application.Entities.CarPolice"),
+        Kind<Application::ShaftRecord>("Tolvar.Application.Entities.Shaft"),
+        Kind<Application::WheelRecord>("Tolvar.Application.Entities.Wheel"),
     };
     return kinds;
 }

@@ -100,13 +100,13 @@ LevelMap::LevelMap(const std::filesystem::path& resources) : rider(std::make_uni
     Desktop::Configure({false, ""});  // no consent dialog, no adverts
     Engine::AddEngineSystems(scene);
     Tolvar::Application::Boot(scene);
-    Managers::PlayerManager::player = rider.get();
+    Managers::PlayerManager::trackRider = rider.get();
     // Everything at once: the block limit ends the laying, not the distance.
     Managers::SettingsManager::settings().generationBlocksDistance = 1 << 20;
 }
 
 LevelMap::~LevelMap() {
-    Managers::PlayerManager::player = nullptr;
+    Managers::PlayerManager::trackRider = nullptr;
     Engine::Prefs::Reset();
     std::filesystem::remove(prefs);
 }
