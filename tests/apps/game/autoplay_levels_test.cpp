@@ -41,6 +41,14 @@ TEST_P(ShippedLevel, TheCarefulPlayerCompletesTheTrack) {
     EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
 }
 
+// Driving the player line through the coin rows of the straights collects them.
+TEST(AutoplayReport, AWonAttemptCountsTheCoinsCollected) {
+    const std::string line = Play(1, false);
+    const size_t at = line.find("\"coins\": ");
+    ASSERT_NE(at, std::string::npos) << line;
+    EXPECT_GT(std::stoi(line.substr(at + 9)), 0) << line;
+}
+
 TEST_P(CarelessLevel, NeverLiftingCrashes) {
     const std::string line = Play(GetParam(), true);
     EXPECT_NE(line.find("\"result\": \"failed\""), std::string::npos) << line;
