@@ -23,6 +23,11 @@ void CurrencyManager::Change(int32_t delta) {
     Save();
 }
 
+void CurrencyManager::OnCoinCollected() {
+    currency += 1;
+    Events::CurrencyChanged.Call(Action{});
+}
+
 void CurrencyManager::Add(int32_t count, const Action& action) {
     Change(count);
     Events::CurrencyChanged.Call(action);

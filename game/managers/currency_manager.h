@@ -38,7 +38,9 @@ public:
 
     static void OnReset() { Save(); }
     static void OnFinishState() { Save(); }
-    static void OnCoinCollected() { Add(1); }
+    // A coin picked up while driving is kept in memory and written with the balance at the finish
+    // or the next reset: a durable write per coin would stall the frames of a drive.
+    static void OnCoinCollected();
 
 private:
     static void Change(int32_t delta);

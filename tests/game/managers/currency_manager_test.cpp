@@ -1,5 +1,5 @@
 // The coin balance: what each operation raises and runs, when the balance reaches the store (every
-// change, every reset, every finish) so that a kill in between loses nothing, and the number format.
+// payment or spending at once, a drive's coins at its finish, every reset), and the number format.
 #include "game/managers/currency_manager.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +102,9 @@ TEST_F(Currency, ACollectedCoinAddsExactlyOne) {
     Events::CoinCollected.Call();
     EXPECT_EQ(CurrencyManager::Get(), 11);
     EXPECT_EQ(raised, std::vector<std::string>{"changed"});
+    EXPECT_EQ(BalanceAfterKill(), 10) << "a drive's coins are written at its finish, not per coin";
+    Events::CoinCollected.Call();  // the restarted game's balance is the stored 10
+    Events::FinishState.Call();
     EXPECT_EQ(BalanceAfterKill(), 11);
 }
 
