@@ -57,6 +57,9 @@ void Player::OnLevelStarted(int level) {
 
 void Player::OnLevelFailed(int, int) {
     resultWon = false;
+    // No crash and the car still there: it was wedged, not lost off the track.
+    if (crashReason.empty() && Managers::PlayerManager::GetPlayerCar())
+        crashReason = "stuck";
 }
 
 void Player::OnLevelSucceed(int, int) {
