@@ -1,11 +1,11 @@
 // How an attempt ends: a crash fails it; the car gone from the world (fallen, removed) or wedged
-// (held at full throttle without moving) fails it too, so an attempt never waits for ever. The finish then leads on by itself: until the finish,
-// restart and splash screens exist, the attempt's end raises RequestCustomReset a moment after
-// the Finish state (the won car first rolls to its stop), the reset answers it, and the loading
-// screen's first reset is made on the first frame of Preload.
-#include <cmath>
-
+// (held at full throttle without moving) fails it too, so an attempt never waits for ever. The
+// finish then leads on by itself: until the finish, restart and splash screens exist, the
+// attempt's end raises RequestCustomReset a moment after the Finish state (the won car first rolls
+// to its stop), the reset answers it, and the loading screen's first reset is made on the first
+// frame of Preload.
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
 #include "game/entities/car/car.h"
 #include "game/events/events.h"
 #include "game/managers/control_manager.h"
@@ -54,7 +54,9 @@ void LevelsManager::OnAttemptUpdate() {
         }
         const bool pushing = ControlManager::IsPointerDown() && ControlManager::IsControlAvailable() &&
                              !ControlManager::IsControlDisabledByLogic();
-        stuckSeconds = pushing && std::fabs(car->GetCurrentSpeed()) < stuckSpeed
+        // The body's whole speed: a car sliding sideways or spinning is still on its way.
+        const float speed = car->GetBody() ? car->GetBody()->Velocity().Magnitude() : 0.0f;
+        stuckSeconds = pushing && speed < stuckSpeed
                            ? stuckSeconds + Engine::Time::DeltaTime()
                            : 0;
         if (stuckSeconds >= stuckFailSeconds) {

@@ -55,10 +55,11 @@ TEST_P(CarelessLevel, NeverLiftingCrashes) {
 }
 
 // The levels the careful player completes today with the cars' current tuning. On 5, 6, 8, 9, 12,
-// 14, 17, 19, 20 and 22-25 and 32 the car stops against the scenery or spins to a stop after a
-// jump or a tight chicane (the attempt then runs out of time); on 11, 16, 21, 26 and 28-31 it
-// crashes: tuning of the cars and of the careful player still to be done.
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2, 3, 4, 7, 10, 13, 15, 18, 27));
+// 14, 17, 18, 19, 20 and 22-25 and 32 the car wedges against the scenery or spins to a stop after
+// a jump or a tight chicane (the attempt fails as stuck; on 18 it used to crawl free after half a
+// minute); on 11, 16, 21, 26 and 28-31 it crashes: tuning of the cars and of the careful player
+// still to be done.
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2, 3, 4, 7, 10, 13, 15, 27));
 
 // The levels where never lifting crashes (or falls off) the careless player today. With the current
 // tuning the sharp bends of 1-4, 7, 11, 14, 18 and 22 can still be held through, and elsewhere the
