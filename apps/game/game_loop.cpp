@@ -5,6 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fstream>
+#include <memory>
+
 #include "engine/core/application.h"
 #include "engine/core/draw_list_2d.h"
 #include "engine/core/log.h"
@@ -17,8 +20,8 @@
 #include "engine/resources/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system.h"
+#include "game/autoplay/autoplay.h"
 #include "game/boot/boot.h"
-#include "game/boot/stand_in_flow.h"
 
 namespace Tolvar {
 
@@ -33,12 +36,18 @@ void PrintUsage() {
         "  --screenshot FILE       PNG of the last frame (offscreen when there is no display)\n"
         "  --screenshot-dir DIR    with --screenshot-every N: a PNG every N frames\n"
         "  --screenshot-every N\n"
+        "  --stats                 the frame statistics overlay from the start (F3 toggles it)\n"
+        "  --stats-report FILE     a JSON summary of the frame statistics at exit\n"
         "  --size WxH              window size in points (default 540x960)\n"
         "  --resources DIR         the resource folder (default: $TOLVAR_RESOURCE_ROOT, else the build's)\n"
         "  --prefs FILE            the preference store (default: the user's data folder)\n"
         "  --log FILE              also write the log to FILE\n"
-        "%s",
-        Desktop::OptionsUsage());
+        "  --autoplay [never-lift] a simulated finger plays (never-lift: it never brakes)\n"
+        "  --levels N              with --autoplay: stop after N ended attempts\n"
+        "  --report FILE           with --autoplay: one JSON line per ended attempt\n"
+        "  --start-level N         start from level number N (as if saved; 0 is the tutorial)\n"
+        "  --quiet                 no progress lines\n"
+        "%s", Desktop::OptionsUsage());
 }
 
 // The folder the game loads from: the option, the environment, then the build's own output.
@@ -81,6 +90,23 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
         long n = 0;
         if (a == "--headless")
             o.headless = true;
+        else if (a == "--autoplay") {
+            o.autoplay = true;
+            if (i + 1 < argc && std::string(argv[i + 1]) == "never-lift") {
+                o.neverLift = true;
+                ++i;
+            }
+        } else if (a == "--quiet")
+            o.quiet = true;
+        else if (a == "--stats")
+            o.stats = true;
+        else if (a == "--levels") {
+            if (!number(o.levels))
+                return false;
+        } else if (a == "--start-level") {
+            if (!number(o.startLevel))
+                return false;
+        }
         else if (a == "--deterministic")
             o.deterministic = true;
         else if (a == "--frames") {
@@ -95,15 +121,17 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
             if (!number(o.screenshotEvery))
                 return false;
         } else if (a == "--screenshot" || a == "--screenshot-dir" || a == "--log" || a == "--resources" ||
-                   a == "--prefs") {
+                   a == "--prefs" || a == "--report" || a == "--stats-report") {
             const char* v = value();
             if (!v)
                 return false;
-            std::string& target = a == "--screenshot"  ? o.screenshot
-                                  : a == "--log"       ? o.logFile
-                                  : a == "--resources" ? o.resources
-                                  : a == "--prefs"     ? o.prefs
-                                                       : o.screenshotDir;
+            std::string& target = a == "--screenshot"    ? o.screenshot
+                                  : a == "--log"         ? o.logFile
+                                  : a == "--resources"   ? o.resources
+                                  : a == "--prefs"       ? o.prefs
+                                  : a == "--report"      ? o.report
+                                  : a == "--stats-report" ? o.statsReport
+                                                         : o.screenshotDir;
             target = v;
         } else if (a == "--size") {
             const char* v = value();
@@ -124,6 +152,13 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
             PrintUsage();
             return false;
         }
+    }
+    // The simulated player answers no dialogs and closes no advert cards: it plays without them.
+    if (o.autoplay)
+        o.services.adverts = false;
+    if ((o.levels > 0 || !o.report.empty()) && !o.autoplay) {
+        std::fprintf(stderr, "--levels and --report go with --autoplay\n");
+        return false;
     }
     return true;
 }
@@ -171,25 +206,58 @@ static int RunGameUnguarded(const GameOptions& options) {
         std::filesystem::create_directories(options.screenshotDir);
 
     const EngineShutdownGuard shutdown;  // outlives the scene
+    if (options.startLevel >= 0) {
+        // As if this level number had been saved (the key the level number is kept under).
+        Prefs::SetInt("values.level", static_cast<int>(options.startLevel));
+        Prefs::Save();
+    }
     Scene scene;
     AddEngineSystems(scene);
     Desktop::Configure(options.services);
     Tolvar::Application::Boot(scene);
-    // Until the screens and the player exist, their stand-ins run the flow (a runner drives).
-    Tolvar::Application::StandInOptions standIn;
-    standIn.autoStart = options.deterministic || mode != PlatformMode::Window;
-    Tolvar::Application::StandInFlow::Install(standIn);
+    // The simulated player, and its report: one line per ended attempt, written as it ends.
+    std::ofstream report;
+    if (!options.report.empty()) {
+        report.open(options.report, std::ios::trunc);
+        if (!report) {
+            Log::Error("tolvar: cannot write the report ", options.report);
+            return 1;
+        }
+    }
+    std::unique_ptr<Application::Autoplay::Player> autoplay;
+    bool attemptsDone = false;
+    if (options.autoplay) {
+        autoplay = std::make_unique<Application::Autoplay::Player>(
+            scene, options.neverLift ? Application::Autoplay::Policy::NeverLift : Application::Autoplay::Policy::Careful);
+        autoplay->onAttempt = [&](const Application::Autoplay::Attempt& a) {
+            const std::string line = Application::Autoplay::Player::ToJson(a);
+            if (report.is_open())
+                report << line << std::endl;
+            if (!options.quiet)
+                std::printf("attempt %zu: %s\n", autoplay->Attempts().size(), line.c_str());
+            if (options.levels > 0 && static_cast<long>(autoplay->Attempts().size()) >= options.levels)
+                attemptsDone = true;
+        };
+    }
     const DrawList2D& overlay = scene.FindSystem<UiSystem>()->DrawList();
     Log::Info(
         "tolvar: running ",
         options.frames < 0 ? std::string("until quit") : std::to_string(options.frames) + " frames",
         mode == PlatformMode::Headless ? " headless" : (mode == PlatformMode::Offscreen ? " offscreen" : ""));
 
+    Engine::FrameStats& stats = renderer.Statistics();
+    stats.SetVisible(options.stats);
+    if (!options.statsReport.empty())
+        stats.Record(36000);
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const float dt = platform.BeginFrame();
-        if (platform.QuitRequested())
+        if (platform.QuitRequested() || attemptsDone)
             break;
+        if (autoplay)
+            autoplay->BeforeFrame(dt);
+        stats.BeginUpdate();
         scene.RunFrame(dt);
+        stats.EndUpdate();
         renderer.RenderFrame(scene, &overlay, platform.DrawableWidth(), platform.DrawableHeight());
         if (options.screenshotEvery > 0 && !options.screenshotDir.empty() &&
             (frame + 1) % options.screenshotEvery == 0) {
@@ -211,6 +279,8 @@ static int RunGameUnguarded(const GameOptions& options) {
         else
             code = 1;
     }
+    if (!options.statsReport.empty())
+        stats.WriteReport(options.statsReport);
     Engine::Application::RaiseQuit();
     Prefs::Close();
     return code;

@@ -21,6 +21,16 @@ struct GameOptions {
     std::string prefs;      // preference store file (else the user's data folder)
     int width = 540, height = 960;
     Desktop::Options services;  // --no-adverts, --remote-parameters
+    // The simulated player.
+    bool autoplay = false;
+    bool neverLift = false;  // --autoplay never-lift: the careless policy
+    long levels = 0;         // stop after this many ended attempts (0: never)
+    std::string report;      // one JSON line per ended attempt
+    long startLevel = -1;    // the stored level number to start from (-1: as saved)
+    bool quiet = false;      // no progress lines
+    // Frame statistics: the overlay from the start (F3 toggles it), and a JSON summary at exit.
+    bool stats = false;
+    std::string statsReport;
 };
 
 // Parses the command line; false (after printing why) on a bad option. Sets `exitNow` for --help.

@@ -22,7 +22,7 @@
 #include "framework/serialization/serialized_block_data.h"
 #include "framework/services/desktop_bindings.h"
 #include "game/boot/boot.h"
-#include "game/entities/track_runner.h"
+#include "bench/generation/track_runner.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/generation/blocks_controller.h"
@@ -38,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Tolvar::Application;
+namespace Bench = Tolvar::Bench;
 using Engine::Vector3;
 using Tolvar::PoolableBlock;
 using Tolvar::SerializedBlockData;
@@ -88,7 +89,7 @@ struct World {
         level.SetPath("Levels/bench");
     }
     ~World() {
-        Managers::PlayerManager::player = nullptr;
+        Managers::PlayerManager::trackRider = nullptr;
         Engine::Prefs::Reset();
         fs::remove(prefs);
     }
@@ -127,7 +128,7 @@ World& Shared() {
 
 void BM_LayOneBlockAheadReleaseOneBehind(benchmark::State& state) {
     World& w = Shared();
-    Managers::PlayerManager::player = &w.rider;
+    Managers::PlayerManager::trackRider = &w.rider;
     const int last = static_cast<int>(w.level.data.size()) - 40;
     auto restart = [&] {
         w.rider = {};
@@ -165,15 +166,15 @@ BENCHMARK(BM_LayOneBlockAheadReleaseOneBehind)->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyDrivingFrame(benchmark::State& state) {
     World& w = Shared();
-    Managers::PlayerManager::player = Entities::TrackRunner::Spawn();
+    Managers::PlayerManager::trackRider = Bench::TrackRunner::Spawn();
     w.Start();
     for (int i = 0; i < 600; ++i) w.scene.RunFrame(1.0f / 60);  // warm-up: ten seconds of driving
     uint64_t allocations = 0;
     int64_t laidBlocks = 0;
     for (auto _ : state) {
-        if (Entities::TrackRunner::instance()->AtTheEnd()) {
+        if (Bench::TrackRunner::instance()->AtTheEnd()) {
             state.PauseTiming();
-            Managers::PlayerManager::player = Entities::TrackRunner::Spawn();
+            Managers::PlayerManager::trackRider = Bench::TrackRunner::Spawn();
             w.Start();
             state.ResumeTiming();
         }

@@ -1,6 +1,7 @@
 #include "game/boot/game_registration.h"
 
 #include "framework/settings/data_asset.h"
+#include "game/entities/characters/driving_kinds.h"
 #include "game/generation/level_data.h"
 #include "game/managers/settings_manager.h"
 #include "game/serialization/game_serializers.h"
@@ -9,6 +10,7 @@ namespace Tolvar::Application {
 
 void RegisterGame() {
     RegisterGameSerializers();
+    RegisterDrivingKinds();
     DataAssets::Register<Generation::PartData>();
     DataAssets::Register<Generation::LevelData>();
     Managers::SettingsManager::RegisterAssets();

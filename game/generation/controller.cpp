@@ -46,7 +46,7 @@ void Controller::Generate() {
 }
 
 bool Controller::IsCanGenerate() {
-    const Managers::TrackRider* player = Managers::PlayerManager::player;
+    const Managers::TrackRider* player = Managers::PlayerManager::GetTrackRider();
     if (!player)
         return false;
     const float distance = GetGenerationDistance();

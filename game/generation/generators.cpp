@@ -58,7 +58,7 @@ void Generator::Release(size_t i) {
 }
 
 void Generator::ClearPassedElements() {
-    const Managers::TrackRider* car = PlayerManager::GetPlayerCar();
+    const Managers::TrackRider* car = PlayerManager::GetTrackRider();
     if (!car)
         return;
     const float carZ = car->GetCarPosition().z;
@@ -89,7 +89,7 @@ void BlocksGenerator::Generate() {
 }
 
 void BlocksGenerator::ClearPassedElements() {
-    const Managers::TrackRider* car = PlayerManager::GetPlayerCar();
+    const Managers::TrackRider* car = PlayerManager::GetTrackRider();
     const BlockInfo* ground = car ? car->GetCurrentGroundElement() : nullptr;
     if (!ground)
         return;
@@ -103,7 +103,7 @@ void BlocksGenerator::ClearPassedElements() {
 }
 
 void BlocksGenerator::OnPlayerChangedCurrentBlock() {
-    const Managers::TrackRider* car = PlayerManager::GetPlayerCar();
+    const Managers::TrackRider* car = PlayerManager::GetTrackRider();
     if (const BlockInfo* previous = car ? car->GetPreviousGroundElement() : nullptr)
         blockEndPoint = Managers::LevelsManager::GetBlockEndPoint(*previous);
 }

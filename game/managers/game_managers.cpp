@@ -4,8 +4,12 @@
 
 #include "game/managers/ad_manager.h"
 #include "game/managers/audio_manager.h"
+#include "game/managers/control_manager.h"
+#include "game/managers/currency_manager.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/generation_manager.h"
+#include "game/managers/hold_boost_manager.h"
+#include "game/managers/input_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/pipelines_manager.h"
 #include "game/managers/player_manager.h"
@@ -14,6 +18,7 @@
 #include "game/managers/schemes_manager.h"
 #include "game/managers/settings_manager.h"
 #include "game/managers/skin_manager.h"
+#include "game/managers/slowmotion_manager.h"
 #include "game/managers/states_manager.h"
 
 namespace Tolvar::Application::Managers {
@@ -22,8 +27,12 @@ std::span<const ManagerEntry> GameManagers() {
     static const ManagerEntry managers[] = {
         {"AdManager", &AdManager::Initialize},
         {"AudioManager", &AudioManager::Initialize},
+        {"ControlManager", &ControlManager::Initialize},
+        {"CurrencyManager", &CurrencyManager::Initialize},
         {"DataManager", &DataManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},
+        {"HoldBoostManager", &HoldBoostManager::Initialize},
+        {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
         {"PipelinesManager", &PipelinesManager::Initialize},
         {"PlayerManager", &PlayerManager::Initialize},
@@ -32,6 +41,7 @@ std::span<const ManagerEntry> GameManagers() {
         {"SchemesManager", &SchemesManager::Initialize},
         {"SettingsManager", &SettingsManager::Initialize},
         {"SkinManager", &SkinManager::Initialize},
+        {"SlowmotionManager", &SlowmotionManager::Initialize},
         {"StatesManager", &StatesManager::Initialize},
     };
     return managers;

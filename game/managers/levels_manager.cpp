@@ -27,6 +27,7 @@ void LevelsManager::Initialize() {
         Events::FinishState += &OnFinishState;
         Events::Update += &OnUpdate;
         Events::PlayerChangedCurrentBlock += &OnPlayerChangedCurrentBlock;
+        SubscribeAttempt();
     });
 }
 
@@ -67,7 +68,7 @@ float LevelsManager::GetLevelLength() {
 }
 
 float LevelsManager::GetLevelProgress() {
-    if (!PlayerManager::GetPlayerCar())
+    if (!PlayerManager::GetTrackRider())
         return 0;
     const float length = GetLevelLength();
     const float progress = GetLevelLengthProgress();
@@ -127,7 +128,7 @@ void LevelsManager::OnFinishState() {
 }
 
 void LevelsManager::UpdateProgressOnCurrentBlock() {
-    const TrackRider* car = PlayerManager::GetPlayerCar();
+    const TrackRider* car = PlayerManager::GetTrackRider();
     if (!car || currentBlockLength <= 0)
         return;
     const float d = Engine::Vector3::Distance(car->GetCarPosition(), blockEndPoint);
@@ -147,7 +148,7 @@ void LevelsManager::OnUpdate() {
 }
 
 void LevelsManager::OnPlayerChangedCurrentBlock() {
-    const TrackRider* car = PlayerManager::GetPlayerCar();
+    const TrackRider* car = PlayerManager::GetTrackRider();
     const Generation::BlockInfo* block = car ? car->GetCurrentGroundElement() : nullptr;
     if (!block || block->blockIndex <= currentBlockIndex)
         return;

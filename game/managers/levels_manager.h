@@ -73,6 +73,25 @@ public:
     static void OnUpdate();
     static void OnPlayerChangedCurrentBlock();
 
+    // The attempt's ends (levels_manager_attempt.cpp): a crash fails the attempt, and until the
+    // screens exist the finish leads on to the next attempt by itself.
+    static constexpr float finishWonResetDelay = 1.5f;
+    static constexpr float finishFailedResetDelay = 2.0f;
+    static constexpr float finishStopTimeout = 10.0f;
+    static inline float finishSeconds = 0;
+    static inline bool isFinishStopped = false;
+    // A car held at full throttle that stays below stuckSpeed (m/s) for stuckFailSeconds is wedged
+    // against the scenery: the attempt fails instead of waiting for ever.
+    static constexpr float stuckSpeed = 0.5f;
+    static constexpr float stuckFailSeconds = 4.0f;
+    static inline float stuckSeconds = 0;
+    static void SubscribeAttempt();
+    static void OnPlayerCrashed();
+    static void OnAttemptFinishState();
+    static void OnPlayerFinishedAndStopped() { isFinishStopped = true; }
+    static void OnAttemptUpdate();
+    static void OnRequestCustomReset();
+
 private:
     static void UpdateProgressOnCurrentBlock();
     static inline InitOnce once;

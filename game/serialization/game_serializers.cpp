@@ -16,9 +16,11 @@
 #include "game/entities/car/shaft.h"
 #include "game/entities/car/tered_trail_renderer.h"
 #include "game/entities/car/wheel.h"
+#include "game/entities/coin/coin.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
+#include "game/serialization/coin_serializer.h"
 
 namespace Tolvar::Application {
 
@@ -48,6 +50,7 @@ void RegisterGameSerializers() {
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
     Add<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");
     Add<CarSerializer, Entities::Car>("CarSerializer");
+    Add<CoinSerializer, Entities::Coin>("CoinSerializer");
     Add<CreaterSerializer, Entities::Creater>("CreaterSerializer");
     Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");
     Add<NodeSerializer, ::Tolvar::Entities::Node>("NodeSerializer");

@@ -40,10 +40,10 @@ protected:
         BeforeBoot();
         Engine::AddEngineSystems(scene);
         Tolvar::Application::Boot(scene);
-        Tolvar::Application::Managers::PlayerManager::player = &rider;
+        Tolvar::Application::Managers::PlayerManager::trackRider = &rider;
     }
     void TearDown() override {
-        Tolvar::Application::Managers::PlayerManager::player = nullptr;
+        Tolvar::Application::Managers::PlayerManager::trackRider = nullptr;
         Engine::Prefs::Reset();
         fs::remove(prefs);
     }

@@ -9,6 +9,7 @@
 #include "framework/serialization/serializers/view_records.h"
 #include "game/serialization/block_marker_records.h"
 #include "game/serialization/car_records.h"
+#include "game/serialization/coin_record.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -61,6 +62,7 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::CarPoliceRecord>("Tolvar.Application.Entities.CarPolice"),
         Kind<Application::ShaftRecord>("Tolvar.Application.Entities.Shaft"),
         Kind<Application::WheelRecord>("Tolvar.Application.Entities.Wheel"),
+        Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
     };
     return kinds;
 }

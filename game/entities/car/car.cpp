@@ -11,7 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "framework/managers/settings_manager.h"
-#include "game/entities/character.h"
+#include "game/entities/characters/character.h"
 #include "game/events/events.h"
 #include "game/settings/application.h"
 #include "game/settings/car_audio.h"

@@ -1,10 +1,11 @@
 // The real flow end to end, headless: start-up, the first reset lays the level of the stored
-// number, the runner drives it under the generator (blocks laid ahead and released behind), the
+// number, the simulated player drives it under the generator (blocks laid ahead and released behind), the
 // level is won, the number advances and is stored, and the next reset lays the next level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -13,9 +14,10 @@
 #include "engine/runtime/runtime.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/serialization/poolable_block.h"
+#include "framework/services/desktop_bindings.h"
+#include "game/autoplay/autoplay.h"
 #include "game/boot/boot.h"
-#include "game/boot/stand_in_flow.h"
-#include "game/entities/track_runner.h"
+#include "game/entities/car/car.h"
 #include "game/generation/block_info.h"
 #include "game/generation/blocks_controller.h"
 #include "game/generation/generators.h"
@@ -23,6 +25,7 @@
 #include "game/managers/data_manager.h"
 #include "game/managers/generation_manager.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
 
 using namespace Tolvar::Application;
@@ -39,20 +42,26 @@ protected:
         Engine::Prefs::Open(prefs.string());
     }
     void TearDown() override {
+        Tolvar::Desktop::Configure({});
         Engine::Prefs::Reset();
         fs::remove(prefs);
     }
     void Boot(int storedLevel) {
         if (storedLevel > 0)
             Tolvar::Managers::StorageManager::SetInt("values.level", storedLevel);
+        // As the executable plays with the simulated player: no consent dialog and no advert
+        // cards, which it would not answer.
+        Tolvar::Desktop::Options services;
+        services.adverts = false;
+        Tolvar::Desktop::Configure(services);
         Engine::AddEngineSystems(scene);
         Tolvar::Application::Boot(scene);
-        StandInOptions options;
-        options.autoStart = true;
-        StandInFlow::Install(options);
+        finger = std::make_unique<Autoplay::Player>(scene);
     }
+    // The simulated player taps and holds as a person would; the game's own flow does the rest.
     void Frame() {
         Engine::Input::BeginFrame();
+        finger->BeforeFrame(1.0f / 60);
         scene.RunFrame(1.0f / 60);
     }
     // Runs frames until `done` holds (at most `limit`); true when it did.
@@ -71,6 +80,7 @@ protected:
 
     const Engine::EngineShutdownGuard shutdown;
     Engine::Scene scene;
+    std::unique_ptr<Autoplay::Player> finger;
     fs::path prefs;
 };
 
@@ -92,11 +102,16 @@ TEST_F(GameFlow, AFreshInstallationPlaysTheTutorialThenTheNextLevel) {
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 0)
         << "the number in play changes at the next reset";
 
-    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, 60 * 5));
+    // The next reset comes once the won car has rolled to its stop, or at the latest after the
+    // game's own time-out for that.
+    const int resetFrames = static_cast<int>((Managers::LevelsManager::finishStopTimeout + 2) * 60);
+    ASSERT_TRUE(
+        RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, resetFrames));
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 1);
     EXPECT_EQ(Managers::DataManager::GetCurrentLevelData(), Managers::DataManager::GetLevelsData().at(1));
     EXPECT_EQ(LaidBlocks(), 1u);
-    EXPECT_NEAR(Entities::TrackRunner::instance()->GetPosition().z, 0, 1e-3f) << "back at the start";
+    ASSERT_NE(Managers::PlayerManager::GetPlayerCar(), nullptr);
+    EXPECT_NEAR(Managers::PlayerManager::GetPlayerCar()->GetPosition().z, 0, 0.5f) << "back at the start";
 }
 
 TEST_F(GameFlow, TheStoredNumberChoosesTheLevelAndTheTrackIsLaidAheadAndReleasedBehind) {
@@ -119,8 +134,26 @@ TEST_F(GameFlow, TheStoredNumberChoosesTheLevelAndTheTrackIsLaidAheadAndReleased
             return StatesManager::currentState == StatesManager::State::Finish;
         },
         60 * 40);
-    ASSERT_TRUE(finished) << "the runner should reach the finish of " << level->Path();
+    ASSERT_TRUE(finished) << "the simulated player should reach the finish of " << level->Path();
     EXPECT_GT(most, 2u);
     EXPECT_TRUE(released) << "passed blocks go back to their pools";
-    EXPECT_EQ(Entities::TrackRunner::instance()->BlocksEntered(), static_cast<int>(level->GetData().size()));
+    EXPECT_TRUE(Managers::LevelsManager::isCurrentLevelSucceed);
+}
+
+TEST_F(GameFlow, ACarWedgedAtFullThrottleFailsTheAttemptInsteadOfWaitingForEver) {
+    Boot(1);
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; }, 200));
+    // Held against an unseen wall: the finger stays down, the car does not move.
+    const bool ended = RunUntil(
+        [] {
+            if (Entities::Car* car = Managers::PlayerManager::GetPlayerCar()) {
+                car->SetVelocity({});
+                car->SetAngularVelocity({});
+            }
+            return StatesManager::currentState == StatesManager::State::Finish;
+        },
+        60 * 8);
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(Managers::LevelsManager::isCurrentLevelSucceed);
+    EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("values.level", -1), 1) << "a failed attempt keeps the number";
 }

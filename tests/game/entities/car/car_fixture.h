@@ -28,7 +28,7 @@
 #include "game/boot/game_registration.h"
 #include "game/entities/car/car.h"
 #include "game/entities/car/wheel.h"
-#include "game/entities/character.h"
+#include "game/entities/characters/character.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/game_serializers.h"
 #include "game/settings/car_audio.h"
@@ -46,6 +46,16 @@ using Tolvar::Application::Entities::Wheel;
 using Node = Tolvar::Entities::Node;
 namespace Ent = Tolvar::Application::Entities;
 namespace fs = std::filesystem;
+
+// The driver of a car the fixture builds by hand (and so keeps): it keeps the state the test gave
+// it before its first frame.
+class FixtureDriver : public Character {
+public:
+    void SetStartState() override {
+        if (!CurrentState())
+            ChangeState<Idle>();
+    }
+};
 
 inline int Layer(const char* name) {
     return Layers::NameToLayer(name);
@@ -208,7 +218,7 @@ protected:
         for (Wheel* w : t.wheels) w->Create(true);
         if (withDriver) {
             SceneObject& d = scene.CreateObject("driver");
-            t.driver = &d.AddComponent<Character>();
+            t.driver = &d.AddComponent<FixtureDriver>();
             t.driver->car = t.car;
             t.car->SetCharacter(t.driver);
             t.driver->ChangeState<Character::Run>();

@@ -41,7 +41,12 @@
 #include "framework/serialization/serializers/unknown_fields.h"
 #include "framework/serialization/serializers_manager.h"
 #include "game/boot/game_registration.h"
+#include "game/entities/camera/camera_main.h"
 #include "game/entities/car/car.h"
+#include "game/entities/characters/bot.h"
+#include "game/entities/characters/player.h"
+#include "game/entities/coin/coin.h"
+#include "game/entities/control/control.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -258,8 +263,9 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
         for (const fs::path& file : set) {
             files.push_back(file);
             const json d = json::parse(ReadText(file));
-            for (const json& element : d.at("maskElementsData"))  // the body is one of the root's children
-                for (const json& c : element.at("componentsInfo"))
+            // The body mesh is on a child of the root (it tilts); the wheels' meshes are no bodies.
+            for (const json& e : d.at("maskElementsData"))
+                for (const json& c : e.at("componentsInfo"))
                     if (c.at("fullComponentName") == "Engine.MeshFilter")
                         bodies.insert(
                             json::parse(c.at("serializedJson").get<std::string>()).at("sharedMeshPath"));
@@ -271,8 +277,8 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
     // A floor to stand on.
     Engine::SceneObject& floor = scene->CreateObject("floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<Engine::BoxCollider>().SetSize({600, 1, 200});
-    int x = -50;
+    floor.AddComponent<Engine::BoxCollider>().SetSize({400, 1, 400});  // room for every car side by side
+    int x = -150;
     std::vector<std::pair<std::string, Engine::Rigidbody*>> cars;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
@@ -338,7 +344,18 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         copies[fs::relative(file, root / "Prefabs").replace_extension("").string()] = &copy;
         templates.push_back(std::move(t));
     }
-    ASSERT_EQ(copies.size(), 8u);  // block, camera, canvas, sun, the three audio nodes, the skid mark
+    // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
+    // surface, the coin
+    ASSERT_EQ(copies.size(), 12u);
+    // The coin's spinning model is drawn, and found by the coin.
+    const auto* coin = copies.at("Elements/coin")->GetComponent<Application::Entities::Coin>();
+    ASSERT_NE(coin, nullptr);
+    const auto* model = coin->Object().GetComponentInChildren<Engine::MeshRenderer>(true);
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->SharedMaterial(), nullptr);
+    EXPECT_NE(copies.at("Characters/player")->GetComponent<Application::Entities::Player>(), nullptr);
+    EXPECT_NE(copies.at("Characters/bot")->GetComponent<Application::Entities::Bot>(), nullptr);
+    EXPECT_NE(copies.at("UI/control")->GetComponent<Application::Entities::Control>(), nullptr);
 
     Engine::SceneObject* block = copies.at("Blocks/block");
     EXPECT_FALSE(block->ActiveSelf());
@@ -350,12 +367,18 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
     EXPECT_EQ(blocks.capacity, 100);
     EXPECT_EQ(Managers::PoolsManager::GetPools<PoolableBlock>().size(), 1u);
 
-    Engine::SceneObject* camera = copies.at("Cameras/camera.main");
+    // The following camera on the root; the lens, tagged and listening, up and behind on its holder.
+    Engine::SceneObject* rig = copies.at("Cameras/camera.main");
+    ASSERT_NE(rig->GetComponent<Application::Entities::CameraMain>(), nullptr);
+    EXPECT_NE(rig->GetComponent<Application::Entities::CameraMain>()->GetCamera(), nullptr);
+    Engine::Transform* lens = rig->GetTransform().Find("holder/camera");
+    ASSERT_NE(lens, nullptr);
+    Engine::SceneObject* camera = &lens->Object();
     EXPECT_EQ(camera->Tag(), "MainCamera");
-    ASSERT_NE(camera->GetComponent<Entities::Camera>(), nullptr);
-    EXPECT_NE(camera->GetComponent<Entities::Camera>()->GetCamera(), nullptr);
+    EXPECT_NE(camera->GetComponent<Engine::Camera>(), nullptr);
     EXPECT_NE(camera->GetComponent<Engine::AudioListener>(), nullptr);
     EXPECT_GT(camera->GetTransform().Position().y, 2.0f);
+    EXPECT_LT(camera->GetTransform().Position().z, rig->GetTransform().Position().z);
 
     Engine::SceneObject* canvas = copies.at("UI/canvas");
     EXPECT_NE(canvas->GetComponent<Entities::Canvas>(), nullptr);

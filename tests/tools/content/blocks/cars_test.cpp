@@ -33,7 +33,7 @@
 #include "game/boot/game_registration.h"
 #include "game/entities/car/car.h"
 #include "game/entities/car/wheel.h"
-#include "game/entities/character.h"
+#include "game/entities/characters/character.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/car_description.h"
 #include "game/settings/car_settings.h"
@@ -103,7 +103,7 @@ protected:
         Tolvar::Tools::BuildContent({fs::path(TOLVAR_SOURCE_DIR) / "content", root, true});
         RegisterEngineModules();
         RegisterFramework();
-        Application::RegisterGame();
+        Application::RegisterGame();  // the content names the game's classes
         Resources::SetRoot(root.string());
     }
     static void TearDownTestSuite() { fs::remove_all(root); }

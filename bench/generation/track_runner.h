@@ -1,19 +1,21 @@
 #pragma once
-// A stand-in for the user's car until the player and car entities exist: a marker that, while
-// the state is Game, rides the player navigation points of the laid blocks one after the other
-// (block i, then i + 1 once the generator has laid it), at a speed that builds up to a cruise. It
-// is the track's rider (PlayerManager), so the generator lays ahead of it and releases behind it,
-// and it raises PlayerChangedCurrentBlock whenever it moves onto the next block. The main camera
-// chases it. It draws as the car body of the car models when they are in the resource folder.
+// The benchmark's rider: a marker that, while the state is Game, rides the player navigation
+// points of the laid blocks one after the other (block i, then i + 1 once the generator has laid
+// it), at a speed that builds up to a cruise, with no car physics in the measurement. It is the
+// track's rider (PlayerManager::trackRider), so the generator lays ahead of it and releases behind
+// it, and it raises PlayerChangedCurrentBlock whenever it moves onto the next block.
 #include <cstdint>
 
 #include "engine/core/vector.h"
 #include "game/entities/entity.h"
 #include "game/managers/player_manager.h"
 
-namespace Tolvar::Application::Entities {
+namespace Tolvar::Bench {
 
-class TrackRunner : public Entity, public Managers::TrackRider {
+namespace Managers = Tolvar::Application::Managers;
+namespace Generation = Tolvar::Application::Generation;
+
+class TrackRunner : public Application::Entities::Entity, public Managers::TrackRider {
 public:
     static constexpr float cruiseSpeed = 16.0f;  // m/s
     static constexpr float acceleration = 8.0f;  // m/s²
@@ -37,13 +39,11 @@ public:
     bool AtTheEnd() const { return atTheEnd; }
 
     void Update() override;
-    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     void Ride(float dt);
     bool EnterBlock(int32_t index);
-    void ChaseWithCamera(float dt);
 
     Generation::BlockInfo* currentGround = nullptr;
     Generation::BlockInfo* previousGround = nullptr;
@@ -54,4 +54,4 @@ private:
     static inline TrackRunner* current = nullptr;
 };
 
-}  // namespace Tolvar::Application::Entities
+}  // namespace Tolvar::Bench

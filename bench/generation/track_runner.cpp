@@ -1,4 +1,4 @@
-#include "game/entities/track_runner.h"
+#include "bench/generation/track_runner.h"
 
 #include <cmath>
 
@@ -10,7 +10,6 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
-#include "framework/entities/camera.h"
 #include "framework/managers/scenes_manager.h"
 #include "framework/serialization/poolable_block.h"
 #include "game/events/events.h"
@@ -21,22 +20,11 @@
 #include "game/managers/levels_manager.h"
 #include "game/managers/states_manager.h"
 
-namespace Tolvar::Application::Entities {
+namespace Tolvar::Bench {
 
 using Engine::Vector3;
 using Managers::StatesManager;
-
-namespace {
-// The look of the stand-in: the first car body of the car models, in the props' material.
-void Dress(Engine::SceneObject& o) {
-    auto* mesh = Engine::Resources::Load<Engine::Mesh>("Models/car%Body");
-    auto* material = Engine::Resources::Load<Engine::Material>("Materials/Props");
-    if (!mesh || !material)
-        return;
-    o.AddComponent<Engine::MeshFilter>().sharedMesh = mesh;
-    o.AddComponent<Engine::MeshRenderer>().SetSharedMaterial(material);
-}
-}  // namespace
+using Tolvar::Application::Events;
 
 Managers::TrackRider* TrackRunner::Spawn() {
     if (!current) {
@@ -44,7 +32,6 @@ Managers::TrackRider* TrackRunner::Spawn() {
         if (!scene)
             return nullptr;
         Engine::SceneObject& o = scene->CreateObject("player");
-        Dress(o);
         current = &o.AddComponent<TrackRunner>();
     }
     current->PutAtStart();
@@ -55,8 +42,8 @@ void TrackRunner::OnDestroy() {
     Entity::OnDestroy();
     if (current == this)
         current = nullptr;
-    if (Managers::PlayerManager::player == this)
-        Managers::PlayerManager::player = nullptr;
+    if (Managers::PlayerManager::trackRider == this)
+        Managers::PlayerManager::trackRider = nullptr;
 }
 
 void TrackRunner::PutAtStart() {
@@ -134,20 +121,5 @@ void TrackRunner::Ride(float dt) {
     atTheEnd = false;
 }
 
-void TrackRunner::LateUpdate() {
-    ChaseWithCamera(Engine::Time::DeltaTime());
-}
 
-void TrackRunner::ChaseWithCamera(float dt) {
-    ::Tolvar::Entities::Camera* camera = ::Tolvar::Managers::CameraManager::camera;
-    if (!camera)
-        return;
-    Engine::Transform& eye = camera->GetTransform();
-    const Engine::Transform& me = GetTransform();
-    const Vector3 wanted = me.Position() - me.Forward() * 9.0f + Vector3{0, 5.0f, 0};
-    const float k = dt > 0 ? 1 - std::exp(-4.0f * dt) : 1;
-    eye.SetPosition(Vector3::Lerp(eye.Position(), wanted, k));
-    eye.LookAt(me.Position() + me.Forward() * 4.0f + Vector3{0, 1.0f, 0});
-}
-
-}  // namespace Tolvar::Application::Entities
+}  // namespace Tolvar::Bench
