@@ -9,11 +9,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "framework/entities/button.h"
 #include "game/entities/car/car.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/screens/screen_finder.h"
 
 namespace Tolvar::Application::Autoplay {
 
@@ -21,7 +23,8 @@ using Engine::Vector3;
 using Managers::StatesManager;
 using State = StatesManager::State;
 
-Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene), policy(policy), tuning(tuning) {
+Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning)
+    : scene(scene), policy(policy), tuning(tuning) {
     blocks.reserve(256);
     road.reserve(512);
     attempts.reserve(64);
@@ -89,8 +92,8 @@ std::string Player::ToJson(const Attempt& a) {
         reason += c;
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
-           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) +
-           ", \"reason\": \"" + reason + "\"}";
+           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" +
+           reason + "\"}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -107,7 +110,46 @@ void Player::Press(bool down) {
         Engine::Input::FeedPointerUp(at);
 }
 
+bool Player::TapReady(std::initializer_list<::Tolvar::Entities::Button*> buttons) {
+    for (::Tolvar::Entities::Button* button : buttons) {
+        if (!Screens::IsReadyToTap(button))
+            continue;
+        tapAt = Screens::ScreenCentre(*button);
+        Engine::Input::FeedPointerDown(tapAt);
+        tapping = true;
+        taps.push_back(button->Object().Name());
+        return true;
+    }
+    return false;
+}
+
+// The buttons a person presses after an attempt, once they have appeared.
+void Player::AnswerScreens() {
+    const Screens::Found& found = Screens::Find(scene);
+    switch (StatesManager::currentState) {
+        case State::Finish:
+            TapReady({found.finishNext, found.restart});
+            break;
+        case State::Revive:
+            if (acceptRevive)
+                TapReady({found.reviveAccept});
+            else
+                TapReady({found.reviveCancel});
+            break;
+        case State::Rate:
+            TapReady({found.rateClose});
+            break;
+        default:
+            break;
+    }
+}
+
 void Player::BeforeFrame(float deltaTime) {
+    if (tapping) {
+        Engine::Input::FeedPointerUp(tapAt);
+        tapping = false;
+        return;
+    }
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
             attemptSeconds += deltaTime;
@@ -116,18 +158,22 @@ void Player::BeforeFrame(float deltaTime) {
         }
     }
     switch (StatesManager::currentState) {
-    case State::Menu:
-        // The tap that starts the level, held on as the throttle; tapped again when the menu
-        // stays (a person taps once more when nothing happened).
-        menuFrames = holding ? menuFrames + 1 : 0;
-        Press(!(holding && menuFrames > 30));
-        break;
-    case State::Game:
-        Press(WantsThrottle());
-        break;
-    default:
-        Press(false);
-        break;
+        case State::Menu:
+            // The tap that starts the level, held on as the throttle; tapped again when the menu
+            // stays (a person taps once more when nothing happened).
+            menuFrames = holding ? menuFrames + 1 : 0;
+            Press(!(holding && menuFrames > 30));
+            break;
+        case State::Game:
+            Press(WantsThrottle());
+            break;
+        default:
+            if (holding) {
+                Press(false);
+                break;
+            }
+            AnswerScreens();
+            break;
     }
 }
 
@@ -142,7 +188,9 @@ void Player::ReadRoad() {
         return b->blockIndex < current - 1 || !b->Object().ActiveInHierarchy();
     });
     std::sort(blocks.begin(), blocks.end(),
-              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) { return a->blockIndex < b->blockIndex; });
+              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) {
+                  return a->blockIndex < b->blockIndex;
+              });
     road.clear();
     for (const Generation::BlockInfo* b : blocks)
         for (const Engine::Transform* point : b->playerNavigationPoints) {
@@ -198,7 +246,8 @@ bool Player::WantsThrottle() {
         const float turn = TurnAt(road[i - 1], road[i], road[i + 1]);
         if (turn < 0.02f)
             continue;
-        const float span = 0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
+        const float span =
+            0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
         const float radius = span / turn;
         const float bend = std::sqrt(tuning.lateralGrip * radius);
         const float room = std::max(0.0f, distance - v * tuning.reactionSeconds);

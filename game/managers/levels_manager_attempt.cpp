@@ -1,9 +1,6 @@
 // How an attempt ends: a crash fails it; the car gone from the world (fallen, removed) or wedged
-// (held at full throttle without moving) fails it too, so an attempt never waits for ever. The
-// finish then leads on by itself: until the finish, restart and splash screens exist, the
-// attempt's end raises RequestCustomReset a moment after the Finish state (the won car first rolls
-// to its stop), the reset answers it, and the loading screen's first reset is made on the first
-// frame of Preload.
+// (held at full throttle without moving) fails it too, so an attempt never waits for ever. What
+// follows the end (the finish, restart and revive screens, the curtain's reset) is the screens'.
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "game/entities/car/car.h"
@@ -22,7 +19,6 @@ void LevelsManager::SubscribeAttempt() {
     Events::FinishState += &OnAttemptFinishState;
     Events::PlayerFinishedAndStopped += &OnPlayerFinishedAndStopped;
     Events::Update += &OnAttemptUpdate;
-    Events::RequestCustomReset += &OnRequestCustomReset;
 }
 
 // A crash after the attempt has ended (the won car rolling to its stop) changes nothing: the
@@ -40,10 +36,6 @@ void LevelsManager::OnAttemptFinishState() {
 
 void LevelsManager::OnAttemptUpdate() {
     switch (StatesManager::currentState) {
-    case State::Preload:
-        ::Tolvar::Events::RequestReset();
-        StatesManager::ChangeState(State::Menu);
-        break;
     case State::Game: {
         if (!isCurrentLevelStarted || isCurrentLevelFinished)
             break;
@@ -65,26 +57,9 @@ void LevelsManager::OnAttemptUpdate() {
         }
         break;
     }
-    case State::Finish: {
-        finishSeconds += Engine::Time::UnscaledDeltaTime();
-        const bool due = isCurrentLevelSucceed
-                             ? (isFinishStopped && finishSeconds >= finishWonResetDelay) ||
-                                   finishSeconds >= finishStopTimeout
-                             : finishSeconds >= finishFailedResetDelay;
-        if (due) {
-            finishSeconds = 0;
-            Events::RequestCustomReset.Call();
-        }
-        break;
-    }
     default:
         break;
     }
-}
-
-// The splash screen's part: cover, reset, uncover (the covering joins with the screens).
-void LevelsManager::OnRequestCustomReset() {
-    ::Tolvar::Events::RequestReset();
 }
 
 }  // namespace Tolvar::Application::Managers
