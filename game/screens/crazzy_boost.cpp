@@ -22,7 +22,7 @@ void CrazzyBoost::BuildLayout() {
     Engine::SceneObject& root = Object();
     Engine::RectTransform::Of(root).StretchToParent();
     buttonLaunch =
-        &Ui::MakeButton<Entities::ExtendedButton>(root, "launch", "ButtonPurple", "", {1, 0}, {-60, 260},
+        &Ui::MakeButton<Entities::ExtendedButton>(root, "launch", "ButtonPurple", "", {1, 0}, {-50, 380},
                                                   {420, 150}, [this] { OnLaunchButtonClicked(); });
     Engine::SceneObject& button = buttonLaunch->Object();
     Ui::Picture(Ui::Element(button, "bolt", {0, 0.5f}, {18, 4}, {110, 110}), "Bolt", false);

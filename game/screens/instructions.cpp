@@ -28,12 +28,12 @@ void Instructions::BuildLayout() {
     Engine::SceneObject& root = Object();
     Engine::RectTransform::Of(root).StretchToParent();
     root.AddComponent<Engine::CanvasGroup>();
-    Engine::SceneObject& hint = Ui::Element(root, "text", {0.5f, 0}, {0, 640}, {1000, 200});
+    Engine::SceneObject& hint = Ui::Element(root, "text", {0.5f, 0}, {0, 120}, {1000, 200});
     hint.AddComponent<Engine::CanvasGroup>();
     text = &Ui::Attach<::Tolvar::Entities::Node>(hint);
     Ui::ShadowLabel(hint, "hold", "HOLD TO DRIVE", 84, {0.5f, 1}, {0, 0}, {1000, 110});
     Ui::ShadowLabel(hint, "release", "release to brake", 54, {0.5f, 0}, {0, 10}, {1000, 76});
-    Engine::SceneObject& hand = Ui::Element(root, "hand", {0.5f, 0}, {40, 380}, {240, 240});
+    Engine::SceneObject& hand = Ui::Element(root, "hand", {0.5f, 0}, {-120, 330}, {200, 200});
     Ui::Picture(hand, "Hand", false);
     hand.AddComponent<Engine::CanvasGroup>();
     tapSpine = &Ui::Attach<::Tolvar::Entities::Spine>(hand);

@@ -27,13 +27,18 @@ Menu::Menu() {
 void Menu::BuildLayout() {
     Engine::SceneObject& root = Object();
     Engine::RectTransform::Of(root).StretchToParent();
-    Engine::SceneObject& title = Ui::Element(root, "logo", {0.5f, 1}, {0, -170}, {1000, 330});
+    // The logo stands on its own plates, readable over any sky the schemes paint.
+    Engine::SceneObject& title = Ui::Element(root, "logo", {0.5f, 1}, {0, -200}, {720, 330});
     title.AddComponent<Engine::CanvasGroup>();
     logo = &Ui::Attach<::Tolvar::Entities::Node>(title);
-    Ui::ShadowLabel(title, "name", "CARGO", 170, {0.5f, 1}, {0, 0}, {1000, 190}, Ui::Palette::gold);
-    Ui::ShadowLabel(title, "delivery", "DELIVERY", 100, {0.5f, 0}, {0, 20}, {1000, 120});
+    Engine::SceneObject& plate = Ui::Element(title, "plate", {0.5f, 1}, {0, 0}, {720, 210});
+    Ui::Picture(plate, "PanelHeader");
+    Ui::ShadowLabel(plate, "name", "CARGO", 150, {0.5f, 0.5f}, {0, 6}, {660, 170});
+    Engine::SceneObject& ribbon = Ui::Element(title, "ribbon", {0.5f, 0}, {0, 0}, {560, 120});
+    Ui::Picture(ribbon, "PanelDark");
+    Ui::ShadowLabel(ribbon, "delivery", "DELIVERY", 72, {0.5f, 0.5f}, {0, 4}, {500, 96}, Ui::Palette::gold);
 
-    Engine::SceneObject& store = Ui::Element(root, "store", {0, 0}, {60, 260}, {260, 150});
+    Engine::SceneObject& store = Ui::Element(root, "store", {0, 0}, {50, 380}, {260, 150});
     Ui::Picture(store, "ButtonOrange");
     buttonStore = &Ui::Attach<::Tolvar::Entities::Button>(store);
     Ui::Pressable(*buttonStore, *store.GetComponent<Engine::Image>(), [this] { OnStoreButtonClocked(); });

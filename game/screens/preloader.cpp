@@ -21,8 +21,6 @@ void Preloader::BuildLayout() {
     Engine::RectTransform::Of(root).StretchToParent();
     Ui::Picture(Ui::Stretched(root, "background"), "", false, Engine::Color{0.17f, 0.24f, 0.40f, 1})
         .raycastTarget = true;
-    Ui::Picture(Ui::Element(root, "glow", {0.5f, 0.5f}, {0, 160}, {1400, 900}), "PanelDark", true,
-                Engine::Color{1, 1, 1, 0.35f});
     Ui::ShadowLabel(root, "title", "CARGO", 190, {0.5f, 0.5f}, {0, 300}, {1000, 220}, Ui::Palette::gold);
     Ui::ShadowLabel(root, "subtitle", "DELIVERY", 110, {0.5f, 0.5f}, {0, 140}, {1000, 140});
     Ui::Picture(Ui::Element(root, "hand", {0.5f, 0.5f}, {0, -120}, {220, 220}), "Hand", false);

@@ -51,6 +51,7 @@ void Restart::OnStateChanged() {
 
 void Restart::OnStartShowing() {
     Screen::OnStartShowing();
+    restartButton->EnableInteractions();
     Delay(buttonDelay, [this] {
         Interstitial::Show(Finish::FinishTag(), [this] {
             if (isCreated)
@@ -60,8 +61,10 @@ void Restart::OnStartShowing() {
     Sequence();
 }
 
-// No hiding first: the reset returns to the menu, and the screen hides on that change.
+// No hiding first: the reset returns to the menu, and the screen hides on that change. The
+// button takes one press: a second tap before the curtain falls would reset twice.
 void Restart::OnRestartButtonClicked() {
+    restartButton->DisableInteractions();
     Events::RequestCustomReset.Call();
 }
 
