@@ -21,6 +21,7 @@ namespace {
 struct BaseBlock {
     const char* path;
     TrackPieceKind kind;
+    int side = 0;  // turns: -1 left, +1 right (a block's size gives only how far across)
 };
 
 // The base set and what each block is (content/blocks/base.yaml).
@@ -28,8 +29,8 @@ constexpr BaseBlock baseBlocks[] = {
     {"Data/Blocks/Base/Block.1", TrackPieceKind::Straight},
     {"Data/Blocks/Base/Block.2", TrackPieceKind::Straight},
     {"Data/Blocks/Base/Block.3", TrackPieceKind::Straight},
-    {"Data/Blocks/Base/Block.4", TrackPieceKind::Turn},
-    {"Data/Blocks/Base/Block.5", TrackPieceKind::Turn},
+    {"Data/Blocks/Base/Block.4", TrackPieceKind::Turn, -1},
+    {"Data/Blocks/Base/Block.5", TrackPieceKind::Turn, 1},
     {"Data/Blocks/Base/Block.6", TrackPieceKind::Ramp},
 };
 
@@ -50,11 +51,14 @@ SerializedBlockData* LoadBlock(const std::string& path) {
     return data;
 }
 
-// -1 left, +1 right, 0 straight on: a block's exit offset x gives its turn.
-int TurnOf(const SerializedBlockData& data) {
+// -1 left, +1 right, 0 straight on: a block whose exit lies across turns, to its listed side.
+int TurnOf(const std::string& path, const SerializedBlockData& data) {
     if (std::fabs(data.size.x) < 1.0f)
         return 0;
-    return data.size.x < 0 ? -1 : 1;
+    for (const BaseBlock& b : baseBlocks)
+        if (path == b.path && b.side != 0)
+            return b.side;
+    return 1;
 }
 
 Vector3 Heading(float yaw) {
@@ -84,7 +88,7 @@ std::vector<TrackPiece> ShowcaseTrack::Plan(uint32_t seed, int middle) {
         TrackPiece piece{b.path, b.kind};
         if (b.kind == TrackPieceKind::Turn) {
             const SerializedBlockData* data = LoadBlock(b.path);
-            const int turn = data ? TurnOf(*data) : 0;
+            const int turn = data ? TurnOf(b.path, *data) : 0;
             if (turn == 0) {
                 piece.kind = TrackPieceKind::Straight;
             } else {
@@ -140,12 +144,13 @@ void ShowcaseTrack::Build(const std::vector<TrackPiece>& plan) {
         b.piece = piece;
         b.position = position;
         b.yaw = yaw;
-        b.turn = TurnOf(*data);
+        b.turn = TurnOf(piece.path, *data);
         b.block = PoolableBlock::Create(position, {0, yaw, 0}, *data);
         blocks.push_back(b);
         // The block's size is its exit offset in its own frame; a turn turns the heading.
-        position = position +
-                   Engine::Quaternion::Euler(0, yaw, 0) * Vector3{data->size.x, data->size.y, data->size.z};
+        position = position + Engine::Quaternion::Euler(0, yaw, 0) *
+                                  Vector3{static_cast<float>(b.turn) * std::fabs(data->size.x), data->size.y,
+                                          data->size.z};
         yaw = Engine::Mathf::Repeat(yaw + 90.0f * b.turn, 360.0f);
     }
 
@@ -199,7 +204,7 @@ void ShowcaseTrack::BuildApproach() {
         if (!Engine::Resources::Exists(path))
             continue;
         const SerializedBlockData* data = LoadBlock(path);
-        if (!data || TurnOf(*data) != 0)
+        if (!data || TurnOf(path, *data) != 0)
             continue;
         const float yaw = blocks.front().yaw;
         approach =

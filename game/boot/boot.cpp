@@ -1,15 +1,15 @@
 #include "game/boot/boot.h"
 
 #include "framework/director/startup.h"
+#include "game/boot/game_registration.h"
 #include "game/managers/game_managers.h"
-#include "game/serialization/game_serializers.h"
 
 namespace Tolvar::Application {
 
 void Boot(Engine::Scene& scene) {
-    static const Initializer bindings[] = {&RegisterGameSerializers};
+    static const Initializer registration[] = {&RegisterGame};
     BootConfig config;
-    config.bindings = bindings;
+    config.bindings = registration;
     config.gameManagers = Managers::GameManagers();
     ::Tolvar::Boot(scene, config);
 }

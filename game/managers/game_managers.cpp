@@ -4,7 +4,16 @@
 
 #include "game/managers/ad_manager.h"
 #include "game/managers/audio_manager.h"
+#include "game/managers/control_manager.h"
+#include "game/managers/data_manager.h"
+#include "game/managers/generation_manager.h"
+#include "game/managers/input_manager.h"
+#include "game/managers/levels_manager.h"
+#include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
+#include "game/managers/scenarios_manager.h"
+#include "game/managers/schemes_manager.h"
+#include "game/managers/skin_manager.h"
 #include "game/managers/states_manager.h"
 
 namespace Tolvar::Application::Managers {
@@ -13,7 +22,16 @@ std::span<const ManagerEntry> GameManagers() {
     static const ManagerEntry managers[] = {
         {"AdManager", &AdManager::Initialize},
         {"AudioManager", &AudioManager::Initialize},
+        {"ControlManager", &ControlManager::Initialize},
+        {"DataManager", &DataManager::Initialize},
+        {"GenerationManager", &GenerationManager::Initialize},
+        {"InputManager", &InputManager::Initialize},
+        {"LevelsManager", &LevelsManager::Initialize},
+        {"PlayerManager", &PlayerManager::Initialize},
         {"ReviveManager", &ReviveManager::Initialize},
+        {"ScenariosManager", &ScenariosManager::Initialize},
+        {"SchemesManager", &SchemesManager::Initialize},
+        {"SkinManager", &SkinManager::Initialize},
         {"StatesManager", &StatesManager::Initialize},
     };
     return managers;

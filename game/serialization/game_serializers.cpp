@@ -1,15 +1,59 @@
-// A game serializer joins by one line here, in name order:
-//   SerializersManager::Register<WheelSerializer>("WheelSerializer");
+// A game serializer joins by one line here, in name order, beside its component kind:
+//   Add<WheelSerializer, Entities::Wheel>("WheelSerializer");
 // (docs/modules/serialization.md, "Adding a serializer", gives the record, the serializer and the
-// content tool's side.)
+// content tool's side.) Each serializer is bound to its exact class, so values stored for one
+// kind are never written into another.
 #include "game/serialization/game_serializers.h"
 
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/core/kind.h"
 #include "framework/serialization/serializers_manager.h"
+#include "game/entities/block_entities.h"
+#include "game/generation/block_info.h"
+#include "game/serialization/block_marker_serializers.h"
+#include "game/serialization/car_serializers.h"
 
 namespace Tolvar::Application {
 
+namespace {
+bool Registered() {
+    try {
+        SerializersManager::GetSerializerType("BlockInfo");
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+template <class TSerializer, class TComponent>
+void Add(std::string_view serializerClassName) {
+    Engine::ComponentKinds::Register<TComponent>();
+    SerializersManager::RegisterFor<TSerializer, TComponent>(serializerClassName);
+}
+}  // namespace
+
 void RegisterGameSerializers() {
     SerializersManager::Initialize();  // the engine kinds' first, so a clash of keys fails here
+    if (Registered())
+        return;  // a second boot in one process: the registry lives as long as the process
+    Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
+    Add<CreaterSerializer, Entities::Creater>("CreaterSerializer");
+    Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");
+    Add<NodeSerializer, ::Tolvar::Entities::Node>("NodeSerializer");
+    Add<RemoverSerializer, Entities::Remover>("RemoverSerializer");
+    Add<RotaryBlockInfoSerializer, Generation::RotaryBlockInfo>("RotaryBlockInfoSerializer");
+    Add<ScenarioBlockInfoSerializer, Generation::ScenarioBlockInfo>("ScenarioBlockInfoSerializer");
+    Add<StartGateSerializer, Entities::StartGate>("StartGateSerializer");
+    Add<TreeSerializer, Entities::Tree>("TreeSerializer");
+    RegisterCarKinds();
+    SerializersManager::Register<CarCabrioletSerializer>("CarCabrioletSerializer");
+    SerializersManager::Register<CarPoliceSerializer>("CarPoliceSerializer");
+    SerializersManager::Register<CarSerializer>("CarSerializer");
+    SerializersManager::Register<ShaftSerializer>("ShaftSerializer");
+    SerializersManager::Register<TeredTrailRendererSerializer>("TeredTrailRendererSerializer");
+    SerializersManager::Register<WheelSerializer>("WheelSerializer");
 }
 
 }  // namespace Tolvar::Application

@@ -12,6 +12,7 @@
 #include "framework/serialization/serializers/collider_records.h"
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
+#include "tools/content/block_markers.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
 #include "tools/content/stored_values.h"
@@ -209,7 +210,17 @@ int LayerOf(SourceFields& f, const std::string& key, const std::string& fallback
     return layer;
 }
 
-json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
+float Within(SourceFields& f, const std::string& key, float lo, float hi, const float* fallback) {
+    const float v = fallback ? f.Float(key, *fallback) : f.Float(key);
+    if (!(v >= lo && v <= hi))
+        f.Fail(key, "must be between " + json(lo).dump() + " and " + json(hi).dump());
+    return v;
+}
+float Within(SourceFields& f, const std::string& key, float fallback, float lo, float hi) {
+    return Within(f, key, lo, hi, &fallback);
+}
+
+json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, bool track) {
     const std::string name = f.String("name");
     const std::string roadModel = f.String("roadModel", "road"),
                       groundModel = f.String("groundModel", "ground");
@@ -256,27 +267,38 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
     };
 
     // Road pieces chain: each starts where the previous one exits, unless placed explicitly.
+    // A gap left between pieces (a jump) counts towards the block's length along the track.
     Placed cursor;
     float length = 0;
     std::vector<Vector3> navigation;
-    for (SourceFields& r : f.List("road")) {
+    const std::vector<SourceFields> roads = f.Has("road") ? f.List("road") : std::vector<SourceFields>{};
+    if (roads.empty() && (track || f.Has("road")))
+        f.Fail("road", "needs at least one road piece (track blocks always have a road)");
+    for (SourceFields r : roads) {
         std::string mesh;
         const PieceInfo& info = FindPiece(models, r, roadModel, mesh);
         if (!info.road)
-            r.Fail("piece", mesh + " is not a road piece (straight, turn or ramp)");
-        if (r.Has("position"))
-            cursor.position = r.Vector("position");
+            r.Fail("piece",
+                   mesh + " is not a road piece (straight, turn, ramp, slope, hill, sbend or narrow)");
+        if (r.Has("position")) {
+            const Vector3 at = r.Vector("position");
+            length += std::hypot(at.x - cursor.position.x, at.z - cursor.position.z);
+            cursor.position = at;
+        }
         cursor.yaw = r.Float("yaw", cursor.yaw);
+        // A piece may carry more or fewer points than the block's default (none: a run-up behind
+        // the start line).
+        const int points = r.Int("navigation", navigationPerPiece);
+        if (points < 0 || points > 32)
+            r.Fail("navigation", "must be between 0 and 32");
         r.Finish();
         meshElement(mesh.substr(mesh.rfind('%') + 1), mesh, roadMaterial, cursor,
                     Engine::Layers::NameToLayer("Road"), "mesh", info);
-        for (int i = 0; i < navigationPerPiece; ++i)
-            navigation.push_back(Place(cursor, CentreLine(*info.road, (i + 0.5f) / navigationPerPiece)));
+        for (int i = 0; i < points; ++i)
+            navigation.push_back(Place(cursor, CentreLine(*info.road, (i + 0.5f) / points)));
         length += info.road->exit.length;
         cursor = {Place(cursor, info.road->exit.position), cursor.yaw + info.road->exit.yaw};
     }
-    if (navigation.empty())
-        f.Fail("road", "a block needs at least one road piece");
     if (f.Has("ground"))
         for (SourceFields& g : f.List("ground")) {
             std::string mesh;
@@ -300,16 +322,81 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config) {
             p.Finish();
             meshElement(objectName, mesh, material, at, layer, collider, it->second);
         }
-    // Navigation points: empty objects under one "navigation" parent, in driving order.
-    const int navigationIndex = child++;
-    elements.push_back({{navigationIndex}, {{"Engine.Transform", TransformValues("navigation", {}, 0, 0)}}});
-    for (size_t i = 0; i < navigation.size(); ++i)
+    // Loose pieces (a cargo load): each its own rigid body with a box or sphere from its bounds.
+    if (f.Has("bodies"))
+        for (SourceFields& p : f.List("bodies")) {
+            const std::string mesh = p.String("mesh");
+            const auto it = models.find(mesh);
+            if (it == models.end())
+                p.Fail("mesh", "no piece " + mesh + " among the models built from content/models");
+            const std::string objectName = p.String("name", mesh.substr(mesh.rfind('%') + 1));
+            const Placed at{p.Vector("position", {}), p.Float("yaw", 0)};
+            const std::string shape = p.Choice("collider", {"box", "sphere"}, "box");
+            const std::string material = p.String("material", "Materials/Props");
+            if (!OutputFolder::IsSafeRelativePath(material))
+                p.Fail("material", "'" + material + "' must be a resource path such as \"Materials/Props\"");
+            const int layer = LayerOf(p, "layer", "Default");
+            const float mass = Within(p, "mass", 10, 0.1f, 5000);
+            p.Finish();
+            const Engine::Bounds& bounds = it->second.bounds;
+            const json collider =
+                shape == "box"
+                    ? BoxColliderValues(objectName, bounds)
+                    : ColliderValues<SphereColliderRecord>(objectName)
+                          .Set(&SphereColliderRecord::center, TidyVector(bounds.center))
+                          .Set(&SphereColliderRecord::radius,
+                               TidyFloat(std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z})))
+                          .ToJson();
+            using B = RigidbodyRecord;
+            const json body = StoredValues<B>()
+                                  .Set(&B::mass, TidyFloat(mass))
+                                  .Set(&B::drag, 0.05f)
+                                  .Set(&B::angularDrag, 0.3f)
+                                  .Set(&B::useGravity, true)
+                                  .Set(&B::isKinematic, false)
+                                  .Set(&B::collisionDetectionMode, 1)  // continuous
+                                  .Set(&B::interpolation, 1)           // interpolated
+                                  .Set(&B::tag, "Untagged")
+                                  .Set(&B::name, objectName)
+                                  .ToJson();
+            elements.push_back(
+                {{child++},
+                 {{"Engine.Transform", TransformValues(objectName, at.position, at.yaw, layer)},
+                  {"Engine.MeshFilter", MeshFilterValues(mesh, objectName)},
+                  {"Engine.MeshRenderer", MeshRendererValues(material)},
+                  {shape == "box" ? "Engine.BoxCollider" : "Engine.SphereCollider", collider},
+                  {"Engine.Rigidbody", body}}});
+        }
+    // Navigation points: empty objects under one "navigation" parent, in driving order. Scenery
+    // (trees, rocks, cargo) has no road and so none.
+    int navigationIndex = -1;
+    if (!navigation.empty()) {
+        navigationIndex = child++;
         elements.push_back(
-            {{navigationIndex, static_cast<int>(i)},
-             {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], 0, 0)}}});
+            {{navigationIndex}, {{"Engine.Transform", TransformValues("navigation", {}, 0, 0)}}});
+        for (size_t i = 0; i < navigation.size(); ++i)
+            elements.push_back(
+                {{navigationIndex, static_cast<int>(i)},
+                 {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], 0, 0)}}});
+    }
+
+    // The game's markers: the block info with its lines, a turning block's exit, block entities.
+    BlockShape shape;
+    shape.track = track;
+    shape.centre = navigation;
+    shape.exitPosition = cursor.position;
+    shape.exitYaw = cursor.yaw;
+    shape.navigationIndex = navigationIndex;
+    shape.nextChild = child;
+    shape.models = &models;
+    BlockMarkers markers = ReadBlockMarkers(f, shape);
+    for (auto& c : markers.root) elements.front().components.push_back(std::move(c));
+    for (MarkerElement& e : markers.children)
+        elements.push_back({std::move(e.path), std::move(e.components)});
 
     // Size: the exit offset and the length along the track, unless the source says otherwise.
-    Engine::Vector4 size{cursor.position.x, cursor.position.y, cursor.position.z, length};
+    // The offset across is unsigned: the generator takes the side from the block's turn.
+    Engine::Vector4 size{std::fabs(cursor.position.x), cursor.position.y, cursor.position.z, length};
     if (f.Has("size")) {
         const std::vector<float> s = f.Floats("size");
         if (s.size() != 4)
@@ -370,16 +457,6 @@ void ReadCurve(SourceFields& car, const std::string& key, const Curve& curve, St
         .Set(curve.asymptoteSlip, asymptoteSlip)
         .Set(curve.asymptoteValue, asymptoteValue)
         .Set(curve.stiffness, stiffness);
-}
-
-float Within(SourceFields& f, const std::string& key, float lo, float hi, const float* fallback) {
-    const float v = fallback ? f.Float(key, *fallback) : f.Float(key);
-    if (!(v >= lo && v <= hi))
-        f.Fail(key, "must be between " + json(lo).dump() + " and " + json(hi).dump());
-    return v;
-}
-float Within(SourceFields& f, const std::string& key, float fallback, float lo, float hi) {
-    return Within(f, key, lo, hi, &fallback);
 }
 
 // A car: the body (collider, rigid body, mesh) on the root, and four wheel colliders mounted so
@@ -510,10 +587,21 @@ void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& mo
         const std::string name = f.String("name");
         if (!OutputFolder::IsSafeName(name) || name.find('.') != std::string::npos)
             f.Fail("name", "'" + name + "' must be letters, digits, '_' or '-'");
-        if (!names.insert(name).second)
-            f.Fail("name", "car " + name + " is defined twice");
+        // The player's cars by default; bots, police, monster trucks and show cars have sets of
+        // their own, and one car may stand in several.
+        const std::vector<std::string> folders =
+            f.IsList("folder") ? f.Strings("folder") : std::vector<std::string>{f.String("folder", "Cars")};
+        if (folders.empty())
+            f.Fail("folder", "name at least one folder under Data");
+        for (const std::string& folder : folders) {
+            if (!OutputFolder::IsSafeName(folder))
+                f.Fail("folder", "'" + folder + "' must be one folder name under Data");
+            if (!names.insert(folder + "/" + name).second)
+                f.Fail("name", "car " + folder + "/" + name + " is defined twice");
+        }
         const json car = BuildCar(f, models, config);
-        out.Write("Data/Cars/" + name + ".json", car.dump(1) + "\n");
+        for (const std::string& folder : folders)
+            out.Write("Data/" + folder + "/" + name + ".json", car.dump(1) + "\n");
     }
     root.Finish();
 }
@@ -537,32 +625,43 @@ std::string MaskText(const std::vector<int>& bits) {
     return text;
 }
 
-void BuildBlocks(const std::filesystem::path& contentDir, const ModelCatalogue& models, OutputFolder& out) {
+BlockCatalogue BuildBlocks(const std::filesystem::path& contentDir, const ModelCatalogue& models,
+                           OutputFolder& out) {
     Config config = ReadConfig(contentDir);
-    std::set<std::string> written;
+    BlockCatalogue catalogue;
     for (const SourceFile& src : ListSources(contentDir, "blocks")) {
         if (config.kinds.empty())
             throw ContentError(src.displayName, "",
                                "block sources need serialization.yaml, which lists the component kinds");
         SourceFields root = SourceFields::Load(src.path.string(), src.displayName);
-        const std::string folder = root.String("folder");
-        if (!OutputFolder::IsSafeName(folder))
-            root.Fail("folder", "'" + folder + "' must be one folder name under Data/Blocks");
+        // Track blocks go under Data/Blocks/<folder>; the other data sets (Rocks, Trees, Cargos ...)
+        // under Data/<dataFolder>.
+        if (root.Has("folder") == root.Has("dataFolder"))
+            root.Fail("folder", "give exactly one of folder (under Data/Blocks) and dataFolder (under Data)");
+        const bool track = root.Has("folder");
+        const std::string key = track ? "folder" : "dataFolder";
+        const std::string folder = root.String(key);
+        if (!OutputFolder::IsSafeName(folder) || (!track && folder == "Blocks"))
+            root.Fail(key,
+                      "'" + folder + "' must be one folder name under " + (track ? "Data/Blocks" : "Data"));
+        const std::string prefix = (track ? "Data/Blocks/" : "Data/") + folder + "/";
         for (SourceFields& f : root.List("blocks")) {
             const std::string name = f.String("name");
             if (!OutputFolder::IsSafeName(name))
                 f.Fail("name", "'" + name + "' must be letters, digits, '_', '-' or '.'");
-            const std::string path = "Data/Blocks/" + folder + "/" + name + ".json";
-            if (!written.insert(path).second)
+            if (catalogue.count(prefix + name))
                 f.Fail("name", "block " + folder + "/" + name + " is defined twice");
-            const json block = BuildBlock(f, models, config);
-            out.Write(path, block.dump(1) + "\n");
+            const json block = BuildBlock(f, models, config, track);
+            const json& s = block["size"];
+            catalogue[prefix + name] = {
+                folder, {s["x"].get<float>(), s["y"].get<float>(), s["z"].get<float>(), s["w"].get<float>()}};
+            out.Write(prefix + name + ".json", block.dump(1) + "\n");
         }
         root.Finish();
     }
     BuildCars(contentDir, models, config, out);
     if (config.kinds.empty())
-        return;
+        return catalogue;
     json pools = json::array();
     for (const auto& [mask, count] : config.pools)
         pools.push_back({{"mask", mask}, {"startElementsCount", count}});
@@ -570,6 +669,7 @@ void BuildBlocks(const std::filesystem::path& contentDir, const ModelCatalogue& 
                            {"serializationTypes", config.kinds},
                            {"componentMasksData", pools}};
     out.Write("Settings/config.serialization.json", settings.dump(2) + "\n");
+    return catalogue;
 }
 
 }  // namespace Tolvar::Tools

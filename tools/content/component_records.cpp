@@ -7,6 +7,7 @@
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
 #include "framework/serialization/serializers/view_records.h"
+#include "game/serialization/block_marker_records.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -45,6 +46,15 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<TextMeshRecord>("Engine.TextMesh"),
         Kind<CameraRecord>("Engine.Camera"),
         Kind<CanvasRecord>("Engine.Canvas"),
+        Kind<Application::BlockInfoRecord>("Tolvar.Application.Generation.BlockInfo"),
+        Kind<Application::RotaryBlockInfoRecord>("Tolvar.Application.Generation.RotaryBlockInfo"),
+        Kind<Application::FinishBlockInfoRecord>("Tolvar.Application.Generation.FinishBlockInfo"),
+        Kind<Application::ScenarioBlockInfoRecord>("Tolvar.Application.Generation.ScenarioBlockInfo"),
+        Kind<Application::NodeRecord>("Tolvar.Entities.Node"),
+        Kind<Application::NodeRecord>("Tolvar.Application.Entities.StartGate"),
+        Kind<Application::NodeRecord>("Tolvar.Application.Entities.Remover"),
+        Kind<Application::CreaterRecord>("Tolvar.Application.Entities.Creater"),
+        Kind<Application::NodeRecord>("Tolvar.Application.Entities.Tree"),
     };
     return kinds;
 }

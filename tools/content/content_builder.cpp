@@ -8,6 +8,7 @@
 #include "tools/content/block_source.h"
 #include "tools/content/content_error.h"
 #include "tools/content/data_sources.h"
+#include "tools/content/level_source.h"
 #include "tools/content/model_source.h"
 #include "tools/content/output_folder.h"
 #include "tools/content/settings_source.h"
@@ -51,7 +52,8 @@ void RemoveStale(const OutputFolder& out, const std::vector<std::string>& previo
 void CheckLayout(const std::filesystem::path& contentDir) {
     if (!std::filesystem::is_directory(contentDir))
         throw ContentError(contentDir.string(), "", "the content folder does not exist");
-    const std::set<std::string> folders = {"models", "sprites", "sounds", "schemes", "materials", "blocks"};
+    const std::set<std::string> folders = {"models",    "sprites", "sounds", "schemes",
+                                           "materials", "blocks",  "levels", "parts"};
     const std::set<std::string> files = {"cars.yaml",    "fonts.yaml",         "mixer.yaml",
                                          "prefabs.yaml", "serialization.yaml", "settings.yaml"};
     for (const auto& e : std::filesystem::directory_iterator(contentDir)) {
@@ -60,11 +62,11 @@ void CheckLayout(const std::filesystem::path& contentDir) {
             continue;
         if (e.is_directory() ? folders.count(name) : files.count(name))
             continue;
-        throw ContentError(
-            e.is_directory() ? name + "/" : name, "",
-            "no part of the builder reads this; expected the folders models, sprites, sounds, "
-            "schemes, materials, blocks and the files cars.yaml, fonts.yaml, mixer.yaml, prefabs.yaml, "
-            "serialization.yaml, settings.yaml");
+        throw ContentError(e.is_directory() ? name + "/" : name, "",
+                           "no part of the builder reads this; expected the folders models, sprites, sounds, "
+                           "schemes, materials, blocks, levels, parts and the files cars.yaml, fonts.yaml, "
+                           "mixer.yaml, prefabs.yaml, "
+                           "serialization.yaml, settings.yaml");
     }
     const std::filesystem::path schemes = contentDir / "schemes";
     if (std::filesystem::is_directory(schemes))
@@ -89,7 +91,8 @@ size_t BuildContent(const BuildOptions& options) {
     BuildFonts(options.contentDir, out);
     BuildSchemes(options.contentDir, out);
     BuildMaterials(options.contentDir, out);
-    BuildBlocks(options.contentDir, models, out);
+    const BlockCatalogue blocks = BuildBlocks(options.contentDir, models, out);
+    BuildLevels(options.contentDir, blocks, out);
     BuildTemplates(options.contentDir, out);
     BuildSettings(options.contentDir, out);
     BuildMixer(options.contentDir, out);

@@ -46,11 +46,14 @@ void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color) 
 }
 
 void MeshBuilder::Append(const MeshBuilder& other, const Engine::Matrix4x4& m) {
+    Append(other.mesh, m);
+}
+
+void MeshBuilder::Append(const Engine::Mesh& src, const Engine::Matrix4x4& m) {
     const Vector3 o = m.MultiplyPoint3x4({0, 0, 0});
     const Vector3 ex = m.MultiplyPoint3x4({1, 0, 0}) - o, ey = m.MultiplyPoint3x4({0, 1, 0}) - o,
                   ez = m.MultiplyPoint3x4({0, 0, 1}) - o;
     const bool mirrored = Vector3::Dot(Vector3::Cross(ex, ey), ez) < 0.0f;
-    const Engine::Mesh& src = other.mesh;
     const auto& idx = src.subMeshes[0];
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
         const Vector3 a = m.MultiplyPoint3x4(src.vertices[idx[i]]);

@@ -20,6 +20,7 @@ public:
               Engine::Color color);
     // Appends another builder's faces transformed (mirroring transforms keep the faces outward).
     void Append(const MeshBuilder& other, const Engine::Matrix4x4& transform);
+    void Append(const Engine::Mesh& other, const Engine::Matrix4x4& transform);
 
     const Engine::Mesh& Mesh() const { return mesh; }
     Engine::Mesh& Mesh() { return mesh; }

@@ -1,10 +1,12 @@
 #include "tools/content/model_source.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
+#include "engine/core/quaternion.h"
 #include "engine/resources/glb.h"
 #include "tools/content/piece_recipes.h"
 #include "tools/content/road_meshes.h"
@@ -55,6 +57,136 @@ nlohmann::json ExitJson(const PieceExit& e) {
               {"yaw", Tidy(e.yaw)}}}};
 }
 
+bool IsRoadKind(const std::string& kind) {
+    return kind == "straight" || kind == "turn" || kind == "ramp" || kind == "slope" || kind == "hill" ||
+           kind == "sbend" || kind == "narrow";
+}
+
+float Required(SourceFields& f, const std::string& key, bool positive) {
+    const float v = f.Float(key);
+    if (positive ? !(v > 0) : !(v != 0))
+        f.Fail(key, positive ? "must be greater than 0" : "must not be 0");
+    return v;
+}
+
+// The centre line of a road piece (or of a verge following one) from its kind's fields.
+RoadPath ReadRoadPath(SourceFields& piece, const std::string& kind, const RoadProfile& profile) {
+    RoadPath path;
+    if (kind == "turn") {
+        path.kind = RoadPath::Kind::Turn;
+        path.radius = piece.Float("radius");
+        path.angle = piece.Float("angle");
+        if (!(path.radius > profile.HalfWidthOuter()))
+            piece.Fail("radius", "must exceed half the road's full width");
+        if (path.angle == 0 || std::fabs(path.angle) > 180)
+            piece.Fail("angle", "must be non-zero and within -180..180 degrees");
+        return path;
+    }
+    path.length = Required(piece, "length", true);
+    if (kind == "ramp") {
+        path.kind = RoadPath::Kind::Ramp;
+        path.height = Required(piece, "height", true);
+    } else if (kind == "slope") {
+        path.kind = RoadPath::Kind::Slope;
+        path.height = Required(piece, "rise", false);
+        const std::string curve = piece.Choice("curve", {"smooth", "in", "out", "linear"}, "smooth");
+        path.curve = curve == "smooth" ? SlopeCurve::Smooth
+                     : curve == "in"   ? SlopeCurve::In
+                     : curve == "out"  ? SlopeCurve::Out
+                                       : SlopeCurve::Linear;
+    } else if (kind == "hill") {
+        path.kind = RoadPath::Kind::Hill;
+        path.height = Required(piece, "height", true);
+        path.count = piece.Int("count", 1);
+        if (path.count < 1 || path.count > 12)
+            piece.Fail("count", "must be between 1 and 12");
+    } else if (kind == "sbend") {
+        path.kind = RoadPath::Kind::SBend;
+        path.shift = Required(piece, "shift", false);
+        if (std::fabs(path.shift) > path.length * 0.5f)
+            piece.Fail("shift", "must be at most half the length, or the bend folds over");
+    } else if (kind == "narrow") {
+        path.kind = RoadPath::Kind::Narrow;
+        path.width = Required(piece, "width", true);
+        path.taper = Required(piece, "taper", true);
+        if (path.width >= profile.width || path.width < 2)
+            piece.Fail("width", "must be at least 2 metres and narrower than the road");
+        if (path.width <= profile.lineWidth)
+            piece.Fail("width", "must be wider than the centre line");
+        if (2 * path.taper >= path.length)
+            piece.Fail("taper", "both changes of width must fit in the length");
+    }
+    // How far the sides reach down below the lowest point of the surface (a raised deck reaches
+    // the ground).
+    if (piece.Has("depth"))
+        path.depth = Required(piece, "depth", true);
+    return path;
+}
+
+void BuildVergePiece(MeshBuilder& b, SourceFields& f) {
+    const std::string along = f.Choice("along", {"straight", "turn", "sbend"}, "straight");
+    RoadPath path;
+    if (along == "turn") {
+        path.kind = RoadPath::Kind::Turn;
+        path.radius = Required(f, "radius", true);
+        path.angle = f.Float("angle");
+        if (path.angle == 0 || std::fabs(path.angle) > 180)
+            f.Fail("angle", "must be non-zero and within -180..180 degrees");
+    } else {
+        path.length = Required(f, "length", true);
+        if (along == "sbend") {
+            path.kind = RoadPath::Kind::SBend;
+            path.shift = Required(f, "shift", false);
+            if (std::fabs(path.shift) > path.length * 0.5f)
+                f.Fail("shift", "must be at most half the length, or the bend folds over");
+        }
+    }
+    VergeStyle style;
+    style.halfWidth = Required(f, "halfWidth", true);
+    if (along == "turn" && style.halfWidth > path.radius)
+        f.Fail("halfWidth", "must not exceed the turn's radius, or the ground folds over");
+    style.top = f.Float("top", style.top);
+    style.thickness = f.Float("thickness", style.thickness);
+    if (!(style.thickness > 0))
+        f.Fail("thickness", "must be greater than 0");
+    style.tile = f.Float("tile", style.tile);
+    if (!(style.tile > 0.2f))
+        f.Fail("tile", "must be greater than 0.2 metres");
+    style.colorA = f.ColorValue("colorA");
+    style.colorB = f.ColorValue("colorB", style.colorA);
+    style.side = f.ColorValue("side", Shade(style.colorA, 0.8f));
+    BuildVerge(b, path, style);
+}
+
+// A union of pieces defined earlier in the same file, each placed, turned and scaled.
+void BuildGroup(MeshBuilder& b, SourceFields& f, const ModelFile& model) {
+    const std::vector<SourceFields> parts = f.List("parts");
+    if (parts.empty())
+        f.Fail("parts", "a group needs at least one part");
+    for (SourceFields part : parts) {
+        const std::string name = part.String("piece");
+        const auto it = std::find_if(model.meshes.begin(), model.meshes.end(),
+                                     [&](const auto& m) { return m->Name() == name; });
+        if (it == model.meshes.end())
+            part.Fail("piece", "no piece '" + name + "' earlier in this file");
+        if (model.roads.count(name))
+            part.Fail("piece", "'" + name + "' is a road piece; roads are placed by blocks");
+        const Engine::Vector3 position = part.Vector("position", {});
+        Engine::Vector3 euler = part.Vector("euler", {0, 0, 0});
+        euler.y += part.Float("yaw", 0);
+        Engine::Vector3 scale{1, 1, 1};
+        if (part.IsList("scale"))
+            scale = part.Vector("scale");
+        else if (part.Has("scale"))
+            scale = Engine::Vector3{1, 1, 1} * part.Float("scale");
+        if (!(scale.x > 0 && scale.y > 0 && scale.z > 0))
+            part.Fail("scale", "must be greater than 0");
+        part.Finish();
+        b.Append(**it, Engine::Matrix4x4::TRS(position, Engine::Quaternion::Euler(euler.x, euler.y, euler.z),
+                                              scale));
+    }
+}
+
 }  // namespace
 
 ModelFile ReadModel(const std::filesystem::path& file, const std::string& displayName) {
@@ -74,40 +206,22 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
         if (!names.insert(name).second)
             piece.Fail("name", "'" + name + "' is used twice in this file");
         const std::string kind =
-            piece.Choice("kind", {"straight", "turn", "ramp", "slab", "crate", "cylinder", "ball", "rock",
-                                  "tree", "wheel", "car", "factory", "funnel", "board", "coin", "pad"});
+            piece.Choice("kind", {"straight", "turn",  "ramp",    "slope",    "hill",  "sbend", "narrow",
+                                  "slab",     "verge", "crate",   "cylinder", "ball",  "rock",  "tree",
+                                  "wheel",    "car",   "factory", "funnel",   "board", "coin",  "pad",
+                                  "fence",    "sign",  "gate",    "flag",     "cone",  "house", "group"});
         MeshBuilder b;
-        if (kind == "straight" || kind == "turn" || kind == "ramp") {
+        if (IsRoadKind(kind)) {
             if (!profile)
                 piece.Fail("kind", "road pieces need a 'road' section at the top of the file");
-            RoadPath path;
-            PieceExit& exit = path.exit;
-            if (kind == "straight") {
-                const float length = piece.Float("length");
-                if (!(length > 0))
-                    piece.Fail("length", "must be greater than 0");
-                path = {RoadPath::Kind::Straight, length, 0, 0, 0, {}};
-                exit = BuildStraightRoad(b, *profile, length);
-            } else if (kind == "turn") {
-                const float radius = piece.Float("radius");
-                const float angle = piece.Float("angle");
-                if (!(radius > profile->HalfWidthOuter()))
-                    piece.Fail("radius", "must exceed half the road's full width");
-                if (angle == 0 || std::fabs(angle) > 180)
-                    piece.Fail("angle", "must be non-zero and within -180..180 degrees");
-                path = {RoadPath::Kind::Turn, 0, radius, angle, 0, {}};
-                exit = BuildTurnRoad(b, *profile, radius, angle);
-            } else {
-                const float length = piece.Float("length"), height = piece.Float("height");
-                if (!(length > 0))
-                    piece.Fail("length", "must be greater than 0");
-                if (!(height > 0))
-                    piece.Fail("height", "must be greater than 0");
-                path = {RoadPath::Kind::Ramp, length, 0, 0, height, {}};
-                exit = BuildRampRoad(b, *profile, length, height);
-            }
-            exits[name] = ExitJson(exit);
+            RoadPath path = ReadRoadPath(piece, kind, *profile);
+            path.exit = BuildRoad(b, *profile, path);
+            exits[name] = ExitJson(path.exit);
             model.roads[name] = path;
+        } else if (kind == "verge") {
+            BuildVergePiece(b, piece);
+        } else if (kind == "group") {
+            BuildGroup(b, piece, model);
         } else if (kind == "slab") {
             BuildSlab(b, piece);
         } else if (kind == "crate") {
@@ -136,9 +250,23 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             BuildFactory(b, piece);
         } else if (kind == "funnel") {
             BuildFunnel(b, piece);
-        } else {
+        } else if (kind == "board") {
             BuildBoard(b, piece);
+        } else if (kind == "fence") {
+            BuildFence(b, piece);
+        } else if (kind == "sign") {
+            BuildSign(b, piece);
+        } else if (kind == "gate") {
+            BuildGate(b, piece);
+        } else if (kind == "flag") {
+            BuildFlag(b, piece);
+        } else if (kind == "cone") {
+            BuildCone(b, piece);
+        } else {
+            BuildHouse(b, piece);
         }
+        if (b.Mesh().vertices.empty())
+            piece.Fail("kind", "the piece has no faces");
         piece.Finish();
         auto mesh = std::make_unique<Engine::Mesh>(std::move(b.Mesh()));
         mesh->SetName(name);

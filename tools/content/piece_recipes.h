@@ -22,5 +22,12 @@ std::vector<Engine::Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f);
 void BuildFactory(MeshBuilder& b, SourceFields& f);
 void BuildFunnel(MeshBuilder& b, SourceFields& f);
 void BuildBoard(MeshBuilder& b, SourceFields& f);
+// Roadside dressing.
+void BuildFence(MeshBuilder& b, SourceFields& f);
+void BuildSign(MeshBuilder& b, SourceFields& f);
+void BuildGate(MeshBuilder& b, SourceFields& f);
+void BuildFlag(MeshBuilder& b, SourceFields& f);
+void BuildCone(MeshBuilder& b, SourceFields& f);
+void BuildHouse(MeshBuilder& b, SourceFields& f);
 
 }  // namespace Tolvar::Tools

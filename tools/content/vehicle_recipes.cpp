@@ -100,6 +100,15 @@ std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f) {
         AddBox(b, {s * width * 0.34f, top - 0.18f, front}, {0.3f, 0.14f, 0.06f}, lights);
         AddBox(b, {s * width * 0.36f, top - 0.16f, -front}, {0.26f, 0.12f, 0.06f}, tail);
     }
+    // A light bar on the cabin roof (police): two lamps side by side.
+    if (f.Has("beaconA")) {
+        const Color a = f.ColorValue("beaconA"), c = f.ColorValue("beaconB", a);
+        const float roof = top + cabinHeight, roofZ = cabinZ + lean.y;
+        AddBox(b, {0, roof + 0.03f, roofZ}, {cabinTop.x * 0.8f, 0.06f, 0.22f}, Shade(bumper, 0.8f));
+        for (float s : {-1.0f, 1.0f})
+            AddBox(b, {s * cabinTop.x * 0.2f, roof + 0.12f, roofZ}, {cabinTop.x * 0.36f, 0.12f, 0.18f},
+                   s < 0 ? a : c);
+    }
     std::vector<Vector3> wheels;
     for (float z : {wheelbase * 0.5f, -wheelbase * 0.5f})
         for (float x : {-track * 0.5f, track * 0.5f}) wheels.push_back({x, wheelRadius, z});

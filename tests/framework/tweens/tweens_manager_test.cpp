@@ -25,7 +25,14 @@ TEST(TweensManager, ConfiguresTheLibraryOnce) {
 
 TEST(TweensManager, BackgroundTripPausesAndResumesTweens) {
     Engine::Scene scene;
-    Tolvar::Boot(scene, Tolvar::BootConfig{});  // the framework lists: TweensManager among them
+    // The tween manager alone: the full framework lists would read the game's content, whose
+    // settings name classes a framework program does not know.
+    static const Tolvar::ManagerEntry managers[] = {
+        {"TweensManager", &Tolvar::Managers::TweensManager::Initialize}};
+    Tolvar::BootConfig config;
+    config.useFrameworkLists = false;
+    config.managers = managers;
+    Tolvar::Boot(scene, config);
     auto& node = scene.CreateObject("node").AddComponent<Tolvar::Entities::Tweener>();
     node.MoveLocal(1.0f, 10, 0, 0);
     node.Sequence();

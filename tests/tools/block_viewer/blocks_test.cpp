@@ -120,7 +120,7 @@ TEST(ViewerBlocks, UnknownPathsAreNamed) {
         const char* path;
         const char* says;
     } cases[] = {
-        {"Data/Blocks/Base/Block.9", "'Data/Blocks/Base/Block.9': no such block description in"},
+        {"Data/Blocks/Base/Block.999", "'Data/Blocks/Base/Block.999': no such block description in"},
         {"Prefabs/nothing", "'Prefabs/nothing': no such template in"},
         {"Models/road", "'Models/road': not a block description"},
     };

@@ -63,6 +63,28 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
         {"models/m.yaml", "pieces:\n  - {name: A, kind: ball, color: \"#ff00zz\"}\n", "pieces[0].color",
          "colour"},
         {"models/m.yaml", "pieces: [\n", "", "not valid YAML"},
+        // Road and ground pieces that would fold over themselves or never change.
+        {"models/m.yaml", "road: {}\npieces:\n  - {name: A, kind: sbend, length: 10, shift: 8}\n",
+         "pieces[0].shift", "half the length"},
+        {"models/m.yaml", "road: {}\npieces:\n  - {name: A, kind: narrow, length: 20, width: 7, taper: 4}\n",
+         "pieces[0].width", "narrower than the road"},
+        {"models/m.yaml", "road: {}\npieces:\n  - {name: A, kind: narrow, length: 10, width: 3, taper: 6}\n",
+         "pieces[0].taper", "must fit"},
+        {"models/m.yaml", "road: {}\npieces:\n  - {name: A, kind: slope, length: 10, rise: 0}\n",
+         "pieces[0].rise", "must not be 0"},
+        {"models/m.yaml",
+         "pieces:\n  - {name: A, kind: verge, along: turn, radius: 8, angle: 90, halfWidth: 12, colorA: "
+         "\"#ffffff\"}\n",
+         "pieces[0].halfWidth", "must not exceed"},
+        {"models/m.yaml", "pieces:\n  - {name: A, kind: group, parts: [{piece: Nope}]}\n",
+         "pieces[0].parts[0].piece", "earlier in this file"},
+        {"models/m.yaml",
+         "road: {}\npieces:\n  - {name: A, kind: straight, length: 4}\n  - {name: B, kind: group, parts: "
+         "[{piece: A}]}\n",
+         "pieces[1].parts[0].piece", "road piece"},
+        {"models/m.yaml",
+         "pieces:\n  - {name: A, kind: sign, arrow: up, face: \"#ffffff\", mark: \"#000000\"}\n",
+         "pieces[0].arrow", "not one of"},
         {"sprites/s.yaml",
          "sprites:\n  - {name: B, kind: round, size: [100, 50], icon: play, color: \"#ffffff\"}\n",
          "sprites[0].size", "square"},
@@ -176,10 +198,20 @@ TEST(ContentBuilder, BadBlocksNameTheBlockField) {
          "blocks[0].layer", "not a layer"},
         {"folder: Base\nblocks:\n  - {name: X, road: []}\n", "blocks[0].road", "at least one"},
         {"folder: ../x\nblocks: []\n", "folder", "one folder name"},
+        {"folder: Base\ndataFolder: Rocks\nblocks: []\n", "folder", "exactly one of folder"},
+        {"dataFolder: Blocks\nblocks: []\n", "dataFolder", "under Data"},
         {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], size: [1, 2]}\n",
          "blocks[0].size", "[x, y, z, w]"},
         {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], combinedMaterial: /etc/x}\n",
          "blocks[0].combinedMaterial", "resource path"},
+        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10, navigation: 40}]}\n",
+         "blocks[0].road[0].navigation", "between 0 and 32"},
+        {"dataFolder: Cargos\nblocks:\n  - {name: X, bodies: [{mesh: \"Models/cargo%Crate\", collider: "
+         "cone}]}\n",
+         "blocks[0].bodies[0].collider", "not one of"},
+        {"folder: Base\ndataFolder: Rocks\nblocks: []\n", "folder", "exactly one"},
+        {"dataFolder: Rocks\nblocks:\n  - {name: X}\n  - {name: Y, road: []}\n", "blocks[1].road",
+         "at least one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -219,6 +251,10 @@ TEST(ContentBuilder, BadCarsNameTheCarField) {
         {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 900}\n  - {name: X, body: Body, wheel: Wheel, "
          "mass: 900}\n",
          "cars[1].name", "twice"},
+        {"cars:\n  - {name: X, folder: [Cars, ../x], body: Body, wheel: Wheel, mass: 900}\n",
+         "cars[0].folder", "one folder name"},
+        {"cars:\n  - {name: X, folder: [Police, Police], body: Body, wheel: Wheel, mass: 900}\n",
+         "cars[0].name", "twice"},
         {"cars:\n  - {name: X, body: Body, wheel: Wheel}\n", "cars[0].mass", "missing"},
     };
     for (const Case& c : cases) {

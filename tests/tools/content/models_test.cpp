@@ -105,6 +105,13 @@ TEST(ContentModels, RoadPiecesLoadInEngineSpaceWhereTheirExitsSay) {
         {"TurnRight90", {-3.8f, -0.5f, 0}, {12, 0.6f, 15.8f}, {12, 0, 12}, 90},
         {"TurnLeft90", {-12, -0.5f, 0}, {3.8f, 0.6f, 15.8f}, {-12, 0, 12}, -90},
         {"Ramp", {-3.8f, -0.5f, 0}, {3.8f, 2.2f, 8}, {0, 1.6f, 8}, 0},
+        {"TurnRight90Wide", {-3.8f, -0.5f, 0}, {20, 0.6f, 23.8f}, {20, 0, 20}, 90},
+        {"ShiftRight", {-3.8f, -0.5f, 0}, {7.8f, 0.6f, 14}, {4, 0, 14}, 0},
+        {"Kicker", {-3.8f, -0.5f, 0}, {3.8f, 2.1f, 8}, {0, 1.5f, 8}, 0},
+        {"Landing", {-3.8f, -1.7f, 0}, {3.8f, 0.6f, 10}, {0, -1.2f, 10}, 0},
+        {"Hill", {-3.8f, -0.5f, 0}, {3.8f, 2.4f, 24}, {0, 0, 24}, 0},
+        {"Deck8", {-3.8f, -2.5f, 0}, {3.8f, 0.6f, 8}, {0, 0, 8}, 0},
+        {"Narrow", {-3.8f, -0.5f, 0}, {3.8f, 0.6f, 24}, {0, 0, 24}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +138,15 @@ TEST(ContentModels, RoadPiecesLoadInEngineSpaceWhereTheirExitsSay) {
         }
         EXPECT_GT(volume, 0);
     }
+    // A narrowing is at its width (3.6 m of asphalt, kerbs and barriers outside) between its tapers.
+    const auto narrow =
+        std::find_if(meshes.begin(), meshes.end(), [](const auto& m) { return m->Name() == "Narrow"; });
+    ASSERT_NE(narrow, meshes.end());
+    float middle = 0;
+    for (const Vector3& v : (*narrow)->vertices)
+        if (std::fabs(v.z - 12) < 1e-3f)
+            middle = std::max(middle, std::fabs(v.x));
+    EXPECT_NEAR(middle, 1.8f + 0.8f, 1e-3f);
     const float quarter = 12 * Engine::Mathf::PI / 2;
     EXPECT_NEAR(pieces.at("TurnRight90").at("length").get<float>(), quarter, 1e-3f);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/audio/audio_listener.h"
@@ -39,6 +40,7 @@
 #include "framework/serialization/serialized_block_data.h"
 #include "framework/serialization/serializers/unknown_fields.h"
 #include "framework/serialization/serializers_manager.h"
+#include "game/boot/game_registration.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -104,6 +106,7 @@ protected:
         Tolvar::Tools::BuildContent({fs::path(TOLVAR_SOURCE_DIR) / "content", root, true});
         Engine::RegisterEngineModules();
         RegisterFramework();
+        Application::RegisterGame();  // the content names the game's classes
         Engine::Resources::SetRoot(root.string());
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
@@ -191,20 +194,89 @@ TEST_F(ContentResources, EveryBlockBuildsWithTheFrameworkBuilder) {
     EXPECT_GE(built, 8);
 }
 
+// The data sets beside the track: every folder of the catalogue holds descriptions that build.
+TEST_F(ContentResources, EveryDataSetBuilds) {
+    for (const char* folder :
+         {"Blocks/Start", "Blocks/Finish", "Blocks/Base", "Blocks/Scenarios", "Blocks/Scenarios.Base",
+          "Blocks/Scenarios.Abstract", "Blocks/Scenarios.Finish", "Trees", "Rocks", "Grounds", "Cargos",
+          "Blocks/Tutorial", "LuckyBox"}) {
+        SCOPED_TRACE(folder);
+        const auto files = Files(root / "Data" / folder, ".json");
+        EXPECT_FALSE(files.empty());
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.filename().string());
+            CheckDescriptionStrictly(file);
+            PoolableBlock* block = PoolableBlock::Create({0, 0, 0}, Load(file));
+            ASSERT_NE(block->Root(), nullptr);
+            EXPECT_GT(block->Root()->GetTransform().ChildCount(), 0);
+        }
+    }
+}
+
+TEST_F(ContentResources, CargoLoadsSettleAsLoosePieces) {
+    Engine::SceneObject& floor = scene->CreateObject("floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<Engine::BoxCollider>().SetSize({100, 1, 100});
+    std::vector<Engine::Rigidbody*> pieces;
+    float x = -20;
+    for (const fs::path& file : Files(root / "Data/Cargos", ".json")) {
+        SCOPED_TRACE(file.filename().string());
+        PoolableBlock* load = PoolableBlock::Create({x, 1, 0}, Load(file));
+        x += 5;
+        Engine::Transform& t = load->Root()->GetTransform();
+        ASSERT_GE(t.ChildCount(), 4);
+        for (int i = 0; i < t.ChildCount(); ++i) {
+            auto* body = t.GetChild(i)->Object().GetComponent<Engine::Rigidbody>();
+            ASSERT_NE(body, nullptr) << t.GetChild(i)->Object().Name();
+            EXPECT_GT(body->Mass(), 0.5f);
+            pieces.push_back(body);
+        }
+    }
+    // Dropped from a metre: after three seconds every piece lies on the floor or on another, and
+    // the boxes and barrels are still (balls may roll on; in the car the bed's walls stop them).
+    for (int i = 0; i < 180; ++i) scene->RunFrame(1.0f / 60);
+    for (Engine::Rigidbody* body : pieces) {
+        SCOPED_TRACE(body->Object().Name());
+        const Engine::Vector3 p = body->Object().GetTransform().Position();
+        EXPECT_GT(p.y, -0.05f);
+        EXPECT_LT(p.y, 1.5f);
+        if (!body->Object().GetComponent<Engine::SphereCollider>())
+            EXPECT_LT(body->Velocity().Magnitude(), 0.2f);
+    }
+}
+
 TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
+    // Every car set of the catalogue, and every car body of the model in one of them.
     const json pieces = json::parse(ReadText(root / "Models/car.pieces.json"));
-    EXPECT_EQ(Files(root / "Data/Cars", ".json").size(), pieces.size()) << "a car per car body";
+    std::vector<fs::path> files;
+    std::set<std::string> bodies;
+    for (const char* folder : {"Cars", "BotsCars", "Cabriolet", "Police", "MonsterTruckBot",
+                               "MonsterTruckPlayer", "CarsBase", "CarsStore"}) {
+        const auto set = Files(root / "Data" / folder, ".json");
+        EXPECT_FALSE(set.empty()) << folder;
+        for (const fs::path& file : set) {
+            files.push_back(file);
+            const json d = json::parse(ReadText(file));
+            for (const json& c : d.at("maskElementsData").at(0).at("componentsInfo"))
+                if (c.at("fullComponentName") == "Engine.MeshFilter")
+                    bodies.insert(
+                        json::parse(c.at("serializedJson").get<std::string>()).at("sharedMeshPath"));
+        }
+    }
+    for (const auto& [body, hubs] : pieces.items())
+        if (hubs.contains("wheels"))
+            EXPECT_TRUE(bodies.count("Models/car%" + body)) << body << " is no car's body";
     // A floor to stand on.
     Engine::SceneObject& floor = scene->CreateObject("floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<Engine::BoxCollider>().SetSize({200, 1, 200});
-    int x = 0;
+    int x = -50;
     std::vector<std::pair<std::string, Engine::Rigidbody*>> cars;
-    for (const fs::path& file : Files(root / "Data/Cars", ".json")) {
+    for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         CheckDescriptionStrictly(file);
         PoolableBlock* block = PoolableBlock::Create({static_cast<float>(x), 0, 0}, Load(file));
-        x += 10;
+        x += 7;
         Engine::SceneObject* car = block->Root();
         ASSERT_NE(car, nullptr);
         auto* body = car->GetComponent<Engine::Rigidbody>();
@@ -217,8 +289,8 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
             Engine::SceneObject& mount = car->GetTransform().GetChild(i)->Object();
             auto* wheel = mount.GetComponent<Engine::WheelCollider>();
             ASSERT_NE(wheel, nullptr) << mount.Name();
-            EXPECT_NEAR(wheel->Radius(), 0.38f, 0.02f);
-            EXPECT_NEAR(wheel->SuspensionDistance(), 0.2f, 1e-4f);
+            EXPECT_GE(wheel->Radius(), 0.3f);
+            EXPECT_GE(wheel->SuspensionDistance(), 0.1f);
             EXPECT_GE(wheel->SuspensionSpring().spring, 30000.0f);
             ASSERT_EQ(mount.GetTransform().ChildCount(), 1);
             auto* visual = mount.GetTransform().GetChild(0)->Object().GetComponent<Engine::MeshFilter>();
@@ -257,7 +329,7 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         copies[fs::relative(file, root / "Prefabs").replace_extension("").string()] = &copy;
         templates.push_back(std::move(t));
     }
-    ASSERT_EQ(copies.size(), 7u);  // block, camera, canvas, sun and the three audio nodes
+    ASSERT_EQ(copies.size(), 4u);
 
     Engine::SceneObject* block = copies.at("Blocks/block");
     EXPECT_FALSE(block->ActiveSelf());

@@ -1,0 +1,19 @@
+#include "game/boot/game_registration.h"
+
+#include "framework/settings/data_asset.h"
+#include "game/entities/characters/driving_kinds.h"
+#include "game/generation/level_data.h"
+#include "game/managers/settings_manager.h"
+#include "game/serialization/game_serializers.h"
+
+namespace Tolvar::Application {
+
+void RegisterGame() {
+    RegisterGameSerializers();
+    RegisterDrivingKinds();
+    DataAssets::Register<Generation::PartData>();
+    DataAssets::Register<Generation::LevelData>();
+    Managers::SettingsManager::RegisterAssets();
+}
+
+}  // namespace Tolvar::Application

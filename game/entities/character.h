@@ -1,0 +1,3 @@
+#pragma once
+// The driver lives with the other drivers.
+#include "game/entities/characters/character.h"

@@ -1,0 +1,18 @@
+#include "game/entities/characters/driving_kinds.h"
+
+#include "engine/core/kind.h"
+#include "game/entities/camera/camera_main.h"
+#include "game/entities/characters/bot.h"
+#include "game/entities/characters/player.h"
+#include "game/entities/control/control.h"
+
+namespace Tolvar::Application {
+
+void RegisterDrivingKinds() {
+    Engine::ComponentKinds::Register<Entities::Player>();
+    Engine::ComponentKinds::Register<Entities::Bot>();
+    Engine::ComponentKinds::Register<Entities::CameraMain>();
+    Engine::ComponentKinds::Register<Entities::Control>();
+}
+
+}  // namespace Tolvar::Application

@@ -1,0 +1,113 @@
+#pragma once
+// The user's driver. It follows the player line of the blocks (points within 13 m), drives only
+// while the finger is down in the Game state, and plays the level's end: Finish1 rolls the car to
+// a stop 49.5 m past the last block it reached, Finish2 holds it there, Finish3 drives it away.
+//
+// Touches reach the current state only while control is available (ControlManager), or when the
+// state hears them regardless: the idle player hears the first touch once the cargo is loaded.
+#include "engine/core/quaternion.h"
+#include "framework/events/event.h"
+#include "framework/managers/pool.h"
+#include "game/entities/characters/character.h"
+
+namespace Tolvar::Application::Entities {
+
+class Player : public Character, public IPoolable {
+public:
+    class ScriptableMovement : public HostedState<Player, Character::ScriptableMovement> {
+    public:
+        void OnEnter(State* previous) override;
+        void OnExit(State* next) override;
+        void Update() override;
+        void OnPointLost();
+    };
+    class ChestFinish : public HostedState<Player, Character::ChestFinish> {
+    public:
+        void OnEnter(State* previous) override;
+        void Update() override;
+    };
+    class Crash : public HostedState<Player, Character::Crash> {};
+    class Finish1 : public HostedState<Player, Character::Finish1> {
+    public:
+        static constexpr float distanceBetweenFinishAndTone = 49.5f;
+        static constexpr float velocityInterpolationStep = 0.012f;
+        float tonePosition = 0;
+        float velocityInterpolation = 0;
+        void OnEnter(State* previous) override;
+        void Update() override;
+    };
+    class Finish2 : public HostedState<Player, Character::Finish2> {
+    public:
+        void OnEnter(State* previous) override;
+    };
+    class Finish3 : public HostedState<Player, Character::Finish3> {
+    public:
+        static constexpr float destroyDelay = 5.0f;
+        void OnEnter(State* previous) override;
+    };
+    class Idle : public HostedState<Player, Character::Idle> {
+    public:
+        void OnPointerDown() override;
+        bool IsDisableControlIgnore() override;
+    };
+    class Run : public HostedState<Player, Character::Run> {
+    public:
+        void OnEnter(State* previous) override;
+        void OnPointerDown() override;
+        void OnPointerUp() override;
+        void Update() override;
+    };
+
+    bool isInLoop = false;
+    Event<> onPointUnavailable{"onPointUnavailable"};
+    Engine::Quaternion previousRotation = Engine::Quaternion::Identity();
+
+    Player();
+
+    void OnCreate() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+    void SetIsInLoop(bool value) { isInLoop = value; }
+    bool IsInLoop() const { return isInLoop; }
+
+    virtual void OnPointerDown();
+    virtual void OnPointerUp();
+    virtual void OnFinishState();
+    virtual void OnChestRoomState();
+    virtual void OnCargoUnloadFinished();
+    virtual void OnLevelFailed(int level, int score);
+    virtual void OnLaunchStartRequest();
+    virtual void OnHoldBoostStarted();
+    virtual void OnHoldBoostFinished();
+    virtual void OnLiftDeactivated();
+    virtual Engine::Quaternion GetAngleBetweenTargetPoints();
+    virtual void OnTutorialTriggerConnected();
+
+    // Character.
+    void CreateCar() override;
+    const SerializedBlockData* GetCarData() override;
+    float GetSpeedFactor() override;
+    void OnCollisionWithGround() override;
+    void OnCollisionWithRoad() override;
+    void OnCollisionWithCar() override;
+    void OnCreatePoints() override;
+    void OnPointUnavailable() override;
+    void OnCarChangedCurrentBlock() override;
+    float GetPointsFindDistace() override { return 3.0f; }
+    float GetPositionDistace() override { return 10.0f; }
+    const std::vector<Engine::Vector3>* GetPoints() override;
+    bool IsSteeringAvailable() override { return isSteeringAvailable; }
+    float GetSteeringAngle(Engine::Vector3 targetPoint) override;
+
+    // Whether the hold boost runs on the car.
+    bool IsHoldBoostRunning();
+
+protected:
+    void DeclareStates(StateRegistration<CharacterState>& states) override;
+
+private:
+    static void NoPointHandler() {}
+};
+
+}  // namespace Tolvar::Application::Entities

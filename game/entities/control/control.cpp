@@ -1,0 +1,53 @@
+#include "game/entities/control/control.h"
+
+#include "engine/core/transform.h"
+#include "game/events/events.h"
+#include "game/managers/cargo_manager.h"
+#include "game/managers/states_manager.h"
+
+namespace Tolvar::Application::Entities {
+
+using Managers::StatesManager;
+
+void Control::OnCreate() {
+    Button::OnCreate();
+    // Not a button press of the interface: no button sounds, no button events.
+    disableStaticHandlers = true;
+}
+
+void Control::Subscribe() {
+    Button::Subscribe();
+    Events::StateChanged += {this, &Control::OnStateChanged};
+}
+
+void Control::Unsubscribe() {
+    Button::Unsubscribe();
+    Events::StateChanged -= {this, &Control::OnStateChanged};
+}
+
+void Control::SetParent(::Tolvar::Entities::Node* parent, bool position) {
+    Button::SetParent(parent, position);
+    GetTransform().SetAsFirstSibling();
+}
+
+void Control::OnDown() {
+    Button::OnDown();
+    if (StatesManager::currentState == StatesManager::State::Menu && Managers::CargoManager::isCargoLoaded)
+        StatesManager::ChangeState(StatesManager::State::Game, false);
+    Events::PointerDown.Call();
+}
+
+void Control::OnUp() {
+    Button::OnUp();
+    Events::PointerUp.Call();
+}
+
+void Control::OnDrag(const Engine::PointerEventData&) {
+    Events::PointerMove.Call();
+}
+
+void Control::OnStateChanged() {
+    SetInteractions(StatesManager::currentState != StatesManager::State::Settings);
+}
+
+}  // namespace Tolvar::Application::Entities

@@ -1,0 +1,31 @@
+#pragma once
+// Particle effects of the world: an entity that wraps the first particle system found on its
+// object or below it, and switches its emission. The family's kinds differ only in their pools
+// and templates (sand and ice sprays under the wheels, …).
+#include "framework/managers/pool.h"
+#include "game/entities/entity.h"
+
+namespace Engine {
+class ParticleSystem;
+}
+
+namespace Tolvar::Application::Entities {
+
+class Particle : public Entity, public IPoolable {
+public:
+    int GetPoolStartElementsCount() override { return 50; }
+
+    Engine::ParticleSystem* System();
+    virtual void EnableEmission() { SetEmission(true); }
+    virtual void DisableEmission() { SetEmission(false); }
+    virtual void SetEmission(bool enable);
+    virtual void PlayParticle();
+
+private:
+    Engine::ParticleSystem* system = nullptr;
+};
+
+class ParticleSand : public Particle {};
+class ParticleIce : public Particle {};
+
+}  // namespace Tolvar::Application::Entities

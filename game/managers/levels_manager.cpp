@@ -1,0 +1,162 @@
+#include "game/managers/levels_manager.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "framework/managers/storage_manager.h"
+#include "framework/serialization/poolable_block.h"
+#include "game/entities/car/car.h"
+#include "game/events/events.h"
+#include "game/generation/block_info.h"
+#include "game/generation/level_data.h"
+#include "game/managers/data_manager.h"
+#include "game/managers/player_manager.h"
+#include "game/managers/revive_manager.h"
+#include "game/managers/scenarios_manager.h"
+#include "game/managers/states_manager.h"
+
+namespace Tolvar::Application::Managers {
+
+using ::Tolvar::Managers::StorageManager;
+namespace Keys = ::Tolvar::Managers::StorageKeys;
+
+void LevelsManager::Initialize() {
+    once.Run([] {
+        Events::ApplicationLoaded += &Load;
+        Events::PreReset += &OnPreReset;
+        Events::Reset += &OnReset;
+        Events::GameState += &OnGameState;
+        Events::FinishState += &OnFinishState;
+        Events::Update += &OnUpdate;
+        Events::PlayerChangedCurrentBlock += &OnPlayerChangedCurrentBlock;
+        SubscribeAttempt();
+    });
+}
+
+void LevelsManager::Load() {
+    currentSavedLevelIndex = StorageManager::GetInt(Keys::level);
+}
+
+void LevelsManager::Save() {
+    StorageManager::SetInt(levelStorageKey, currentSavedLevelIndex);
+    StorageManager::Save();
+}
+
+namespace {
+const PoolableBlock* EnclosingBlock(const Generation::BlockInfo& info) {
+    return info.Object().GetComponentInParent<PoolableBlock>(true);
+}
+}  // namespace
+
+float LevelsManager::GetBlockLength(const Generation::BlockInfo& blockInfo) {
+    const PoolableBlock* block = EnclosingBlock(blockInfo);
+    return block ? block->size.w : 0.0f;
+}
+
+Engine::Vector3 LevelsManager::GetBlockEndPoint(const Generation::BlockInfo& blockInfo) {
+    if (const auto* rotary = dynamic_cast<const Generation::RotaryBlockInfo*>(&blockInfo);
+        rotary && rotary->endPosition)
+        return rotary->endPosition->Position();
+    const PoolableBlock* block = EnclosingBlock(blockInfo);
+    if (!block)
+        return blockInfo.GetTransform().Position();
+    const Engine::Transform& t = block->GetTransform();
+    return t.Position() + t.Forward() * block->size.w;
+}
+
+float LevelsManager::GetLevelLength() {
+    const Generation::LevelData* level = DataManager::GetCurrentLevelData();
+    return (level ? level->GetDistance() : 0.0f) - passedProgressBeforeScenario;
+}
+
+float LevelsManager::GetLevelProgress() {
+    if (!PlayerManager::GetPlayerCar())
+        return 0;
+    const float length = GetLevelLength();
+    const float progress = GetLevelLengthProgress();
+    const float margin = ScenariosManager::currentScenarioType == ScenarioType::Monster
+                             ? progressDifferenceOnMonsterTruck
+                             : progressDifferenceOnFinish;
+    if (length - progress < margin)
+        return 1;
+    return length > 0 ? progress / length : 0;
+}
+
+void LevelsManager::PerformLevelSucceed() {
+    isCurrentLevelSucceed = true;
+    isPreviousLevelSucceed = true;
+    isCurrentLevelFinished = true;
+    currentSavedLevelIndex += 1;
+    Save();
+    // The stars of the delivered cargo join with the cargo; none are counted yet.
+    Events::LevelSucceed.Call(currentLevelIndex, 0);
+    Events::LevelFinished.Call(currentLevelIndex);
+}
+
+void LevelsManager::PerformLevelFailed() {
+    isCurrentLevelSucceed = false;
+    isPreviousLevelSucceed = false;
+    isCurrentLevelFinished = true;
+    Events::LevelFailed.Call(currentLevelIndex, 0);
+    Events::LevelFinished.Call(currentLevelIndex);
+}
+
+void LevelsManager::OnPreReset() {
+    currentLevelIndex = currentSavedLevelIndex;
+    isCurrentLevelStarted = false;
+    isCurrentLevelFinished = false;
+    isCurrentLevelSucceed = false;
+}
+
+void LevelsManager::OnReset() {
+    passedProgressBeforeScenario = 0;
+    if (ReviveManager::isCurrentLevelRevived)
+        return;
+    passedProgress = 0;
+    progressOnCurrentBlock = 0;
+    currentBlockLength = 0;
+    currentBlockIndex = -1;
+}
+
+void LevelsManager::OnGameState() {
+    if (isCurrentLevelStarted)
+        return;
+    isCurrentLevelStarted = true;
+    Events::LevelStarted.Call(currentLevelIndex);
+}
+
+void LevelsManager::OnFinishState() {
+    Save();
+}
+
+void LevelsManager::UpdateProgressOnCurrentBlock() {
+    const Entities::Car* car = PlayerManager::GetPlayerCar();
+    if (!car || currentBlockLength <= 0)
+        return;
+    const float d = Engine::Vector3::Distance(car->GetPosition(), blockEndPoint);
+    progressOnCurrentBlock = currentBlockLength * (1 - d / currentBlockLength);
+}
+
+void LevelsManager::OnUpdate() {
+    if (StatesManager::currentState != StatesManager::State::Game)
+        return;
+    UpdateProgressOnCurrentBlock();
+    // Cargo and crashes end an attempt as failed once they exist; a crash within reach of the end
+    // still counts as a success.
+    if (IsLevelFinished())
+        PerformLevelSucceed();
+    if (isCurrentLevelFinished)
+        StatesManager::ChangeState(StatesManager::State::Finish);
+}
+
+void LevelsManager::OnPlayerChangedCurrentBlock() {
+    const Entities::Car* car = PlayerManager::GetPlayerCar();
+    const Generation::BlockInfo* block = car ? car->currentGroundElement : nullptr;
+    if (!block || block->blockIndex <= currentBlockIndex)
+        return;
+    currentBlockIndex = block->blockIndex;
+    passedProgress += currentBlockLength;
+    currentBlockLength = GetBlockLength(*block);
+    blockEndPoint = GetBlockEndPoint(*block);
+}
+
+}  // namespace Tolvar::Application::Managers

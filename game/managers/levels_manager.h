@@ -1,0 +1,95 @@
+#pragma once
+// The user's level number and the progress of the attempt along the track.
+//
+// Level numbers: 0 is the tutorial; n >= 1 plays level ((n - 1) mod (L - 1)) + 1 of L levels.
+// The number is stored under "values.level", copied into currentLevelIndex at every pre-reset
+// (so a number advanced during an attempt takes effect at the next reset) and advanced by one
+// when a level is won.
+//
+// Progress: the furthest block the car has reached and the distance covered on it. Every frame
+// in the Game state the level counts as won once less than 3 m (10 in the monster race) remain;
+// the state then becomes Finish. The failure rules (crash, lost cargo) and the revive offer join
+// here with the car and the cargo.
+#include <cstdint>
+
+#include "engine/core/vector.h"
+#include "framework/director/init_once.h"
+
+namespace Tolvar::Application::Generation {
+class BlockInfo;
+}
+
+namespace Tolvar::Application::Managers {
+
+class LevelsManager {
+public:
+    static constexpr const char* levelStorageKey = "values.level";
+    static constexpr float progressDifferenceOnFinish = 3.0f;
+    static constexpr float progressDifferenceOnMonsterTruck = 10.0f;
+
+    static inline int32_t currentSavedLevelIndex = 0;
+    static inline int32_t currentLevelIndex = 0;
+
+    // The attempt.
+    static inline bool isCurrentLevelStarted = false;
+    static inline bool isCurrentLevelFinished = false;
+    static inline bool isCurrentLevelSucceed = false;
+    static inline bool isPreviousLevelSucceed = false;
+    static inline int32_t currentBlockIndex = -1;
+    static inline float currentBlockLength = 0;
+    static inline Engine::Vector3 blockEndPoint;
+    static inline float passedProgress = 0;
+    static inline float progressOnCurrentBlock = 0;
+    static inline float passedProgressBeforeScenario = 0;
+
+    static void Initialize();
+    static void Load();
+    static void Save();
+    static void SaveEditor() { Save(); }
+
+    static bool IsTutorialLevel() { return currentLevelIndex == 0; }
+    static int32_t GetCurrentLevel() { return currentLevelIndex; }
+    // Played from the next pre-reset, stored at the next save.
+    static void SetCurrentLevel(int32_t level) { currentSavedLevelIndex = level; }
+
+    // size.w of the block enclosing the marker.
+    static float GetBlockLength(const Generation::BlockInfo& blockInfo);
+    // A turning block's endPosition; else the block's position + its forward axis × its length.
+    static Engine::Vector3 GetBlockEndPoint(const Generation::BlockInfo& blockInfo);
+
+    static float GetLevelLength();
+    static float GetLevelLengthProgress() { return passedProgress + progressOnCurrentBlock; }
+    static float GetLevelProgress();
+    static bool IsLevelFinished() { return GetLevelProgress() >= 1.0f; }
+    static bool IsCurrentLevelSucceed() { return isCurrentLevelSucceed; }
+    static bool IsPreviousLevelSucceed() { return isPreviousLevelSucceed; }
+    static void PerformLevelSucceed();
+    static void PerformLevelFailed();
+
+    static void OnPreReset();
+    static void OnReset();
+    static void OnGameState();
+    static void OnFinishState();
+    static void OnUpdate();
+    static void OnPlayerChangedCurrentBlock();
+
+    // The attempt's ends (levels_manager_attempt.cpp): a crash fails the attempt, and until the
+    // screens exist the finish leads on to the next attempt by itself.
+    static constexpr float finishWonResetDelay = 1.5f;
+    static constexpr float finishFailedResetDelay = 2.0f;
+    static constexpr float finishStopTimeout = 10.0f;
+    static inline float finishSeconds = 0;
+    static inline bool isFinishStopped = false;
+    static void SubscribeAttempt();
+    static void OnPlayerCrashed();
+    static void OnAttemptFinishState();
+    static void OnPlayerFinishedAndStopped() { isFinishStopped = true; }
+    static void OnAttemptUpdate();
+    static void OnRequestCustomReset();
+
+private:
+    static void UpdateProgressOnCurrentBlock();
+    static inline InitOnce once;
+};
+
+}  // namespace Tolvar::Application::Managers
