@@ -4,8 +4,10 @@
 
 #include "game/managers/ad_manager.h"
 #include "game/managers/audio_manager.h"
+#include "game/managers/cargo_manager.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/data_manager.h"
+#include "game/managers/factory_manager.h"
 #include "game/managers/generation_manager.h"
 #include "game/managers/input_manager.h"
 #include "game/managers/levels_manager.h"
@@ -22,8 +24,10 @@ std::span<const ManagerEntry> GameManagers() {
     static const ManagerEntry managers[] = {
         {"AdManager", &AdManager::Initialize},
         {"AudioManager", &AudioManager::Initialize},
+        {"CargoManager", &CargoManager::Initialize},
         {"ControlManager", &ControlManager::Initialize},
         {"DataManager", &DataManager::Initialize},
+        {"FactoryManager", &FactoryManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},

@@ -8,6 +8,7 @@
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/generation/level_data.h"
+#include "game/managers/cargo_manager.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
@@ -87,8 +88,7 @@ void LevelsManager::PerformLevelSucceed() {
     isCurrentLevelFinished = true;
     currentSavedLevelIndex += 1;
     Save();
-    // The stars of the delivered cargo join with the cargo; none are counted yet.
-    Events::LevelSucceed.Call(currentLevelIndex, 0);
+    Events::LevelSucceed.Call(currentLevelIndex, CargoManager::GetStarsAmount());
     Events::LevelFinished.Call(currentLevelIndex);
 }
 
@@ -140,9 +140,10 @@ void LevelsManager::OnUpdate() {
     if (StatesManager::currentState != StatesManager::State::Game)
         return;
     UpdateProgressOnCurrentBlock();
-    // Cargo and crashes end an attempt as failed once they exist; a crash within reach of the end
-    // still counts as a success.
-    if (IsLevelFinished())
+    // All cargo lost fails the attempt; a crash within reach of the end still counts as a success.
+    if (CargoManager::GetPlayerCargoProgress() <= 0)
+        PerformLevelFailed();
+    else if (IsLevelFinished())
         PerformLevelSucceed();
     if (isCurrentLevelFinished)
         StatesManager::ChangeState(StatesManager::State::Finish);

@@ -14,6 +14,7 @@
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
+#include "game/serialization/cargo_serializers.h"
 
 namespace Tolvar::Application {
 
@@ -47,6 +48,7 @@ void RegisterGameSerializers() {
     Add<ScenarioBlockInfoSerializer, Generation::ScenarioBlockInfo>("ScenarioBlockInfoSerializer");
     Add<StartGateSerializer, Entities::StartGate>("StartGateSerializer");
     Add<TreeSerializer, Entities::Tree>("TreeSerializer");
+    RegisterCargoSerializers();
     RegisterCarKinds();
     SerializersManager::Register<CarCabrioletSerializer>("CarCabrioletSerializer");
     SerializersManager::Register<CarPoliceSerializer>("CarPoliceSerializer");

@@ -12,7 +12,9 @@
 #include "framework/serialization/serializers/collider_records.h"
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
+#include "game/serialization/cargo_records.h"
 #include "tools/content/block_markers.h"
+#include "tools/content/cargo_parts.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
 #include "tools/content/stored_values.h"
@@ -335,7 +337,10 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             const std::string material = p.String("material", "Materials/Props");
             if (!OutputFolder::IsSafeRelativePath(material))
                 p.Fail("material", "'" + material + "' must be a resource path such as \"Materials/Props\"");
-            const int layer = LayerOf(p, "layer", "Default");
+            const auto cargo = ReadCargoPiece(p);  // the load's pieces lie on the layer it is counted on
+            const int layer = LayerOf(p, "layer", cargo ? Application::CargoRecord::layerName : "Default");
+            if (cargo && layer != Engine::Layers::NameToLayer(Application::CargoRecord::layerName))
+                p.Fail("layer", std::string("a cargo piece lies on the layer ") + Application::CargoRecord::layerName);
             const float mass = Within(p, "mass", 10, 0.1f, 5000);
             p.Finish();
             const Engine::Bounds& bounds = it->second.bounds;
@@ -366,6 +371,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                   {"Engine.MeshRenderer", MeshRendererValues(material)},
                   {shape == "box" ? "Engine.BoxCollider" : "Engine.SphereCollider", collider},
                   {"Engine.Rigidbody", body}}});
+            if (cargo)
+                elements.back().components.push_back(*cargo);
         }
     // Navigation points: empty objects under one "navigation" parent, in driving order. Scenery
     // (trees, rocks, cargo) has no road and so none.
@@ -392,6 +399,12 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     BlockMarkers markers = ReadBlockMarkers(f, shape);
     for (auto& c : markers.root) elements.front().components.push_back(std::move(c));
     for (MarkerElement& e : markers.children)
+        elements.push_back({std::move(e.path), std::move(e.components)});
+    int nextChild = 0;
+    for (const Element& e : elements)
+        if (e.path.size() == 1)
+            nextChild = std::max(nextChild, e.path[0] + 1);
+    for (MarkerElement& e : ReadFactoryParts(f, nextChild, models))
         elements.push_back({std::move(e.path), std::move(e.components)});
 
     // Size: the exit offset and the length along the track, unless the source says otherwise.

@@ -8,6 +8,7 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "framework/serialization/serializers/view_records.h"
 #include "game/serialization/block_marker_records.h"
+#include "game/serialization/cargo_records.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -55,6 +56,11 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::NodeRecord>("Tolvar.Application.Entities.Remover"),
         Kind<Application::CreaterRecord>("Tolvar.Application.Entities.Creater"),
         Kind<Application::NodeRecord>("Tolvar.Application.Entities.Tree"),
+        Kind<Application::CargoRecord>("Tolvar.Application.Entities.Cargo"),
+        Kind<Application::CargoBlowableRecord>("Tolvar.Application.Entities.CargoBlowable"),
+        Kind<Application::FinishTubeRecord>("Tolvar.Application.Entities.FinishTube"),
+        Kind<Application::StarCellRecord>("Tolvar.Application.Entities.StarCell"),
+        Kind<Application::FinishFactoryProgressRecord>("Tolvar.Application.Entities.FinishFactoryProgress"),
     };
     return kinds;
 }
