@@ -5,8 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "apps/game/demo_scene.h"
-#include "apps/game/showcase.h"
+#include <fstream>
+#include <memory>
+
 #include "engine/core/application.h"
 #include "engine/core/draw_list_2d.h"
 #include "engine/core/log.h"
@@ -19,6 +20,7 @@
 #include "engine/resources/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system.h"
+#include "game/autoplay/autoplay.h"
 #include "game/boot/boot.h"
 
 namespace Tolvar {
@@ -38,6 +40,11 @@ void PrintUsage() {
         "  --resources DIR         the resource folder (default: $TOLVAR_RESOURCE_ROOT, else the build's)\n"
         "  --prefs FILE            the preference store (default: the user's data folder)\n"
         "  --log FILE              also write the log to FILE\n"
+        "  --autoplay [never-lift] a simulated finger plays (never-lift: it never brakes)\n"
+        "  --levels N              with --autoplay: stop after N ended attempts\n"
+        "  --report FILE           with --autoplay: one JSON line per ended attempt\n"
+        "  --start-level N         start from level number N (as if saved; 0 is the tutorial)\n"
+        "  --quiet                 no progress lines\n"
         "%s", Desktop::OptionsUsage());
 }
 
@@ -81,6 +88,21 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
         long n = 0;
         if (a == "--headless")
             o.headless = true;
+        else if (a == "--autoplay") {
+            o.autoplay = true;
+            if (i + 1 < argc && std::string(argv[i + 1]) == "never-lift") {
+                o.neverLift = true;
+                ++i;
+            }
+        } else if (a == "--quiet")
+            o.quiet = true;
+        else if (a == "--levels") {
+            if (!number(o.levels))
+                return false;
+        } else if (a == "--start-level") {
+            if (!number(o.startLevel))
+                return false;
+        }
         else if (a == "--deterministic")
             o.deterministic = true;
         else if (a == "--frames") {
@@ -95,7 +117,7 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
             if (!number(o.screenshotEvery))
                 return false;
         } else if (a == "--screenshot" || a == "--screenshot-dir" || a == "--log" || a == "--resources" ||
-                   a == "--prefs") {
+                   a == "--prefs" || a == "--report") {
             const char* v = value();
             if (!v)
                 return false;
@@ -103,6 +125,7 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
                                   : a == "--log"         ? o.logFile
                                   : a == "--resources"   ? o.resources
                                   : a == "--prefs"       ? o.prefs
+                                  : a == "--report"      ? o.report
                                                          : o.screenshotDir;
             target = v;
         } else if (a == "--size") {
@@ -124,6 +147,13 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
             PrintUsage();
             return false;
         }
+    }
+    // The simulated player answers no dialogs and closes no advert cards: it plays without them.
+    if (o.autoplay)
+        o.services.adverts = false;
+    if ((o.levels > 0 || !o.report.empty()) && !o.autoplay) {
+        std::fprintf(stderr, "--levels and --report go with --autoplay\n");
+        return false;
     }
     return true;
 }
@@ -170,21 +200,38 @@ static int RunGameUnguarded(const GameOptions& options) {
         std::filesystem::create_directories(options.screenshotDir);
 
     const EngineShutdownGuard shutdown;  // outlives the scene
+    if (options.startLevel >= 0) {
+        // As if this level number had been saved (the key the level number is kept under).
+        Prefs::SetInt("values.level", static_cast<int>(options.startLevel));
+        Prefs::Save();
+    }
     Scene scene;
     AddEngineSystems(scene);
     Desktop::Configure(options.services);
     Tolvar::Application::Boot(scene);
-    // The showcase track when the resource folder has the blocks; the hand-built demo otherwise.
-    DemoScene demo;
-    Showcase showcase;
-    if (Showcase::Available()) {
-        ShowcaseOptions showcaseOptions;
-        showcaseOptions.seed = static_cast<uint32_t>(options.seedGiven ? options.seed : 1);
-        showcaseOptions.autoplay = options.deterministic || mode != PlatformMode::Window;
-        showcase.Build(scene, showcaseOptions);
-    } else {
-        Log::Info("tolvar: no block descriptions or block template in ", resources, "; showing the demo");
-        demo.Build(scene);
+    // The simulated player, and its report: one line per ended attempt, written as it ends.
+    std::ofstream report;
+    if (!options.report.empty()) {
+        report.open(options.report, std::ios::trunc);
+        if (!report) {
+            Log::Error("tolvar: cannot write the report ", options.report);
+            return 1;
+        }
+    }
+    std::unique_ptr<Application::Autoplay::Player> autoplay;
+    bool attemptsDone = false;
+    if (options.autoplay) {
+        autoplay = std::make_unique<Application::Autoplay::Player>(
+            scene, options.neverLift ? Application::Autoplay::Policy::NeverLift : Application::Autoplay::Policy::Careful);
+        autoplay->onAttempt = [&](const Application::Autoplay::Attempt& a) {
+            const std::string line = Application::Autoplay::Player::ToJson(a);
+            if (report.is_open())
+                report << line << std::endl;
+            if (!options.quiet)
+                std::printf("attempt %zu: %s\n", autoplay->Attempts().size(), line.c_str());
+            if (options.levels > 0 && static_cast<long>(autoplay->Attempts().size()) >= options.levels)
+                attemptsDone = true;
+        };
     }
     const DrawList2D& overlay = scene.FindSystem<UiSystem>()->DrawList();
     Log::Info(
@@ -194,8 +241,10 @@ static int RunGameUnguarded(const GameOptions& options) {
 
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const float dt = platform.BeginFrame();
-        if (platform.QuitRequested())
+        if (platform.QuitRequested() || attemptsDone)
             break;
+        if (autoplay)
+            autoplay->BeforeFrame(dt);
         scene.RunFrame(dt);
         renderer.RenderFrame(scene, &overlay, platform.DrawableWidth(), platform.DrawableHeight());
         if (options.screenshotEvery > 0 && !options.screenshotDir.empty() &&

@@ -21,6 +21,13 @@ struct GameOptions {
     std::string prefs;      // preference store file (else the user's data folder)
     int width = 540, height = 960;
     Desktop::Options services;  // --no-adverts, --remote-parameters
+    // The simulated player.
+    bool autoplay = false;
+    bool neverLift = false;  // --autoplay never-lift: the careless policy
+    long levels = 0;         // stop after this many ended attempts (0: never)
+    std::string report;      // one JSON line per ended attempt
+    long startLevel = -1;    // the stored level number to start from (-1: as saved)
+    bool quiet = false;      // no progress lines
 };
 
 // Parses the command line; false (after printing why) on a bad option. Sets `exitNow` for --help.

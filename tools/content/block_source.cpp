@@ -12,9 +12,11 @@
 #include "framework/serialization/serializers/collider_records.h"
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
+#include "game/serialization/car_records.h"
 #include "game/serialization/cargo_records.h"
 #include "tools/content/block_markers.h"
 #include "tools/content/cargo_parts.h"
+#include "tools/content/settings_source.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
 #include "tools/content/stored_values.h"
@@ -475,7 +477,12 @@ void ReadCurve(SourceFields& car, const std::string& key, const Curve& curve, St
 // A car: the body (collider, rigid body, mesh) on the root, and four wheel colliders mounted so
 // that at rest, sprung at their target position, each wheel centre is on its modelled hub; each
 // carries its visual wheel as a child (a wheel collider's own object must not move).
-json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
+// A car's own data assets, written under Data/CarSettings and Data/CarAudio by its name.
+struct CarAssets {
+    json settings, audio;
+};
+
+json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, CarAssets& assets) {
     const std::string name = f.String("name");
     std::string bodyPath, wheelPath;
     const std::string model = f.String("model", "car");
@@ -521,6 +528,16 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
     StoredValues<W> curves;
     ReadCurve(f, "forwardFriction", forwardCurve, curves);
     ReadCurve(f, "sidewaysFriction", sidewaysCurve, curves);
+    if (!f.Has("settings"))
+        f.Fail("settings", "a car needs its tuning (the fields of Tolvar.Application.Settings.CarSettings)");
+    SourceFields settingsFields = f.Child("settings");
+    assets.settings = DataAssetJson("Tolvar.Application.Settings.CarSettings", settingsFields);
+    if (f.Has("audio")) {
+        SourceFields audioFields = f.Child("audio");
+        assets.audio = DataAssetJson("Tolvar.Application.Settings.CarAudio", audioFields);
+    } else {
+        assets.audio = {{"$type", "Tolvar.Application.Settings.CarAudio"}};
+    }
     f.Finish();
 
     std::vector<Element> elements;
@@ -545,6 +562,13 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
     else
         root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
     root.components.push_back({"Engine.Rigidbody", rigidbody});
+    // The car itself, tuned by its own settings and audio assets (written beside the car).
+    using C = Application::CarRecord;
+    root.components.push_back({"Tolvar.Application.Entities.Car",
+                               StoredValues<C>()
+                                   .Set(&C::settingsFilePath, "Data/CarSettings/" + name)
+                                   .Set(&C::soundFilePath, "Data/CarAudio/" + name)
+                                   .ToJson()});
     elements.push_back(std::move(root));
 
     const char* names[] = {"wheel_FL", "wheel_FR", "wheel_BL", "wheel_BR"};
@@ -571,10 +595,19 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config) {
              {{"Engine.Transform", TransformValues(names[i], hub + Vector3{0, sink, 0}, 0, layer)},
               {"Engine.WheelCollider", w.ToJson()}}});
         const std::string mesh = std::string(names[i]) + "_mesh";
+        // The visible wheel follows its collider; the front pair steers, all four drive and brake.
+        using R = Application::WheelRecord;
+        const json wheelValues = StoredValues<R>()
+                                     .Set(&R::collider, ObjectPath{{i}})
+                                     .Set(&R::isSteering, i < 2)
+                                     .Set(&R::isPowered, true)
+                                     .Set(&R::isBrakeable, true)
+                                     .ToJson();
         elements.push_back({{i, 0},
                             {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, 0, layer)},
                              {"Engine.MeshFilter", MeshFilterValues(wheelPath, mesh)},
-                             {"Engine.MeshRenderer", MeshRendererValues(material)}}});
+                             {"Engine.MeshRenderer", MeshRendererValues(material)},
+                             {"Tolvar.Application.Entities.Wheel", wheelValues}}});
     }
     const Vector3 size = body.bounds.Size();
     json mask = json::array();
@@ -612,9 +645,12 @@ void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& mo
             if (!names.insert(folder + "/" + name).second)
                 f.Fail("name", "car " + folder + "/" + name + " is defined twice");
         }
-        const json car = BuildCar(f, models, config);
+        CarAssets assets;
+        const json car = BuildCar(f, models, config, assets);
         for (const std::string& folder : folders)
             out.Write("Data/" + folder + "/" + name + ".json", car.dump(1) + "\n");
+        out.Write("Data/CarSettings/" + name + ".json", assets.settings.dump(2) + "\n");
+        out.Write("Data/CarAudio/" + name + ".json", assets.audio.dump(2) + "\n");
     }
     root.Finish();
 }

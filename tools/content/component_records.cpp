@@ -8,6 +8,7 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "framework/serialization/serializers/view_records.h"
 #include "game/serialization/block_marker_records.h"
+#include "game/serialization/car_records.h"
 #include "game/serialization/cargo_records.h"
 #include "tools/content/stored_values.h"
 
@@ -56,6 +57,8 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::NodeRecord>("Tolvar.Application.Entities.Remover"),
         Kind<Application::CreaterRecord>("Tolvar.Application.Entities.Creater"),
         Kind<Application::NodeRecord>("Tolvar.Application.Entities.Tree"),
+        Kind<Application::CarRecord>("Tolvar.Application.Entities.Car"),
+        Kind<Application::WheelRecord>("Tolvar.Application.Entities.Wheel"),
         Kind<Application::CargoRecord>("Tolvar.Application.Entities.Cargo"),
         Kind<Application::CargoBlowableRecord>("Tolvar.Application.Entities.CargoBlowable"),
         Kind<Application::FinishTubeRecord>("Tolvar.Application.Entities.FinishTube"),

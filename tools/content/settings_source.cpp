@@ -133,6 +133,17 @@ json ToJson(const YAML::Node& n, const SourceFields& f, const std::string& key) 
 
 }  // namespace
 
+json DataAssetJson(const std::string& type, SourceFields& fields) {
+    json j = {{"$type", type}};
+    for (const std::string& key : fields.Keys()) {
+        if (key == "$type")
+            fields.Fail(key, "the class is given by the kind of the asset");
+        j[key] = ToJson(fields.Raw(key), fields, key);
+    }
+    fields.Finish();
+    return j;
+}
+
 void BuildSettings(const std::filesystem::path& contentDir, OutputFolder& out) {
     const std::filesystem::path p = contentDir / "settings.yaml";
     if (!std::filesystem::exists(p))

@@ -1,6 +1,9 @@
 #include "game/entities/control/control.h"
 
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "game/events/events.h"
 #include "game/managers/cargo_manager.h"
 #include "game/managers/states_manager.h"
@@ -13,6 +16,12 @@ void Control::OnCreate() {
     Button::OnCreate();
     // Not a button press of the interface: no button sounds, no button events.
     disableStaticHandlers = true;
+    // The whole screen, invisible, and still hit by the pointer.
+    Engine::RectTransform::Of(Object()).StretchToParent();
+    if (auto* graphic = GetComponent<Engine::Graphic>()) {
+        graphic->color = Engine::Color(1, 1, 1, 0);
+        graphic->raycastTarget = true;
+    }
 }
 
 void Control::Subscribe() {
@@ -28,6 +37,7 @@ void Control::Unsubscribe() {
 void Control::SetParent(::Tolvar::Entities::Node* parent, bool position) {
     Button::SetParent(parent, position);
     GetTransform().SetAsFirstSibling();
+    Engine::RectTransform::Of(Object()).StretchToParent();
 }
 
 void Control::OnDown() {

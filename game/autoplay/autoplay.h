@@ -1,0 +1,98 @@
+#pragma once
+// A simulated player. It sees what a person sees — the menu waiting for a tap, the road ahead
+// (the player line of the blocks laid in front of the car), the car's speed — and acts only
+// through the pointer: a finger pressed on the screen and lifted. It never calls a manager.
+//
+// The careful policy reads the bends ahead: from the road's curvature it knows the speed each
+// point of the road can be taken at (sqrt(grip × radius)), and lifts the finger as soon as the
+// car could no longer brake down to it in time; otherwise it holds. The careless policy never
+// lifts. Each ended attempt becomes one JSON line of the report:
+//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "reason": "finish" | "crash: ..."}
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/vector.h"
+
+namespace Engine {
+class Scene;
+}
+
+namespace Tolvar::Application::Generation {
+class BlockInfo;
+}
+
+namespace Tolvar::Application::Autoplay {
+
+enum class Policy { Careful, NeverLift };
+
+struct Attempt {
+    int level = 0;
+    bool won = false;
+    double seconds = 0;
+    std::string reason;
+};
+
+struct Tuning {
+    float lateralGrip = 7.5f;        // m/s² the car holds in a bend
+    float brakingDeceleration = 9.0f;  // m/s² while lifted
+    float reactionSeconds = 0.2f;    // looked ahead at the current speed before braking counts
+    float lookAhead = 90.0f;         // metres of road read ahead
+    float minimumSpeed = 6.0f;       // never lifts below this
+};
+
+class Player {
+public:
+    explicit Player(Engine::Scene& scene, Policy policy = Policy::Careful, Tuning tuning = {});
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Once per frame, before the frame runs: presses or lifts the simulated finger.
+    void BeforeFrame(float deltaTime);
+
+    const std::vector<Attempt>& Attempts() const { return attempts; }
+    // Called with every ended attempt (after it is listed).
+    std::function<void(const Attempt&)> onAttempt;
+    bool IsHolding() const { return holding; }
+    // The speed the road ahead allows now, as the policy last read it (m/s).
+    float AllowedSpeed() const { return allowedSpeed; }
+
+    // One report line.
+    static std::string ToJson(const Attempt& attempt);
+
+    // Event handlers.
+    void OnLevelStarted(int level);
+    void OnLevelFailed(int level, int score);
+    void OnLevelSucceed(int level, int stars);
+    void OnCollisionWithGround() { crashReason = "crash: ground"; }
+    void OnCollisionWithRoad() { crashReason = "crash: rolled over"; }
+    void OnCollisionWithCar() { crashReason = "crash: car"; }
+
+private:
+    void Press(bool down);
+    bool WantsThrottle();
+    void ReadRoad();
+    void End();
+
+    Engine::Scene& scene;
+    Policy policy;
+    Tuning tuning;
+    bool holding = false;
+    bool attemptRunning = false;
+    int attemptLevel = 0;
+    double attemptSeconds = 0;
+    std::string crashReason;
+    bool resultWon = false;
+    std::vector<Attempt> attempts;
+    // The road read ahead: the player line in driving order, and the blocks it came from.
+    std::vector<Generation::BlockInfo*> blocks;
+    std::vector<Engine::Vector3> road;
+    int readFrames = 0;
+    int menuFrames = 0;
+    int readBlock = -2;
+    float allowedSpeed = 0;
+};
+
+}  // namespace Tolvar::Application::Autoplay
