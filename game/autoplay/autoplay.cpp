@@ -12,6 +12,7 @@
 #include "game/entities/car/car.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
+#include "game/managers/cargo_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
 
@@ -50,14 +51,26 @@ void Player::OnLevelStarted(int level) {
     attemptSeconds = 0;
     crashReason.clear();
     resultWon = false;
+    resultStars = 0;
+    NoteCargo();
+}
+
+// The load as the player sees it in the bed when the attempt ends.
+void Player::NoteCargo() {
+    resultCargoKept = Managers::CargoManager::playerCargoCurrentCount;
+    resultCargoTotal = Managers::CargoManager::playerCargoStartCount;
 }
 
 void Player::OnLevelFailed(int, int) {
     resultWon = false;
+    resultStars = 0;
+    NoteCargo();
 }
 
-void Player::OnLevelSucceed(int, int) {
+void Player::OnLevelSucceed(int, int stars) {
     resultWon = true;
+    resultStars = stars;
+    NoteCargo();
 }
 
 void Player::End() {
@@ -67,6 +80,9 @@ void Player::End() {
     a.won = resultWon;
     a.seconds = attemptSeconds;
     a.reason = resultWon ? "finish" : (crashReason.empty() ? "fell off the track" : crashReason);
+    a.stars = resultStars;
+    a.cargoKept = resultCargoKept;
+    a.cargoTotal = resultCargoTotal;
     attempts.push_back(a);
     if (onAttempt)
         onAttempt(attempts.back());
@@ -82,7 +98,9 @@ std::string Player::ToJson(const Attempt& a) {
         reason += c;
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
-           "\", \"seconds\": " + seconds + ", \"reason\": \"" + reason + "\"}";
+           "\", \"seconds\": " + seconds + ", \"reason\": \"" + reason +
+           "\", \"stars\": " + std::to_string(a.stars) + ", \"cargo\": {\"kept\": " + std::to_string(a.cargoKept) +
+           ", \"total\": " + std::to_string(a.cargoTotal) + "}}";
 }
 
 // The finger -------------------------------------------------------------------------------------

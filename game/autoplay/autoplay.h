@@ -7,7 +7,9 @@
 // point of the road can be taken at (sqrt(grip × radius)), and lifts the finger as soon as the
 // car could no longer brake down to it in time; otherwise it holds. The careless policy never
 // lifts. Each ended attempt becomes one JSON line of the report:
-//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "reason": "finish" | "crash: ..."}
+//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "reason": "finish" | "crash: ...",
+//    "stars": 2, "cargo": {"kept": 3, "total": 4}}
+// (the stars the finish shows, 0 for a failed attempt; the load left in the car at the end).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,6 +34,9 @@ struct Attempt {
     bool won = false;
     double seconds = 0;
     std::string reason;
+    int stars = 0;
+    int cargoKept = 0;
+    int cargoTotal = 0;
 };
 
 struct Tuning {
@@ -85,6 +90,10 @@ private:
     double attemptSeconds = 0;
     std::string crashReason;
     bool resultWon = false;
+    int resultStars = 0;
+    int resultCargoKept = 0;
+    int resultCargoTotal = 0;
+    void NoteCargo();
     std::vector<Attempt> attempts;
     // The road read ahead: the player line in driving order, and the blocks it came from.
     std::vector<Generation::BlockInfo*> blocks;

@@ -117,10 +117,11 @@ bool CargoManager::IsCargoShouldUpdateVelocity() {
     return car && player && !car->IsOnLift() && !player->IsInLoop() && !ScenariosManager::isScenarioRunning;
 }
 
-void CargoManager::OnUpdate() {
-    Entities::Player* player = PlayerManager::GetPlayer();
-    if (IsCheckForCargos() && currentFrame % cargoCheckFrames == 0 && player && PlayerManager::GetPlayerCar()) {
-        const auto& found = GetCargos(*player);
+void CargoManager::OnUpdate() { CountFor(PlayerManager::GetPlayer()); }
+
+void CargoManager::CountFor(const Entities::Character* character) {
+    if (IsCheckForCargos() && currentFrame % cargoCheckFrames == 0 && character) {
+        const auto& found = GetCargos(*character);
         UpdateCargosInCar(found);
         playerCargoCurrentCount = static_cast<int32_t>(found.size());
     }
@@ -192,6 +193,10 @@ void CargoManager::AnimateCargoToTube(Entities::FinishTube& tube) {
             if (Cargo* c = (*it)->Object().GetComponentInParent<Cargo>())
                 savedCargos.push_back(c);
     }
+    AnimateSavedCargoToTube(tube);
+}
+
+void CargoManager::AnimateSavedCargoToTube(Entities::FinishTube& tube) {
     Events::CargoUnloadStarted.Call();
     Engine::Sequence first = Engine::Tweens::CreateSequence();
     first.AppendInterval(1.0f).AppendCallback([] { Events::FirstCargoCollected.Call(); });

@@ -54,6 +54,9 @@ public:
 
     static void CreateRandomCargo(Entities::Character* character);
     static void AnimateCargoToTube(Entities::FinishTube& tube);
+    // The flight of savedCargos, as AnimateCargoToTube starts it once it has gathered them:
+    // piece k leaves after 0.3 + 0.2 k s and reaches the pick-up point 0.7 s later.
+    static void AnimateSavedCargoToTube(Entities::FinishTube& tube);
     // The cargo colliders in the sweep over the character's bed, in a stable order.
     static const std::vector<Engine::Collider*>& GetCargos(const Entities::Character& character);
     static void UpdateCargosInCar(const std::vector<Engine::Collider*>& cargoHits);
@@ -71,6 +74,9 @@ public:
     static void OnPreReset();
     static void OnPostReset();
     static void OnUpdate();
+    // The frame's step of OnUpdate for one character: on every fifth frame of Game or Finish the
+    // load in its bed is counted and marked.
+    static void CountFor(const Entities::Character* character);
 
 private:
     static void FinishLoading();

@@ -140,7 +140,7 @@ void AddBoard(SourceFields& b, int index, const ModelCatalogue& models, std::vec
     MarkerElement text = Element({index, 1}, "textPercents", {3.23f, 1.05f, -0.05f});
     text.components.push_back({"Engine.TextMesh", StoredValues<T>()
                                                       .Set(&T::text, "0 %")
-                                                      .Set(&T::fontPath, "Fonts/DejaVuSans-Bold")
+                                                      .Set(&T::fontPath, "Fonts/DejaVuSans")
                                                       .Set(&T::fontSize, 48)
                                                       .Set(&T::alignment, 1)
                                                       .Set(&T::anchor, 4)  // middle centre
