@@ -86,7 +86,9 @@ void Cargo::UpdateVelocity() {
     const Car* car = Managers::PlayerManager::GetPlayerCar();
     if (!car || !car->GetBody() || !body || body->IsKinematic())
         return;
-    const Vector3 v = car->GetBody()->Velocity();
+    // The bed's own velocity where the piece is (the car's plus its turn), so a turning car
+    // carries its load round with it instead of sweeping it out with the bed's walls.
+    const Vector3 v = car->GetBody()->GetPointVelocity(GetPosition());
     const float pitch = ConvertToAngle90(car->GetTransform().EulerAngles().x);
     const bool ownVertical = !car->IsBoosted() && std::fabs(pitch) < maxFollowPitch;
     body->SetVelocity({v.x, ownVertical ? body->Velocity().y : v.y, v.z});
