@@ -16,7 +16,8 @@ using State = StatesManager::State;
 void LevelsManager::SubscribeAttempt() {
     Events::PlayerCrashed += &OnPlayerCrashed;
     Events::FinishState += &OnAttemptFinishState;
-    Events::PlayerFinishedAndStopped += &OnPlayerFinishedAndStopped;
+    // A won attempt goes on once the load is delivered and the board filled.
+    Events::FinishProgressFinishFilled += &OnPlayerFinishedAndStopped;
     Events::Update += &OnAttemptUpdate;
     Events::RequestCustomReset += &OnRequestCustomReset;
 }
