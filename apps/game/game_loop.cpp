@@ -182,7 +182,8 @@ static int RunGameUnguarded(const GameOptions& options) {
     RegisterEngineModules();
     const std::string resources = ResourceFolder(options);
     if (!std::filesystem::is_directory(resources)) {
-        Log::Error("tolvar: the resource folder ", resources, " does not exist (build the game_resources target, "
+        Log::Error("tolvar: the resource folder ", resources,
+                   " does not exist (build the game_resources target, "
                    "or pass --resources DIR)");
         return 1;
     }

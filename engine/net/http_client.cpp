@@ -57,7 +57,7 @@ struct HttpClient::Job {
         // Nothing but the web: no file://, no other scheme, not even through a redirect.
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -82,7 +82,7 @@ struct HttpClient::Job {
             Fail("no complete answer within " + std::to_string(request.timeoutMilliseconds) + " ms");
         else if (code != CURLE_OK)
             Fail(message[0] ? std::string(message) : std::string(curl_easy_strerror(code)));
-        else if (response.status < 200 || response.status > 299)
+        else if (!request.anyStatus && (response.status < 200 || response.status > 299))
             Fail("HTTP status " + std::to_string(response.status));
         else
             response.ok = true;

@@ -19,10 +19,12 @@ struct HttpRequest {
     long timeoutMilliseconds = 5000;         // the whole transfer
     long connectTimeoutMilliseconds = 3000;  // reaching the server
     size_t maxBytes = 256 * 1024;            // body size cap
+    bool followRedirects = true;             // false: a redirect is the answer, not followed
+    bool anyStatus = false;                  // true: a whole answer is ok whatever its status
 };
 
 struct HttpResponse {
-    bool ok = false;    // a 2xx answer whose body arrived whole within the limits
+    bool ok = false;    // a 2xx answer (any, with anyStatus) whose body arrived whole within the limits
     long status = 0;    // HTTP status, 0 when none arrived
     std::string body;   // empty unless ok
     std::string error;  // why not ok, naming the address

@@ -534,6 +534,19 @@ void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0)
         return;
     w.lastDt = dt;
+    // Interpolation draws bodies between their step poses; the step itself (the wheels' rays
+    // and the points their forces act at above all) starts from the poses the bodies have.
+    for (Rigidbody* rb : w.bodies) {
+        if (!rb->inWorld || rb->isKinematic || rb->interpolation == RigidbodyInterpolation::None ||
+            !rb->hasStepPose)
+            continue;
+        Transform& t = rb->GetTransform();
+        if (t.Version() != rb->syncedVersion)
+            continue;  // placed by game code since: that placement wins
+        t.SetPositionAndRotation(rb->currentPosition, rb->currentRotation);
+        rb->syncedVersion = t.Version();
+        for (Collider* c : rb->children) c->syncedVersion = c->GetTransform().Version();
+    }
     if (!w.pendingExits.empty()) {
         w.events.clear();
         std::swap(w.events, w.pendingExits);

@@ -519,6 +519,8 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Matrix4x4
             continue;
         if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly)
             continue;
+        if (!QualityLevels::Current().particles && dynamic_cast<const ParticleSystemRenderer*>(r))
+            continue;
         if (const auto* mr = dynamic_cast<const MeshRenderer*>(r)) {
             const MeshFilter* f = mr->GetComponent<MeshFilter>();
             if (!f || !f->sharedMesh || f->sharedMesh->vertices.empty())

@@ -35,6 +35,7 @@ struct QualitySettings {
     bool softShadows = true;  // 3x3 PCF instead of one tap
     int msaaSamples = 0;      // 0 or 1: none
     int maxAdditionalLights = 8;
+    bool particles = true;  // false: particle systems are not drawn
 };
 
 class QualityLevels {

@@ -5,15 +5,25 @@
 #include "framework/director/startup.h"
 #include "framework/helpers/build.h"
 #include "framework/managers/audio_manager.h"
+#include "framework/managers/performance_manager.h"
 #include "framework/managers/pools_manager.h"
+#include "framework/managers/present_manager.h"
+#include "framework/managers/rewards_manager.h"
 #include "framework/managers/scenes_manager.h"
 #include "framework/managers/settings_manager.h"
 #include "framework/serialization/masked_pool.h"
+#include "framework/services/analytics/analytics.h"
+#include "framework/services/analytics/desktop_analytics.h"
 #include "framework/services/adverts/ad.h"
+#include "framework/services/backend/api.h"
 #include "framework/services/bridge/dependencies_manager.h"
 #include "framework/services/bridge/native_messages.h"
 #include "framework/services/desktop_bindings.h"
 #include "framework/services/publisher/publisher.h"
+#include "framework/services/purchases/desktop_game_services.h"
+#include "framework/services/purchases/desktop_store.h"
+#include "framework/services/purchases/game_services.h"
+#include "framework/services/purchases/purchases.h"
 #include "framework/tweens/tweens_manager.h"
 
 namespace Tolvar {
@@ -32,19 +42,26 @@ std::span<const Initializer> FrameworkBindings() {
         &Desktop::BindPrivacy,
         &Desktop::BindPublisher,
         &Desktop::BindRemoteParameters,
+        &Desktop::BindAnalytics,
+        &Desktop::BindPurchases,
+        &Desktop::BindGameServices,
     };
     return bindings;
 }
 
 std::span<const ManagerEntry> FrameworkServices() {
-    // Music, Analytics, Publisher, Build, Sound, in this order (analytics joins when it exists);
-    // the advert switch after them.
+    // Music, Analytics, Publisher, Build, Sound, in this order; then the advert switch,
+    // purchases, game services and the backend client.
     static const ManagerEntry services[] = {
         {"Music", &Music::Initialize},
+        {"Analytics", &Analytics::Initialize},
         {"Publisher", &Publisher::Initialize},
         {"Build", &Build::Initialize},
         {"Sound", &Sound::Initialize},
         {"Ad", &Ad::Initialize},
+        {"Purchases", &Purchases::Initialize},
+        {"Services", &Services::Initialize},
+        {"Api", &Api::Api::Initialize},
     };
     return services;
 }
@@ -55,7 +72,10 @@ std::span<const ManagerEntry> FrameworkManagers() {
         {"CanvasManager", &Managers::CanvasManager::Initialize},
         {"DependenciesManager", &Managers::DependenciesManager::Initialize},
         {"MaskedPoolsManager", &MaskedPoolsManager::Initialize},
+        {"PerformanceManager", &Managers::PerformanceManager::Initialize},
         {"PoolsManager", &Managers::PoolsManager::Initialize},
+        {"PresentManager", &Managers::PresentManager::Initialize},
+        {"RewardsManager", &Managers::RewardsManager::Initialize},
         {"ScenesManager", &Managers::ScenesManager::Initialize},
         {"SettingsManager", &Managers::SettingsManager::Initialize},
         {"TweensManager", &Managers::TweensManager::Initialize},

@@ -40,7 +40,7 @@ struct Attempt {
 };
 
 struct Tuning {
-    float lateralGrip = 7.5f;        // m/s² the car holds in a bend
+    float lateralGrip = 5.5f;        // m/s² the car holds in a bend
     float brakingDeceleration = 9.0f;  // m/s² while lifted
     float reactionSeconds = 0.2f;    // looked ahead at the current speed before braking counts
     float lookAhead = 90.0f;         // metres of road read ahead

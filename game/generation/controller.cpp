@@ -6,7 +6,6 @@
 
 #include "engine/core/quaternion.h"
 #include "framework/serialization/serialized_block_data.h"
-#include "game/entities/car/car.h"
 #include "game/generation/generators.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/player_manager.h"
@@ -47,13 +46,13 @@ void Controller::Generate() {
 }
 
 bool Controller::IsCanGenerate() {
-    const Entities::Car* car = Managers::PlayerManager::GetPlayerCar();
-    if (!car)
+    const Managers::TrackRider* player = Managers::PlayerManager::GetTrackRider();
+    if (!player)
         return false;
     const float distance = GetGenerationDistance();
     if (Managers::LevelsManager::GetLevelLengthProgress() + distance > currentGenerationDistance)
         return true;
-    return Vector3::Distance(car->GetPosition(), currentGenerationPosition) < distance;
+    return Vector3::Distance(player->GetPosition(), currentGenerationPosition) < distance;
 }
 
 void Controller::Reset() {

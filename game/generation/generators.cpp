@@ -6,7 +6,6 @@
 #include "engine/physics/physics.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
-#include "game/entities/car/car.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/generation/controller.h"
@@ -59,10 +58,10 @@ void Generator::Release(size_t i) {
 }
 
 void Generator::ClearPassedElements() {
-    const Entities::Car* car = PlayerManager::GetPlayerCar();
+    const Managers::TrackRider* car = PlayerManager::GetTrackRider();
     if (!car)
         return;
-    const float carZ = car->GetPosition().z;
+    const float carZ = car->GetCarPosition().z;
     const float distance = controller.GetCleaningDistance();
     for (size_t i = elements.size(); i-- > 0;) {
         PoolableBlock& rock = *elements[i];
@@ -90,11 +89,11 @@ void BlocksGenerator::Generate() {
 }
 
 void BlocksGenerator::ClearPassedElements() {
-    const Entities::Car* car = PlayerManager::GetPlayerCar();
-    const BlockInfo* ground = car ? car->currentGroundElement : nullptr;
+    const Managers::TrackRider* car = PlayerManager::GetTrackRider();
+    const BlockInfo* ground = car ? car->GetCurrentGroundElement() : nullptr;
     if (!ground)
         return;
-    if (Vector3::Distance(car->GetPosition(), blockEndPoint) <= controller.GetCleaningDistance())
+    if (Vector3::Distance(car->GetCarPosition(), blockEndPoint) <= controller.GetCleaningDistance())
         return;
     for (size_t i = elements.size(); i-- > 0;) {
         const BlockInfo* info = InfoOf(*elements[i]);
@@ -104,8 +103,8 @@ void BlocksGenerator::ClearPassedElements() {
 }
 
 void BlocksGenerator::OnPlayerChangedCurrentBlock() {
-    const Entities::Car* car = PlayerManager::GetPlayerCar();
-    if (const BlockInfo* previous = car ? car->previousGroundElement : nullptr)
+    const Managers::TrackRider* car = PlayerManager::GetTrackRider();
+    if (const BlockInfo* previous = car ? car->GetPreviousGroundElement() : nullptr)
         blockEndPoint = Managers::LevelsManager::GetBlockEndPoint(*previous);
 }
 

@@ -333,6 +333,8 @@ void DataManager::OnReset() {
     }
     if (ReviveManager::isCurrentLevelRevived)
         return;
+    Engine::Log::Info("level ", index, ": ", currentLevelData->Path(), " (", currentLevelData->GetData().size(),
+                      " blocks, ", static_cast<int>(currentLevelData->GetDistance()), " m)");
     BlockList work = currentLevelData->GetData();
     for (size_t i = 0; i < work.size(); ++i) {
         const bool placeholder = IsInData("blocks.scenarios.abstract", work[i]);

@@ -11,10 +11,12 @@
 #include "game/managers/generation_manager.h"
 #include "game/managers/input_manager.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/pipelines_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
 #include "game/managers/scenarios_manager.h"
 #include "game/managers/schemes_manager.h"
+#include "game/managers/settings_manager.h"
 #include "game/managers/skin_manager.h"
 #include "game/managers/states_manager.h"
 
@@ -31,10 +33,12 @@ std::span<const ManagerEntry> GameManagers() {
         {"GenerationManager", &GenerationManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
+        {"PipelinesManager", &PipelinesManager::Initialize},
         {"PlayerManager", &PlayerManager::Initialize},
         {"ReviveManager", &ReviveManager::Initialize},
         {"ScenariosManager", &ScenariosManager::Initialize},
         {"SchemesManager", &SchemesManager::Initialize},
+        {"SettingsManager", &SettingsManager::Initialize},
         {"SkinManager", &SkinManager::Initialize},
         {"StatesManager", &StatesManager::Initialize},
     };

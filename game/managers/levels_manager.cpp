@@ -4,7 +4,6 @@
 #include "engine/core/transform.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/serialization/poolable_block.h"
-#include "game/entities/car/car.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/generation/level_data.h"
@@ -70,7 +69,7 @@ float LevelsManager::GetLevelLength() {
 }
 
 float LevelsManager::GetLevelProgress() {
-    if (!PlayerManager::GetPlayerCar())
+    if (!PlayerManager::GetTrackRider())
         return 0;
     const float length = GetLevelLength();
     const float progress = GetLevelLengthProgress();
@@ -129,10 +128,10 @@ void LevelsManager::OnFinishState() {
 }
 
 void LevelsManager::UpdateProgressOnCurrentBlock() {
-    const Entities::Car* car = PlayerManager::GetPlayerCar();
+    const TrackRider* car = PlayerManager::GetTrackRider();
     if (!car || currentBlockLength <= 0)
         return;
-    const float d = Engine::Vector3::Distance(car->GetPosition(), blockEndPoint);
+    const float d = Engine::Vector3::Distance(car->GetCarPosition(), blockEndPoint);
     progressOnCurrentBlock = currentBlockLength * (1 - d / currentBlockLength);
 }
 
@@ -150,8 +149,8 @@ void LevelsManager::OnUpdate() {
 }
 
 void LevelsManager::OnPlayerChangedCurrentBlock() {
-    const Entities::Car* car = PlayerManager::GetPlayerCar();
-    const Generation::BlockInfo* block = car ? car->currentGroundElement : nullptr;
+    const TrackRider* car = PlayerManager::GetTrackRider();
+    const Generation::BlockInfo* block = car ? car->GetCurrentGroundElement() : nullptr;
     if (!block || block->blockIndex <= currentBlockIndex)
         return;
     currentBlockIndex = block->blockIndex;

@@ -19,6 +19,31 @@ Entities::Car* PlayerManager::GetPlayerCar() {
     return player && player->isCreated ? player->GetCar() : nullptr;
 }
 
+namespace {
+
+// The player's car as the track's rider.
+struct PlayerCarRider final : TrackRider {
+    Engine::Vector3 GetPosition() const override {
+        return PlayerManager::player->GetTransform().Position();
+    }
+    Engine::Vector3 GetCarPosition() const override { return PlayerManager::GetPlayerCar()->GetPosition(); }
+    Generation::BlockInfo* GetCurrentGroundElement() const override {
+        return PlayerManager::GetPlayerCar()->currentGroundElement;
+    }
+    Generation::BlockInfo* GetPreviousGroundElement() const override {
+        return PlayerManager::GetPlayerCar()->previousGroundElement;
+    }
+};
+
+}  // namespace
+
+const TrackRider* PlayerManager::GetTrackRider() {
+    static const PlayerCarRider playerCar;
+    if (trackRider)
+        return trackRider;
+    return GetPlayerCar() ? &playerCar : nullptr;
+}
+
 void PlayerManager::DestroyPlayer() {
     if (player && player->isCreated)
         player->Destroy();

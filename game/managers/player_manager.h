@@ -11,7 +11,23 @@ class Car;
 class Player;
 }  // namespace Tolvar::Application::Entities
 
+namespace Tolvar::Application::Generation {
+class BlockInfo;
+}
+
 namespace Tolvar::Application::Managers {
+
+// What the track follows: where the driver and its car are and which track blocks the car stands
+// on and stood on before. The player's car answers it; a tool or a test may set a rider of its own
+// (the level map lays a whole level for a rider standing at the start).
+class TrackRider {
+public:
+    virtual ~TrackRider() = default;
+    virtual Engine::Vector3 GetPosition() const = 0;
+    virtual Engine::Vector3 GetCarPosition() const = 0;
+    virtual Generation::BlockInfo* GetCurrentGroundElement() const = 0;
+    virtual Generation::BlockInfo* GetPreviousGroundElement() const = 0;
+};
 
 class PlayerManager {
 public:
@@ -33,6 +49,10 @@ public:
     // The player's car; nullptr without a player or once the player is gone.
     static Entities::Car* GetPlayerCar();
     static void DestroyPlayer();
+    // The rider the generator and the level progress follow: `trackRider` when set, else the
+    // player's car; nullptr when there is neither.
+    static inline TrackRider* trackRider = nullptr;
+    static const TrackRider* GetTrackRider();
     static void UnlinkPlayer() { player = nullptr; }
 
     static void OnPreReset();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/core/log.h"
 
 namespace Tolvar::Application::Settings {
 
@@ -17,17 +16,13 @@ int Application::ReadJson(const nlohmann::json& document, JsonMode mode, std::st
     if (mode == JsonMode::Strict || !document.is_object())
         return Base::ReadJson(document, mode, source);
     nlohmann::json allowed = nlohmann::json::object();
-    int ignored = 0;
     for (auto it = document.begin(); it != document.end(); ++it) {
-        if (IsRemoteParameter(it.key())) {
+        if (IsRemoteParameter(it.key()))
             allowed[it.key()] = it.value();
-        } else if (HasField<Application>(it.key())) {
-            Engine::Log::Warning(source, ": field '", it.key(),
-                                 "' is not open to remote parameters; ignored");
-            ++ignored;
-        }
     }
-    return Base::ReadJson(allowed, mode, source) + ignored;
+    // Members naming closed fields are left out silently (the game's settings manager reports
+    // them once per document) and are no misfit: the rest of the document still applies.
+    return Base::ReadJson(allowed, mode, source);
 }
 
 }  // namespace Tolvar::Application::Settings

@@ -20,6 +20,7 @@
 #include "framework/serialization/masked_pool.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
+#include "game/boot/game_registration.h"
 
 namespace Tolvar::Tools {
 
@@ -61,7 +62,8 @@ BlockStage::BlockStage(const std::filesystem::path& resources, const std::string
     Engine::RegisterPhysicsKinds();
     Engine::RegisterRenderKinds();
     Engine::RegisterUiKinds();
-    RegisterFramework();  // the framework's kinds, serializers and loaders: templates may use any
+    RegisterFramework();          // the framework's kinds, serializers and loaders: templates may use any
+    Application::RegisterGame();  // the game's: blocks carry its markers and entities
     scene.EmplaceSystem<Engine::PhysicsWorld>(scene);
     overlay = std::make_unique<ResourceOverlay>(resources);
     Engine::RegisterMaterialResourceLoader();

@@ -17,6 +17,7 @@
 #include "tools/content/block_markers.h"
 #include "tools/content/cargo_parts.h"
 #include "tools/content/settings_source.h"
+#include "tools/content/car_parts.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
 #include "tools/content/stored_values.h"
@@ -68,7 +69,7 @@ struct Config {
 // One element of a block: a bare pooled object with these kinds and stored values.
 struct Element {
     std::vector<int> path;
-    std::vector<std::pair<std::string, json>> components;  // full kind name, values
+    std::vector<std::pair<std::string, json>> components;  // full kind name, values (null: none stored)
 
     json ToJson(Config& config) const {
         std::vector<int> bits;
@@ -79,6 +80,8 @@ struct Element {
                 throw ContentError("serialization.yaml", "serializationTypes",
                                    kind + " is used by blocks but not listed");
             bits.push_back(bit);
+            if (values.is_null())
+                continue;  // in the mask, keeping the pooled object's values
             info.push_back({{"componentName", ShortName(kind)},
                             {"fullComponentName", kind},
                             {"serializedJson", values.dump()}});
@@ -399,6 +402,11 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     shape.nextChild = child;
     shape.models = &models;
     BlockMarkers markers = ReadBlockMarkers(f, shape);
+    // A track block is driven on; a roadside piece (no marker) has no road and gives its size.
+    if (navigation.empty() && !markers.root.empty())
+        f.Fail("road", "a block needs at least one road piece");
+    if (navigation.empty() && !f.Has("size"))
+        f.Fail("size", "a block without road gives its size [x, y, z, w] (z: the step to the next one)");
     for (auto& c : markers.root) elements.front().components.push_back(std::move(c));
     for (MarkerElement& e : markers.children)
         elements.push_back({std::move(e.path), std::move(e.components)});
@@ -409,9 +417,10 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     for (MarkerElement& e : ReadFactoryParts(f, nextChild, models))
         elements.push_back({std::move(e.path), std::move(e.components)});
 
-    // Size: the exit offset and the length along the track, unless the source says otherwise.
-    // The offset across is unsigned: the generator takes the side from the block's turn.
-    Engine::Vector4 size{std::fabs(cursor.position.x), cursor.position.y, cursor.position.z, length};
+    // Size: the exit offset and the length along the track, unless the source says otherwise. A
+    // turning block stores the magnitude of its sideways exit: the track's turn gives the side.
+    Engine::Vector4 size{markers.rotary ? std::fabs(cursor.position.x) : cursor.position.x, cursor.position.y,
+                         cursor.position.z, length};
     if (f.Has("size")) {
         const std::vector<float> s = f.Floats("size");
         if (s.size() != 4)
@@ -477,12 +486,8 @@ void ReadCurve(SourceFields& car, const std::string& key, const Curve& curve, St
 // A car: the body (collider, rigid body, mesh) on the root, and four wheel colliders mounted so
 // that at rest, sprung at their target position, each wheel centre is on its modelled hub; each
 // carries its visual wheel as a child (a wheel collider's own object must not move).
-// A car's own data assets, written under Data/CarSettings and Data/CarAudio by its name.
-struct CarAssets {
-    json settings, audio;
-};
-
-json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, CarAssets& assets) {
+json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, const CarDefaults& defaults,
+              OutputFolder& out) {
     const std::string name = f.String("name");
     std::string bodyPath, wheelPath;
     const std::string model = f.String("model", "car");
@@ -510,7 +515,7 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, Car
     const std::string material = f.String("material", "Materials/Props");
     if (!OutputFolder::IsSafeRelativePath(material))
         f.Fail("material", "'" + material + "' must be a resource path such as \"Materials/Props\"");
-    const int layer = LayerOf(f, "layer", "Default");
+    const int layer = LayerOf(f, "layer", "Character");  // cars crash into each other on it
     // What the source leaves out keeps the stored record's default (the engine's own).
     using B = RigidbodyRecord;
     const B body0;
@@ -528,16 +533,10 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, Car
     StoredValues<W> curves;
     ReadCurve(f, "forwardFriction", forwardCurve, curves);
     ReadCurve(f, "sidewaysFriction", sidewaysCurve, curves);
-    if (!f.Has("settings"))
-        f.Fail("settings", "a car needs its tuning (the fields of Tolvar.Application.Settings.CarSettings)");
-    SourceFields settingsFields = f.Child("settings");
-    assets.settings = DataAssetJson("Tolvar.Application.Settings.CarSettings", settingsFields);
-    if (f.Has("audio")) {
-        SourceFields audioFields = f.Child("audio");
-        assets.audio = DataAssetJson("Tolvar.Application.Settings.CarAudio", audioFields);
-    } else {
-        assets.audio = {{"$type", "Tolvar.Application.Settings.CarAudio"}};
-    }
+    // The visual body is the root's fifth child (after the four wheels): it tilts and bounces
+    // without moving the rigid body.
+    const CarParts parts = ReadCarParts(f, name, defaults, {4});
+    for (const auto& [file, text] : parts.files) out.Write(file, text);
     f.Finish();
 
     std::vector<Element> elements;
@@ -553,22 +552,13 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, Car
                                .Set(&B::tag, "Untagged")
                                .Set(&B::name, name)
                                .ToJson();
-    Element root{{-1},
-                 {{"Engine.Transform", TransformValues(name, {}, 0, layer)},
-                  {"Engine.MeshFilter", MeshFilterValues(bodyPath, name)},
-                  {"Engine.MeshRenderer", MeshRendererValues(material)}}};
+    Element root{{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, layer)}}};
     if (collider == "box")
         root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.bounds)});
     else
         root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
     root.components.push_back({"Engine.Rigidbody", rigidbody});
-    // The car itself, tuned by its own settings and audio assets (written beside the car).
-    using C = Application::CarRecord;
-    root.components.push_back({"Tolvar.Application.Entities.Car",
-                               StoredValues<C>()
-                                   .Set(&C::settingsFilePath, "Data/CarSettings/" + name)
-                                   .Set(&C::soundFilePath, "Data/CarAudio/" + name)
-                                   .ToJson()});
+    root.components.push_back({"Tolvar.Application.Entities.Car", parts.car});
     elements.push_back(std::move(root));
 
     const char* names[] = {"wheel_FL", "wheel_FR", "wheel_BL", "wheel_BR"};
@@ -595,20 +585,18 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, Car
              {{"Engine.Transform", TransformValues(names[i], hub + Vector3{0, sink, 0}, 0, layer)},
               {"Engine.WheelCollider", w.ToJson()}}});
         const std::string mesh = std::string(names[i]) + "_mesh";
-        // The visible wheel follows its collider; the front pair steers, all four drive and brake.
-        using R = Application::WheelRecord;
-        const json wheelValues = StoredValues<R>()
-                                     .Set(&R::collider, ObjectPath{{i}})
-                                     .Set(&R::isSteering, i < 2)
-                                     .Set(&R::isPowered, true)
-                                     .Set(&R::isBrakeable, true)
-                                     .ToJson();
-        elements.push_back({{i, 0},
-                            {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, 0, layer)},
-                             {"Engine.MeshFilter", MeshFilterValues(wheelPath, mesh)},
-                             {"Engine.MeshRenderer", MeshRendererValues(material)},
-                             {"Tolvar.Application.Entities.Wheel", wheelValues}}});
+        elements.push_back(
+            {{i, 0},
+             {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, i % 2 == 0 ? 180 : 0, layer)},
+              {"Engine.MeshFilter", MeshFilterValues(wheelPath, mesh)},
+              {"Engine.MeshRenderer", MeshRendererValues(material)},
+              {"Tolvar.Application.Entities.Wheel", parts.wheels[static_cast<size_t>(i)]}}});
     }
+    elements.push_back({{4},
+                        {{"Engine.Transform", TransformValues("body", {}, 0, layer)},
+                         {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
+                         {"Engine.MeshRenderer", MeshRendererValues(material)},
+                         {"Tolvar.Entities.Node", json()}}});
     const Vector3 size = body.bounds.Size();
     json mask = json::array();
     for (const Element& e : elements) mask.push_back(e.ToJson(config));
@@ -628,6 +616,7 @@ void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& mo
         throw ContentError("cars.yaml", "",
                            "car sources need serialization.yaml, which lists the component kinds");
     SourceFields root = SourceFields::Load(p.string(), "cars.yaml");
+    const CarDefaults defaults = ReadCarDefaults(root);
     std::set<std::string> names;
     for (SourceFields& f : root.List("cars")) {
         const std::string name = f.String("name");
@@ -645,12 +634,9 @@ void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& mo
             if (!names.insert(folder + "/" + name).second)
                 f.Fail("name", "car " + folder + "/" + name + " is defined twice");
         }
-        CarAssets assets;
-        const json car = BuildCar(f, models, config, assets);
+        const json car = BuildCar(f, models, config, defaults, out);
         for (const std::string& folder : folders)
             out.Write("Data/" + folder + "/" + name + ".json", car.dump(1) + "\n");
-        out.Write("Data/CarSettings/" + name + ".json", assets.settings.dump(2) + "\n");
-        out.Write("Data/CarAudio/" + name + ".json", assets.audio.dump(2) + "\n");
     }
     root.Finish();
 }

@@ -11,6 +11,8 @@
 #include "tools/content/level_source.h"
 #include "tools/content/model_source.h"
 #include "tools/content/output_folder.h"
+#include "tools/content/pipeline_source.h"
+#include "tools/content/service_settings_source.h"
 #include "tools/content/settings_source.h"
 #include "tools/content/sound_source.h"
 #include "tools/content/sprite_source.h"
@@ -52,8 +54,8 @@ void RemoveStale(const OutputFolder& out, const std::vector<std::string>& previo
 void CheckLayout(const std::filesystem::path& contentDir) {
     if (!std::filesystem::is_directory(contentDir))
         throw ContentError(contentDir.string(), "", "the content folder does not exist");
-    const std::set<std::string> folders = {"models",    "sprites", "sounds", "schemes",
-                                           "materials", "blocks",  "levels", "parts"};
+    const std::set<std::string> folders = {"models", "sprites", "sounds", "schemes", "materials",
+                                           "blocks", "levels", "parts", "pipelines", "services"};
     const std::set<std::string> files = {"cars.yaml",    "fonts.yaml",         "mixer.yaml",
                                          "prefabs.yaml", "serialization.yaml", "settings.yaml"};
     for (const auto& e : std::filesystem::directory_iterator(contentDir)) {
@@ -64,9 +66,8 @@ void CheckLayout(const std::filesystem::path& contentDir) {
             continue;
         throw ContentError(e.is_directory() ? name + "/" : name, "",
                            "no part of the builder reads this; expected the folders models, sprites, sounds, "
-                           "schemes, materials, blocks, levels, parts and the files cars.yaml, fonts.yaml, "
-                           "mixer.yaml, prefabs.yaml, "
-                           "serialization.yaml, settings.yaml");
+                           "schemes, materials, blocks, levels, parts, pipelines, services and the files "
+                           "cars.yaml, fonts.yaml, mixer.yaml, prefabs.yaml, serialization.yaml, settings.yaml");
     }
     const std::filesystem::path schemes = contentDir / "schemes";
     if (std::filesystem::is_directory(schemes))
@@ -96,6 +97,8 @@ size_t BuildContent(const BuildOptions& options) {
     BuildTemplates(options.contentDir, out);
     BuildSettings(options.contentDir, out);
     BuildMixer(options.contentDir, out);
+    BuildPipelines(options.contentDir, out);
+    BuildServiceSettings(options.contentDir, out);
     RemoveStale(out, previous, options.quiet);
     return out.Written().size();
 }

@@ -20,6 +20,60 @@ float Positive(SourceFields& f, const std::string& key, float fallback) {
 Vector2 Lerp2(Vector2 a, Vector2 b, float t) {
     return a + (b - a) * t;
 }
+
+// Where a car body's parts ended up, for the optional extras.
+struct BodyFrame {
+    float width, length, chassisLength, clearance, top, cabinZ, cabinLength, cabinHeight, roofWidth;
+    float bedFront, bedBack, wallHeight;
+    Color body;
+};
+
+// Optional extras that set a model apart, each asked for by its colour: a racing `stripe` along
+// the sides and over the bonnet, a rear `spoiler` on two posts over the bed's tail, a `bullBar`
+// in front of the grille, a bar of `roofLights` on the cabin, twin exhaust `stacks` behind it.
+void AddBodyExtras(MeshBuilder& b, SourceFields& f, const BodyFrame& c) {
+    const float front = c.chassisLength * 0.5f;
+    if (f.Has("stripe")) {
+        const Color stripe = f.ColorValue("stripe");
+        const float y = c.clearance + (c.top - c.clearance) * 0.55f;
+        for (float s : {-1.0f, 1.0f})
+            AddBox(b, {s * (c.width * 0.5f + 0.004f), y, 0}, {0.02f, 0.15f, c.chassisLength * 0.9f}, stripe);
+        const float bonnet = front - (c.cabinZ + c.cabinLength * 0.5f);
+        if (bonnet > 0.2f)
+            AddBox(b, {0, c.top + 0.004f, front - bonnet * 0.5f}, {c.width * 0.22f, 0.02f, bonnet * 0.95f},
+                   stripe);
+    }
+    if (f.Has("spoiler")) {
+        const Color wing = f.ColorValue("spoiler");
+        const float z = c.bedBack + 0.16f, rise = c.wallHeight + 0.22f;
+        for (float s : {-1.0f, 1.0f})
+            AddBox(b, {s * c.width * 0.32f, c.top + rise * 0.5f, z}, {0.06f, rise, 0.08f}, Shade(wing, 0.7f));
+        AddTaperedBox(b, {0, c.top + rise, z}, {c.width * 0.96f, 0.34f}, {c.width * 0.96f, 0.22f}, 0.05f,
+                      {0, -0.04f}, wing);
+    }
+    if (f.Has("bullBar")) {
+        const Color bar = f.ColorValue("bullBar");
+        const float z = front + 0.22f, low = c.clearance + 0.02f, high = c.top + 0.02f;
+        for (float s : {-1.0f, 1.0f})
+            AddBox(b, {s * c.width * 0.3f, (low + high) * 0.5f, z}, {0.07f, high - low, 0.07f}, bar);
+        AddBox(b, {0, high, z}, {c.width * 0.7f, 0.07f, 0.07f}, bar);
+        AddBox(b, {0, (low + high) * 0.5f, z}, {c.width * 0.6f, 0.06f, 0.06f}, bar);
+    }
+    if (f.Has("roofLights")) {
+        const Color lamp = f.ColorValue("roofLights");
+        const float roof = c.top + c.cabinHeight, z = c.cabinZ - c.cabinLength * 0.05f;
+        AddBox(b, {0, roof + 0.03f, z}, {c.roofWidth * 0.9f, 0.05f, 0.12f}, Shade(c.body, 0.5f));
+        for (int i = 0; i < 4; ++i)
+            AddBox(b, {(i - 1.5f) * c.roofWidth * 0.22f, roof + 0.1f, z + 0.02f}, {0.14f, 0.1f, 0.1f}, lamp);
+    }
+    if (f.Has("stacks")) {
+        const Color pipe = f.ColorValue("stacks");
+        const float z = c.bedFront - 0.12f, height = c.cabinHeight + 0.28f;
+        for (float s : {-1.0f, 1.0f})
+            AddFrustum(b, {s * (c.width * 0.5f - 0.14f), c.top, z}, 0.075f, 0.06f, height, 8, pipe,
+                       Shade(pipe, 0.4f));
+    }
+}
 }  // namespace
 
 void BuildWheel(MeshBuilder& b, SourceFields& f) {
@@ -90,6 +144,10 @@ std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f) {
     AddBox(b, {0, wy, bedBack + wall * 0.5f}, {inner, wallHeight, wall}, body);
     for (float s : {-1.0f, 1.0f})
         AddBox(b, {s * (inner - wall) * 0.5f, wy, bedMid}, {wall, wallHeight, bedLength - 2 * wall}, body);
+
+    AddBodyExtras(b, f,
+                  {width, length, chassisLength, clearance, top, cabinZ, cabinLength, cabinHeight, cabinTop.x,
+                   bedFront, bedBack, wallHeight, body});
 
     // Bumpers, grille and lights.
     const float bumperY = clearance + 0.12f, front = chassisLength * 0.5f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/layers.h"
 #include "engine/core/mathf.h"
@@ -9,8 +10,10 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
+#include "framework/managers/settings_manager.h"
 #include "game/entities/character.h"
 #include "game/events/events.h"
+#include "game/settings/application.h"
 #include "game/settings/car_audio.h"
 #include "game/settings/car_settings.h"
 
@@ -79,8 +82,12 @@ void Car::OnCreate() {
               Engine::Layers::NameToLayer(layerScenarioName), Engine::Layers::NameToLayer(layerGroundName),
               Engine::Layers::NameToLayer(layerRoadName),     Engine::Layers::NameToLayer(layerBarierName)};
 
-    tuning = nullptr;
-    Tuning();  // looked up now, not in the middle of a drive
+    // Looked up now, not in the middle of a drive; a game without it fails at the first surface.
+    try {
+        tuning = &::Tolvar::Managers::SettingsManager::GetSettings<Settings::Application>();
+    } catch (const std::out_of_range&) {
+        tuning = nullptr;
+    }
     SetSound(soundFile);
     SetSettings(settingsFile);
     SetDefaultMaxSpeed();
@@ -379,11 +386,29 @@ float Car::GetCurrentAcceleration() const {
     return s.acceleration;
 }
 
+// The car's forward direction laid onto the ground its wheels stand on (the mean of their contact
+// normals). Speed is added and removed along it: a body that pitches on its springs must not push
+// itself into the road or lift off it, on the flat, on ramps and in loops alike.
+Engine::Vector3 Car::RoadForward() const {
+    const Engine::Vector3 forward = GetTransform().Forward();
+    Engine::Vector3 normal;
+    for (const Wheel* wheel : wheels) {
+        Engine::WheelHit hit;
+        if (wheel->collider && wheel->collider->GetGroundHit(hit))
+            normal = normal + hit.normal;
+    }
+    if (normal.SqrMagnitude() < 1e-6f)
+        return forward;
+    normal = normal.Normalized();
+    const Engine::Vector3 along = forward - normal * Engine::Vector3::Dot(forward, normal);
+    return along.SqrMagnitude() < 1e-6f ? forward : along.Normalized();
+}
+
 void Car::UpdateSpeed() {
     if (isEngineStartProcessRunning || isEngineStopProcessRunning)
         return;
     const CarSettings& s = settings ? *settings : FallbackSettings();
-    const Engine::Vector3 forward = GetTransform().Forward();
+    const Engine::Vector3 forward = RoadForward();
     if (isEngineStarted && IsAllWheelsGrounded() && isAccelerationEnabled) {
         const float v = GetCurrentSpeed();
         const float f = character ? character->GetSpeedFactor() : 1.0f;

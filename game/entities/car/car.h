@@ -14,8 +14,9 @@
 //  - trigger volumes switch boost, sand, ice, slow boxes, scenario stops and the launch end;
 //  - it crashes on the "Ground" layer, when rolled over onto the "Road", and on another
 //    character's car, but only while its driver is running or finishing.
-// Every visual and audible reaction is a hook called at a fixed point (the *Sound, *Audio,
-// *Animation, *Beep hooks are empty here; the particle hooks switch the car's particles).
+// Every visual and audible reaction is a hook called at a fixed point: sounds with their pitch
+// following the speed, the particles, the body's idle bounce, and the beep at a car ahead. None
+// of them changes the car's motion.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -34,6 +35,13 @@ class Collider;
 class Rigidbody;
 struct Collision;
 }  // namespace Engine
+
+namespace Tolvar::Audio {
+struct Reference;
+namespace Entities {
+class Node;
+}
+}  // namespace Tolvar::Audio
 
 namespace Tolvar::Application::Generation {
 class BlockInfo;
@@ -98,6 +106,10 @@ public:
     static constexpr float maxSteering = 30.0f;
     static constexpr float fallLimit = -20.0f;
 
+    static constexpr float beepInterval = 0.4f;
+    static constexpr float beepRayAhead = 5.0f;
+    static constexpr float beepRayLength = 30.0f;
+
     // Stored (the car's description).
     const CarAudio* soundFile = nullptr;
     const CarSettings* settingsFile = nullptr;
@@ -113,6 +125,17 @@ public:
     std::vector<Particle*> launch;
 
     // State.
+    // Looped sounds playing now (null when not).
+    ::Tolvar::Audio::Entities::Node* engineTexture = nullptr;
+    ::Tolvar::Audio::Entities::Node* brakesTexture = nullptr;
+    ::Tolvar::Audio::Entities::Node* launchTexture = nullptr;
+    ::Tolvar::Audio::Entities::Node* boostTexture = nullptr;
+    ::Tolvar::Audio::Entities::Node* sandTexture = nullptr;
+    ::Tolvar::Audio::Entities::Node* beepTexture = nullptr;
+    ::Tolvar::Audio::Entities::Node* sirenTexture = nullptr;
+    bool isBeeping = false;
+    Engine::Sequence sequenceUpdate;
+    Engine::Sequence sequenceBeep;
     bool isBoosted = false;
     const CarAudio* sound = nullptr;
     const CarSettings* settings = nullptr;
@@ -203,6 +226,8 @@ public:
     virtual void SetDefaultMaxSpeed();
     virtual float GetCurrentAcceleration() const;
     virtual void UpdateSpeed();
+    // The car's forward direction along the ground under its wheels (its own forward in the air).
+    Engine::Vector3 RoadForward() const;
 
     // Mass, down force, tilt.
     virtual void UpdateMass();
@@ -256,7 +281,7 @@ public:
     virtual Engine::WheelFrictionCurve GetSavedWheelForwardFriction() const;
     virtual Engine::WheelFrictionCurve GetSavedWheelSidewaysFriction() const;
     // From the wheels.
-    virtual void OnWheelGrounded() {}
+    virtual void OnWheelGrounded();
     virtual void OnWheelCollision(Engine::Collider& collider);
     virtual void OnWheelEnteredRoadBlock(BlockInfo& block);
 
@@ -313,37 +338,44 @@ public:
     virtual void InitializeCharacterLayers();
     bool IsCharacterLayer(int layer) const;
 
-    // Effect hooks: sounds, audio loops, body animation, beep (empty here).
-    virtual void OnCreateAnimation() {}
-    virtual void OnDestroyAnimation() {}
-    virtual void OnEngineStartAnimation() {}
-    virtual void OnEngineStopAnimation() {}
-    virtual void UpdateAnimations() {}
+    // Effect hooks: sounds and audio loops (car_sounds.cpp).
+    using AudioNode = ::Tolvar::Audio::Entities::Node;
+    using AudioReference = ::Tolvar::Audio::Reference;
+    // Plays through the sound service; a node that came back is attached to the car.
+    virtual AudioNode* Play(const AudioReference& reference, bool loop);
+    virtual void Stop(AudioNode* node);
     virtual void OnSoundEnabled() { OnEngineStartedSound(); }
     virtual void OnLiftActivated() { OnBrakesDisabledSound(); }
-    virtual void OnEngineStartSound() {}
-    virtual void OnEngineStartedSound() {}
-    virtual void OnEngineStopSound() {}
+    virtual void OnEngineStartSound();
+    virtual void OnEngineStartedSound();
+    virtual void OnEngineStopSound();
     virtual void OnEngineStoppedSound() {}
-    virtual void OnBrakesEnabledSound() {}
-    virtual void OnBrakesDisabledSound() {}
-    virtual void OnEnterBoostAudio() {}
-    virtual void OnExitBoostAudio() {}
-    virtual void OnEnterLaunchAudio() {}
-    virtual void OnExitLaunchAudio() {}
-    virtual void OnEnterSandAudio() {}
-    virtual void OnExitSandAudio() {}
-    virtual void OnBeepStartedAudio() {}
-    virtual void OnBeepStoppedAudio() {}
-    virtual void OnSirenStartedAudio() {}
-    virtual void OnSirenStoppedAudio() {}
-    virtual void UpdateAudio() {}
-    virtual void OnCreateBeep() {}
+    virtual void OnBrakesEnabledSound();
+    virtual void OnBrakesDisabledSound();
+    virtual void OnEnterBoostAudio();
+    virtual void OnExitBoostAudio();
+    virtual void OnEnterLaunchAudio();
+    virtual void OnExitLaunchAudio();
+    virtual void OnEnterSandAudio();
+    virtual void OnExitSandAudio();
+    virtual void OnBeepStartedAudio();
+    virtual void OnBeepStoppedAudio();
+    virtual void OnSirenStartedAudio();
+    virtual void OnSirenStoppedAudio();
+    virtual void UpdateAudio();
+
+    // Effect hooks: the body's idle bounce and the beep (car_animation.cpp).
+    virtual void OnCreateAnimation();
+    virtual void OnDestroyAnimation() {}
+    virtual void OnEngineStartAnimation();
+    virtual void OnEngineStopAnimation();
+    virtual void UpdateAnimations();
+    virtual void OnCreateBeep();
     virtual void OnDestroyBeep() {}
-    virtual void OnCrashBeep() {}
-    virtual void StartBeep() {}
-    virtual void StopBeep() {}
-    virtual void UpdateBeep() {}
+    virtual void OnCrashBeep();
+    virtual void StartBeep();
+    virtual void StopBeep();
+    virtual void UpdateBeep();
 
     // Effect hooks: particles.
     virtual void OnCreateParticles();
@@ -372,7 +404,8 @@ protected:
 
 private:
     void ApplyVelocityChange(Engine::Vector3 delta);
-    // The game's tuning asset (sand and ice grip, scenario timing), found at creation.
+    // The game's tuning asset (sand and ice grip, scenario timing), found at creation when it
+    // exists, else at first use (which fails naming it when it is missing).
     const Settings::Application& Tuning();
     const Settings::Application* tuning = nullptr;
     void KillEngineSequences();

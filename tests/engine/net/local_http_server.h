@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -21,8 +22,10 @@ namespace TestNet {
 struct Reply {
     int status = 200;
     std::string body;
-    bool stall = false;    // accept, read the request, then send nothing until the client leaves
-    bool endless = false;  // a chunked body that never ends
+    bool stall = false;           // accept, read the request, then send nothing until the client leaves
+    bool endless = false;         // a chunked body that never ends
+    std::string location = {};    // sent as a Location header (with a 3xx status: a redirect)
+    int trickleMilliseconds = 0;  // the body sent a byte at a time, this far apart
 };
 
 class LocalHttpServer {
@@ -111,10 +114,23 @@ private:
             }
             return;
         }
-        (void)Send(client, "HTTP/1.1 " + std::to_string(reply.status) +
-                               " X\r\nContent-Type: application/json\r\n" +
-                               "Content-Length: " + std::to_string(reply.body.size()) +
-                               "\r\nConnection: close\r\n\r\n" + reply.body);
+        const std::string location = reply.location.empty() ? "" : "Location: " + reply.location + "\r\n";
+        const std::string status = "HTTP/1.1 " + std::to_string(reply.status) +
+                                   " X\r\nContent-Type: application/json\r\n" + location +
+                                   "Content-Length: " + std::to_string(reply.body.size()) +
+                                   "\r\nConnection: close\r\n\r\n";
+        if (reply.trickleMilliseconds <= 0) {
+            (void)Send(client, status + reply.body);
+            return;
+        }
+        if (!Send(client, status))
+            return;
+        for (char c : reply.body) {
+            for (int waited = 0; waited < reply.trickleMilliseconds && !stop; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (stop || !Send(client, std::string(1, c)))
+                return;
+        }
     }
 
     Handler handler;

@@ -194,4 +194,27 @@ TEST_F(WheelTest, WheelsRideAKinematicMeshFloor) {
     EXPECT_NEAR(car.root->GetTransform().Position().y - startY, 3.0f, 0.05f);
 }
 
+// An interpolated body is drawn between its step poses, but its wheels cast and push from the
+// pose it really has: at speed it rides as level and as high as one that is not interpolated.
+TEST_F(WheelTest, InterpolatedCarRidesLikeAnyOtherAtSpeed) {
+    Ground({400, 1, 600}, {0, 0, 250});
+    Car plain = MakeCar({-10, 0.6f, 0});
+    Car drawn = MakeCar({10, 0.6f, 0});
+    drawn.body->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    Step(40);
+    float worstPitch = 0, worstGap = 0;
+    for (int i = 0; i < 150; ++i) {
+        for (Car* c : {&plain, &drawn})
+            if (ForwardSpeed(*c->body) < 18)
+                c->body->SetVelocity(c->body->Velocity() + c->root->GetTransform().Forward() * 0.3f);
+        Step();  // one step a frame: the interpolated transform is drawn a step behind the body
+        const Vector3 up = drawn.body->Rotation() * Vector3::Up();
+        worstPitch = std::max(worstPitch, std::acos(std::min(1.0f, up.y)) * Mathf::Rad2Deg);
+        worstGap = std::max(worstGap, std::fabs(drawn.body->Position().y - plain.body->Position().y));
+    }
+    EXPECT_GT(ForwardSpeed(*drawn.body), 17.0f);
+    EXPECT_LT(worstPitch, 0.5f);
+    EXPECT_LT(worstGap, 0.02f);
+}
+
 }  // namespace PhysicsTest

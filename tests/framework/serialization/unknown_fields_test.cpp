@@ -1,6 +1,8 @@
 // Stored members that name no field: read leniently, but each block file says so once.
 #include <gtest/gtest.h>
 
+#include "framework/serialization/components_mask.h"
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/runtime/runtime.h"
@@ -63,6 +65,9 @@ TEST(UnknownFields, EachBlockFileWarnsOnceNamingEveryUnknownMember) {
 TEST(UnknownFields, AFileWithOnlyKnownMembersSaysNothing) {
     Engine::RegisterEngineModules();
     Engine::ComponentKinds::Of<Engine::Transform>();
+    // The shipped configuration also names the game's kinds, which a framework program does not
+    // know; that is the configuration's warning, not the file's.
+    ComponentsMask::BytesInMask();
     Engine::Log::ClearCaptured();
     Initialized("Data/Blocks/Test/clean", R"({"maskElementsData":[{"pathToRootTransform":[-1],
         "componentsMaskStr":"ā","componentsInfo":[{"componentName":"Transform",

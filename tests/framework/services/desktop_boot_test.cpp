@@ -10,6 +10,7 @@
 #include "engine/prefs/prefs.h"
 #include "framework/director/startup.h"
 #include "framework/services/desktop_bindings.h"
+#include "game/boot/game_registration.h"
 #include "services_fixture.h"
 
 using namespace ServicesTest;
@@ -22,7 +23,11 @@ struct Booted {
         fs::remove(path);
         Engine::Prefs::Open(path.string());
         Desktop::Configure({adverts, ""});
-        Tolvar::Boot(scene, BootConfig{});
+        // The shipped content names the game's settings and block classes.
+        static const Tolvar::Initializer game[] = {&Tolvar::Application::RegisterGame};
+        BootConfig config;
+        config.bindings = game;
+        Tolvar::Boot(scene, config);
     }
     ~Booted() {
         Engine::Prefs::Reset();

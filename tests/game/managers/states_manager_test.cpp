@@ -87,26 +87,55 @@ struct Row {
     State previous;
 };
 
-void To(State s) { StatesManager::ChangeState(s); }
+void To(State s) {
+    StatesManager::ChangeState(s);
+}
 
 const Row flow[] = {
-    {"reset", [] { Tolvar::Events::RequestReset(); }, {"MenuState", "StateChanged"}, State::Menu, State::Preload},
-    {"settings", [] { To(State::Settings); }, {"SettingsState", "StateChanged"}, State::Settings, State::Menu},
+    {"reset",
+     [] { Tolvar::Events::RequestReset(); },
+     {"MenuState", "StateChanged"},
+     State::Menu,
+     State::Preload},
+    {"settings",
+     [] { To(State::Settings); },
+     {"SettingsState", "StateChanged"},
+     State::Settings,
+     State::Menu},
     {"settings again", [] { To(State::Settings); }, {}, State::Settings, State::Menu},
-    {"settings back", [] { To(StatesManager::previousState); }, {"MenuState", "StateChanged"}, State::Menu,
+    {"settings back",
+     [] { To(StatesManager::previousState); },
+     {"MenuState", "StateChanged"},
+     State::Menu,
      State::Settings},
     {"store", [] { To(State::Store); }, {"Clear", "StoreState", "StateChanged"}, State::Store, State::Menu},
-    {"store back", [] { Tolvar::Events::RequestReset(); }, {"MenuState", "StateChanged"}, State::Menu,
+    {"store back",
+     [] { Tolvar::Events::RequestReset(); },
+     {"MenuState", "StateChanged"},
+     State::Menu,
      State::Store},
     {"game", [] { To(State::Game); }, {"GameState", "StateChanged"}, State::Game, State::Menu},
     {"finish", [] { To(State::Finish); }, {"FinishState", "StateChanged"}, State::Finish, State::Game},
-    {"rate", [] { Tolvar::Events::PublisherAggressivePromotionEnabled.Call(); }, {"RateState", "StateChanged"},
-     State::Rate, State::Finish},
-    {"rate closed", [] { StatesManager::ChangeStateToPrevious(); }, {"FinishState", "StateChanged"},
-     State::Finish, State::Rate},
-    {"chest room", [] { To(State::ChestRoom); }, {"ChestRoomState", "StateChanged"}, State::ChestRoom,
+    {"rate",
+     [] { Tolvar::Events::PublisherAggressivePromotionEnabled.Call(); },
+     {"RateState", "StateChanged"},
+     State::Rate,
      State::Finish},
-    {"lucky box", [] { To(State::LuckyBox); }, {"LuckyState", "StateChanged"}, State::LuckyBox, State::ChestRoom},
+    {"rate closed",
+     [] { StatesManager::ChangeStateToPrevious(); },
+     {"FinishState", "StateChanged"},
+     State::Finish,
+     State::Rate},
+    {"chest room",
+     [] { To(State::ChestRoom); },
+     {"ChestRoomState", "StateChanged"},
+     State::ChestRoom,
+     State::Finish},
+    {"lucky box",
+     [] { To(State::LuckyBox); },
+     {"LuckyState", "StateChanged"},
+     State::LuckyBox,
+     State::ChestRoom},
     {"revive", [] { To(State::Revive); }, {"ReviveState", "StateChanged"}, State::Revive, State::LuckyBox},
     {"revived reset",
      [] {
@@ -116,11 +145,17 @@ const Row flow[] = {
      {"GameState", "StateChanged"},
      State::Game,
      State::Revive},
-    {"forced same state", [] { StatesManager::ChangeState(State::Game, true); }, {"GameState", "StateChanged"},
-     State::Game, State::Game},
+    {"forced same state",
+     [] { StatesManager::ChangeState(State::Game, true); },
+     {"GameState", "StateChanged"},
+     State::Game,
+     State::Game},
     {"lose", [] { To(State::Lose); }, {"StateChanged"}, State::Lose, State::Game},
     {"none", [] { To(State::None); }, {"StateChanged"}, State::None, State::Lose},
-    {"outside the enumeration", [] { To(static_cast<State>(42)); }, {"StateChanged"}, static_cast<State>(42),
+    {"outside the enumeration",
+     [] { To(static_cast<State>(42)); },
+     {"StateChanged"},
+     static_cast<State>(42),
      State::None},
 };
 
@@ -136,9 +171,12 @@ TEST_F(States, FlowTable) {
 // StateChanged, and every StateChanged handler sees the newest state.
 std::vector<State> seenByStateChanged;
 void MenuToGame() {
-    if (StatesManager::currentState == State::Menu) StatesManager::ChangeState(State::Game);
+    if (StatesManager::currentState == State::Menu)
+        StatesManager::ChangeState(State::Game);
 }
-void SeeState() { seenByStateChanged.push_back(StatesManager::currentState); }
+void SeeState() {
+    seenByStateChanged.push_back(StatesManager::currentState);
+}
 
 TEST_F(States, ChangeRequestedFromAHandlerCompletesFirst) {
     Events::MenuState += &MenuToGame;

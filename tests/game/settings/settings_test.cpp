@@ -78,6 +78,7 @@ TEST_F(ShippedSettings, StorageDefaultsComeFromTheShippedRecord) {
 
 TEST_F(ShippedSettings, RemoteParametersReachOnlyTheOpenFields) {
     auto& s = SettingsManager::settings();
+    SettingsManager::Initialize();
     const int blocks = s.generationBlocksDistance;
     const float fov = s.menu.fov;
     Events::RemoteParametersReceived.Call(
@@ -90,7 +91,7 @@ TEST_F(ShippedSettings, RemoteParametersReachOnlyTheOpenFields) {
     EXPECT_EQ(s.levelsRemoteData[0].GetCargoData().GetCargo(), -1) << "an absent cargo keeps the level's own";
     EXPECT_EQ(s.generationBlocksDistance, blocks);
     EXPECT_EQ(s.menu.fov, fov);
-    EXPECT_NE(Engine::Log::Captured().find("'generationBlocksDistance' is not open to remote parameters"),
+    EXPECT_NE(Engine::Log::Captured().find("'generationBlocksDistance' of settings.application is not open to remote parameters"),
               std::string::npos);
 
     Events::RemoteParametersReceived.Call(R"({"revivesCount": 9,)");  // malformed: nothing changes

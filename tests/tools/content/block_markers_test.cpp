@@ -55,7 +55,12 @@ TEST(ContentMarkers, TrackBlocksCarryTheirMarkerAndLines) {
         ASSERT_FALSE(points.empty());
         for (size_t i = 0; i < points.size(); ++i)
             EXPECT_EQ(NameAt(block, points[i]["path"].get<std::vector<int>>()), "nav_" + std::to_string(i));
-        EXPECT_FALSE(info["isBotNavigationPoints"].get<bool>());
+        // Every track block gives bots a lane of their own beside the player line.
+        ASSERT_TRUE(info["isBotNavigationPoints"].get<bool>());
+        const json& bots = info["botNavigationPoints"];
+        EXPECT_EQ(bots.size(), points.size());
+        for (size_t i = 0; i < bots.size(); ++i)
+            EXPECT_EQ(NameAt(block, bots[i]["path"].get<std::vector<int>>()), "bot_nav_" + std::to_string(i));
         if (c.turn != 0) {
             EXPECT_FLOAT_EQ(info["turn"]["y"].get<float>(), c.turn);
             EXPECT_EQ(NameAt(block, info["endPosition"]["path"].get<std::vector<int>>()), "end");

@@ -210,8 +210,8 @@ TEST(ContentBuilder, BadBlocksNameTheBlockField) {
          "cone}]}\n",
          "blocks[0].bodies[0].collider", "not one of"},
         {"folder: Base\ndataFolder: Rocks\nblocks: []\n", "folder", "exactly one"},
-        {"dataFolder: Rocks\nblocks:\n  - {name: X}\n  - {name: Y, road: []}\n", "blocks[1].road",
-         "at least one"},
+        {"dataFolder: Rocks\nblocks:\n  - {name: X, size: [1, 1, 1, 1]}\n  - {name: Y, road: []}\n",
+         "blocks[1].road", "at least one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -70,9 +70,11 @@ bool EndsAt(const std::vector<Vector3>& road, Vector3 exit, float yaw, Meshes& m
 
 // One built block: its exit and the vertices or triangles of its colliders on a layer, in its own space.
 struct Block {
+    Vector3 size;  // as stored: a turn's offset across unsigned
     Vector3 exit;
     float turn = 0;  // degrees about y at the exit
     float length = 0;
+    float markerTurn = 0;         // the RotaryBlockInfo's turn about y, 0 without one
     std::vector<Vector3> road;    // vertices of the road colliders
     std::vector<Vector3> ground;  // ground tops, three corners a triangle
 };
@@ -85,10 +87,14 @@ Block LoadBlock(const std::string& path, Meshes& meshes) {
     Block b;
     const json& s = d.at("size");
     b.exit = {s.at("x").get<float>(), s.at("y").get<float>(), s.at("z").get<float>()};
+    b.size = b.exit;
     b.length = s.at("w").get<float>();
     for (const json& e : d.at("maskElementsData")) {
         json transform, collider;
         for (const json& c : e.at("componentsInfo")) {
+            if (c.at("fullComponentName") == "Tolvar.Application.Generation.RotaryBlockInfo")
+                b.markerTurn =
+                    json::parse(c.at("serializedJson").get<std::string>()).at("turn").at("y").get<float>();
             if (c.at("fullComponentName") == "Engine.Transform")
                 transform = json::parse(c.at("serializedJson").get<std::string>());
             if (c.at("fullComponentName") == "Engine.MeshCollider")
@@ -146,6 +152,8 @@ TEST(ContentTrack, EveryBlockEndsWhereTheNextBegins) {
             EXPECT_NE(b.turn, 0.0f) << "exits across but does not turn there";
             EXPECT_NEAR(std::fabs(b.exit.x), b.exit.z, 1e-3f);
         }
+        // The generator turns the track by the marker's turn: it must be the road's.
+        EXPECT_EQ(b.markerTurn, b.turn);
         const Quaternion heading = Quaternion::Euler(0, b.turn, 0);
         for (const Vector3& p : section) {
             EXPECT_TRUE(HasPoint(b.road, p))
@@ -165,12 +173,30 @@ struct Footprint {
     Engine::Vector2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
 };
 
+Vector3 Rounded(Vector3 v) {
+    return {std::round(v.x), std::round(v.y), std::round(v.z)};
+}
+
+// Lays the blocks end to end, each at the previous one's exit; the generator's own step (an
+// axis-aligned heading, the stored size, a rotary block's turn) must put every block there too.
 std::vector<Footprint> Lay(const std::vector<std::string>& paths, Meshes& meshes) {
     std::vector<Footprint> out;
-    Vector3 position;
+    Vector3 position, cursor, direction{0, 0, 1};
     float yaw = 0;
     for (const std::string& path : paths) {
         const Block b = LoadBlock(path, meshes);
+        EXPECT_LT((cursor - position).Magnitude(), 1e-2f) << "the generator lays " << path << " elsewhere";
+        if (b.markerTurn != 0) {
+            const Vector3 turned = Rounded(Quaternion::Euler(0, b.markerTurn, 0) * direction);
+            Vector3 step = b.size;
+            step.x *= turned.x != 0 ? turned.x : direction.x;
+            if (turned.z < 0 || direction.z < 0)
+                step.z = -step.z;
+            cursor = cursor + step;
+            direction = turned;
+        } else {
+            cursor = cursor + direction * b.size.z;
+        }
         const Quaternion heading = Quaternion::Euler(0, yaw, 0);
         Footprint f;
         for (size_t i = 0; i + 2 < b.ground.size(); i += 3) {

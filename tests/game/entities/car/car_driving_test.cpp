@@ -213,6 +213,38 @@ TEST_F(Driving, EngineStartsAndStopsOverItsTimesAndDrivesOnlyWhenStarted) {
     EXPECT_FALSE(t.car->isEngineStopProcessRunning);
 }
 
+TEST_F(Driving, OnALiftTheCarHoldsStillAndGetsItsGripBackAfter) {
+    Road(0, -20, 200);
+    TestCar t = ReadyCar({0, 0.5f, 0});
+    t.car->EnableAcceleration();
+    Step(20);
+    // What a lift does when it takes the car: stop, hold, its own grip.
+    const WheelFrictionCurve grip = t.colliders[1]->ForwardFriction();
+    const WheelFrictionCurve lift{0.5f, 3.0f, 1.0f, 2.0f, 1.0f};
+    t.car->InstantStop();
+    t.car->SetIsOnLift(true);
+    t.car->SetCanUpdateBodiesTilt(false);
+    t.car->SetLiftType(LiftType::Vertical);
+    t.car->SaveWheelsForwardFriction();
+    t.car->ChangeWheelsForwardFriction(lift);
+    EXPECT_FLOAT_EQ(t.car->GetSavedWheelForwardFriction().extremumValue, grip.extremumValue);
+    t.car->EnableAcceleration();  // a held finger: no effect on a lift
+    Step(50);
+    EXPECT_LT(std::fabs(Forward(t)), 0.2f);
+    EXPECT_TRUE(t.car->IsBrakesEnabled());
+    EXPECT_FLOAT_EQ(t.car->GetCurrentDownForce(), settings.downForceWhenVerticalLift);
+    EXPECT_FLOAT_EQ(t.colliders[2]->ForwardFriction().extremumValue, lift.extremumValue);
+    // Released: its own grip, and the throttle works again.
+    t.car->RestoreSavedWheelsForwardFriction();
+    t.car->SetIsOnLift(false);
+    t.car->SetCanUpdateBodiesTilt(true);
+    t.car->DisableBrakes();
+    for (WheelCollider* w : t.colliders)
+        EXPECT_FLOAT_EQ(w->ForwardFriction().extremumValue, grip.extremumValue);
+    Step(20);
+    EXPECT_GT(Forward(t), 2.0f);
+}
+
 TEST_F(Driving, DownForceByStateAndBodyTiltWithinItsLimit) {
     Road(0, -20, 400);
     TestCar t = ReadyCar({0, 0.5f, 0});

@@ -283,8 +283,10 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
         ASSERT_NE(body, nullptr);
         EXPECT_GE(body->Mass(), 800.0f);
         EXPECT_NE(car->GetComponent<Engine::BoxCollider>(), nullptr);
-        ASSERT_NE(car->GetComponent<Engine::MeshFilter>()->sharedMesh, nullptr);
-        ASSERT_EQ(car->GetTransform().ChildCount(), 4);
+        // Four wheel mounts, then the visual body (it tilts without moving the rigid body); the
+        // car's sounds ride along after them.
+        ASSERT_GE(car->GetTransform().ChildCount(), 5);
+        ASSERT_NE(car->GetTransform().GetChild(4)->Object().GetComponent<Engine::MeshFilter>()->sharedMesh, nullptr);
         for (int i = 0; i < 4; ++i) {
             Engine::SceneObject& mount = car->GetTransform().GetChild(i)->Object();
             auto* wheel = mount.GetComponent<Engine::WheelCollider>();
@@ -329,7 +331,7 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         copies[fs::relative(file, root / "Prefabs").replace_extension("").string()] = &copy;
         templates.push_back(std::move(t));
     }
-    ASSERT_EQ(copies.size(), 4u);
+    ASSERT_EQ(copies.size(), 8u);  // block, camera, canvas, sun, the three audio nodes, the skid mark
 
     Engine::SceneObject* block = copies.at("Blocks/block");
     EXPECT_FALSE(block->ActiveSelf());

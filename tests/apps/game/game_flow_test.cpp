@@ -1,0 +1,130 @@
+// The real flow end to end, headless: start-up, the first reset lays the level of the stored
+// number, the simulated player drives it under the generator (blocks laid ahead and released behind), the
+// level is won, the number advances and is stored, and the next reset lays the next level.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/prefs/prefs.h"
+#include "engine/runtime/runtime.h"
+#include "framework/managers/storage_manager.h"
+#include "framework/serialization/poolable_block.h"
+#include "game/boot/boot.h"
+#include "game/autoplay/autoplay.h"
+#include "game/entities/car/car.h"
+#include "game/generation/block_info.h"
+#include "game/generation/blocks_controller.h"
+#include "game/generation/generators.h"
+#include "game/generation/level_data.h"
+#include "game/managers/data_manager.h"
+#include "game/managers/generation_manager.h"
+#include "game/managers/levels_manager.h"
+#include "game/managers/player_manager.h"
+#include "game/managers/states_manager.h"
+
+using namespace Tolvar::Application;
+using Managers::StatesManager;
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefs = fs::temp_directory_path() / ("tolvar-game-flow-" + std::to_string(::getpid()) + ".sqlite");
+        fs::remove(prefs);
+        Engine::Prefs::Open(prefs.string());
+    }
+    void TearDown() override {
+        Engine::Prefs::Reset();
+        fs::remove(prefs);
+    }
+    void Boot(int storedLevel) {
+        if (storedLevel > 0)
+            Tolvar::Managers::StorageManager::SetInt("values.level", storedLevel);
+        Engine::AddEngineSystems(scene);
+        Tolvar::Application::Boot(scene);
+        finger = std::make_unique<Autoplay::Player>(scene);
+    }
+    // The simulated player taps and holds as a person would; the game's own flow does the rest.
+    void Frame() {
+        Engine::Input::BeginFrame();
+        finger->BeforeFrame(1.0f / 60);
+        scene.RunFrame(1.0f / 60);
+    }
+    // Runs frames until `done` holds (at most `limit`); true when it did.
+    template <class F>
+    bool RunUntil(F done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+    static size_t LaidBlocks() {
+        return Managers::GenerationManager::blocks().blocksGenerator().elements.size();
+    }
+
+    const Engine::EngineShutdownGuard shutdown;
+    Engine::Scene scene;
+    std::unique_ptr<Autoplay::Player> finger;
+    fs::path prefs;
+};
+
+}  // namespace
+
+TEST_F(GameFlow, AFreshInstallationPlaysTheTutorialThenTheNextLevel) {
+    Boot(0);
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, 5));
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 0);
+    EXPECT_EQ(Managers::DataManager::GetCurrentLevelData(), Managers::DataManager::GetLevelsData().at(0));
+    EXPECT_EQ(LaidBlocks(), 1u) << "under the menu only block 0 is laid";
+
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; }, 120));
+    ASSERT_TRUE(
+        RunUntil([] { return StatesManager::currentState == StatesManager::State::Finish; }, 60 * 30));
+    EXPECT_TRUE(Managers::LevelsManager::isCurrentLevelSucceed);
+    EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("values.level", -1), 1)
+        << "winning stores the next number";
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 0)
+        << "the number in play changes at the next reset";
+
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, 60 * 5));
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 1);
+    EXPECT_EQ(Managers::DataManager::GetCurrentLevelData(), Managers::DataManager::GetLevelsData().at(1));
+    EXPECT_EQ(LaidBlocks(), 1u);
+    ASSERT_NE(Managers::PlayerManager::GetPlayerCar(), nullptr);
+    EXPECT_NEAR(Managers::PlayerManager::GetPlayerCar()->GetPosition().z, 0, 0.5f) << "back at the start";
+}
+
+TEST_F(GameFlow, TheStoredNumberChoosesTheLevelAndTheTrackIsLaidAheadAndReleasedBehind) {
+    Boot(2);
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; }, 200));
+    const auto* level = Managers::DataManager::GetCurrentLevelData();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level, Managers::DataManager::GetLevelsData().at(2));
+    size_t most = 0;
+    bool released = false;
+    const bool finished = RunUntil(
+        [&] {
+            most = std::max(most, LaidBlocks());
+            const auto& elements = Managers::GenerationManager::blocks().blocksGenerator().elements;
+            released =
+                released ||
+                (!elements.empty() &&
+                 elements.front()->Object().GetComponentInChildren<Generation::BlockInfo>(true)->blockIndex >
+                     0);
+            return StatesManager::currentState == StatesManager::State::Finish;
+        },
+        60 * 40);
+    ASSERT_TRUE(finished) << "the simulated player should reach the finish of " << level->Path();
+    EXPECT_GT(most, 2u);
+    EXPECT_TRUE(released) << "passed blocks go back to their pools";
+    EXPECT_TRUE(Managers::LevelsManager::isCurrentLevelSucceed);
+}

@@ -1,0 +1,151 @@
+// The car's effects: its sounds follow the engine, the brakes and the speed; the body bounces
+// while it stands; it beeps at a car ahead. None of it moves the car.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "car_fixture.h"
+#include "engine/audio/audio_source.h"
+#include "framework/audio/audio_node.h"
+#include "framework/audio/sound.h"
+
+namespace CarTest {
+
+namespace {
+
+// A short mono 16-bit WAV of a low tone.
+std::string Wav(float seconds) {
+    const uint32_t rate = 22050, samples = static_cast<uint32_t>(rate * seconds);
+    std::string data;
+    for (uint32_t i = 0; i < samples; ++i) {
+        const int16_t v = static_cast<int16_t>(8000 * std::sin(i * 0.05f));
+        data.push_back(static_cast<char>(v & 0xff));
+        data.push_back(static_cast<char>((v >> 8) & 0xff));
+    }
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+           u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) +
+           data;
+}
+
+}  // namespace
+
+class Effects : public CarWorld {
+protected:
+    void SetUp() override {
+        CarWorld::SetUp();
+        Write("Audio/Tone.wav", Wav(0.5f));
+        Write("Prefabs/Audio/sound.prefab", R"({"name": "sound", "active": false, "components": [
+            {"kind": "AudioSource", "values": {"playOnAwake": false}}, {"kind": "Tolvar.Audio.Entities.Sound"}]})");
+        Resources::Rescan();
+        for (Audio::Reference* r :
+             {&audio.engineTexture, &audio.brakeSound, &audio.engineStart, &audio.beepTexture})
+            r->clipPath = "Audio/Tone";
+        audio.enginePitchStart = 0.8f;
+        audio.enginePitchFactor = 0.05f;
+        audio.engineStartFade = 0.1f;
+        audio.brakeSoundPitchMin = 0.9f;
+        audio.brakeSoundSpeedFactor = 0.02f;
+    }
+    static float Pitch(Car::AudioNode* node) { return node->Source().Pitch(); }
+};
+
+TEST_F(Effects, EngineLoopFadesInAndItsPitchFollowsTheSpeedNeverBelowItsStart) {
+    Road(0, -20, 300);
+    TestCar t = ReadyCar({0, 0.5f, 0});
+    ASSERT_NE(t.car->engineTexture, nullptr);
+    EXPECT_EQ(t.car->engineTexture->GetTransform().Parent(), &t.root->GetTransform());  // rides along
+    EXPECT_NEAR(t.car->engineTexture->Source().Volume(), audio.engineTexture.volume, 1e-3f);
+    // Driving at 10: the pitch eases towards 0.8 + 10 * 0.05 = 1.3.
+    t.car->EnableAcceleration();
+    settings.maxSpeed = 10;
+    Step(200);
+    EXPECT_NEAR(Pitch(t.car->engineTexture), 1.3f, 0.03f);
+    // Rolling backwards: the target is the start pitch, not below.
+    t.car->DisableAcceleration();
+    for (int i = 0; i < 200; ++i) {
+        t.car->SetCurrentSpeed(-4);
+        t.car->UpdateAudio();
+    }
+    EXPECT_NEAR(Pitch(t.car->engineTexture), audio.enginePitchStart, 1e-3f);
+}
+
+TEST_F(Effects, BrakeLoopPlaysWhileBrakingAndIsSilentInTheAir) {
+    Road(0, -20, 300);
+    TestCar t = ReadyCar({0, 0.5f, 0});
+    t.car->SetCurrentSpeed(12);
+    t.car->EnableBrakes(false);
+    ASSERT_NE(t.car->brakesTexture, nullptr);
+    t.car->UpdateAudio();
+    const float v = t.car->GetCurrentSpeed();
+    EXPECT_NEAR(t.car->brakesTexture->Source().Volume(), v / 100, 1e-4f);
+    EXPECT_NEAR(Pitch(t.car->brakesTexture), 0.9f + v * 0.02f, 1e-4f);
+    // Thrown up: still playing, at volume 0.
+    t.body->SetVelocity(t.body->Velocity() + Vector3{0, 5, 0});
+    Step(8);
+    ASSERT_FALSE(t.car->IsAnyBrakeableWheelGrounded());
+    EXPECT_NE(t.car->brakesTexture, nullptr);
+    EXPECT_FLOAT_EQ(t.car->brakesTexture->Source().Volume(), 0);
+    t.car->DisableBrakes();
+    EXPECT_EQ(t.car->brakesTexture, nullptr);
+}
+
+TEST_F(Effects, WithSoundOffNothingPlaysAndEverySlotStaysEmpty) {
+    Road(0, -20, 300);
+    ::Tolvar::Sound::SetState(::Tolvar::Sound::State::Disabled);
+    TestCar t = ReadyCar({0, 0.5f, 0});
+    t.car->EnableBrakes(false);
+    t.car->OnEnterSandAudio();
+    t.car->UpdateAudio();
+    EXPECT_EQ(t.car->engineTexture, nullptr);
+    EXPECT_EQ(t.car->brakesTexture, nullptr);
+    EXPECT_EQ(t.car->sandTexture, nullptr);
+}
+
+TEST_F(Effects, TheBodyBouncesWhileTheCarStandsAndNotWhenItMoves) {
+    Road(0, -20, 300);
+    TestCar t = ReadyCar({0, 0.5f, 0});
+    auto speed = [&] { return t.bodies->GetTween(Car::animationSequenceName).TimeScale(); };
+    Step();
+    EXPECT_NEAR(speed(), 1, 0.05f);
+    float lowest = 0;
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        lowest = std::min(lowest, t.bodies->GetTransform().LocalPosition().y);
+    }
+    EXPECT_LT(lowest, -0.02f);
+    t.car->EnableAcceleration();
+    Step(60);
+    EXPECT_FLOAT_EQ(speed(), 0);
+}
+
+TEST_F(Effects, ACarAheadGetsTwoFlashesAndHonksAndACrashEndsBeeping) {
+    Road(0, -20, 300);
+    settings.isBeepsAllowed = true;
+    TestCar ahead = ReadyCar({0, 0.5f, 20});
+    TestCar t = MakeCar({0, 0.5f, 0});
+    SceneObject& lamp = scene.CreateObject("headlight", &t.root->GetTransform());
+    t.car->headlight = &lamp.AddComponent<Node>();
+    t.car->OnCreateBeep();
+    EXPECT_FALSE(lamp.ActiveSelf());
+    int flashes = 0;
+    bool wasOn = false, horn = false;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        flashes += lamp.ActiveSelf() && !wasOn;
+        wasOn = lamp.ActiveSelf();
+        horn = horn || t.car->beepTexture;
+    }
+    EXPECT_TRUE(t.car->isBeeping);
+    EXPECT_EQ(flashes, 2);
+    EXPECT_TRUE(horn);
+    t.car->OnCrash();
+    EXPECT_FALSE(lamp.ActiveSelf());
+    EXPECT_EQ(t.car->beepTexture, nullptr);
+    Step(250);
+    EXPECT_FALSE(lamp.ActiveSelf());
+    EXPECT_FALSE(ahead.car->isBeeping);  // nothing ahead of it
+}
+
+}  // namespace CarTest
