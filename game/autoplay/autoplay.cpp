@@ -80,6 +80,8 @@ void Player::End() {
     a.won = resultWon;
     a.seconds = attemptSeconds;
     a.reason = resultWon ? "finish" : (crashReason.empty() ? "fell off the track" : crashReason);
+    if (!resultWon && crashReason.empty() && resultCargoTotal > 0 && resultCargoKept == 0)
+        a.reason = "cargo lost";
     a.stars = resultStars;
     a.cargoKept = resultCargoKept;
     a.cargoTotal = resultCargoTotal;

@@ -117,7 +117,9 @@ bool CargoManager::IsCargoShouldUpdateVelocity() {
     return car && player && !car->IsOnLift() && !player->IsInLoop() && !ScenariosManager::isScenarioRunning;
 }
 
-void CargoManager::OnUpdate() { CountFor(PlayerManager::GetPlayer()); }
+void CargoManager::OnUpdate() {
+    CountFor(PlayerManager::GetPlayer());
+}
 
 void CargoManager::CountFor(const Entities::Character* character) {
     if (IsCheckForCargos() && currentFrame % cargoCheckFrames == 0 && character) {

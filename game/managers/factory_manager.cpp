@@ -27,9 +27,13 @@ void FactoryManager::Initialize() {
     });
 }
 
-float FactoryManager::GetSkinProgress() { return skinProgress ? skinProgress() : standInSkinProgress; }
+float FactoryManager::GetSkinProgress() {
+    return skinProgress ? skinProgress() : standInSkinProgress;
+}
 
-bool FactoryManager::IsAllSkinsUnlocked() { return allSkinsUnlocked && allSkinsUnlocked(); }
+bool FactoryManager::IsAllSkinsUnlocked() {
+    return allSkinsUnlocked && allSkinsUnlocked();
+}
 
 void FactoryManager::OnPreReset() {
     if (startSequence)

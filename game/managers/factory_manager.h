@@ -31,7 +31,9 @@ public:
 
     static void Initialize();
     static void InitializeTube(Entities::FinishTube* finishTube) { tube = finishTube; }
-    static void InitializeProgress(Entities::FinishFactoryProgress* finishProgress) { progress = finishProgress; }
+    static void InitializeProgress(Entities::FinishFactoryProgress* finishProgress) {
+        progress = finishProgress;
+    }
     static float GetSkinProgress();
     static bool IsAllSkinsUnlocked();
 

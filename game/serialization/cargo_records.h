@@ -57,10 +57,11 @@ struct StarCellRecord : BehaviourFields, EntityFields {
 
     using R = StarCellRecord;
     static constexpr auto Fields() {
-        return std::tuple_cat(BehaviourFieldSet(),
-                              std::tuple{MakeField("star", &R::star), MakeField("starParticle", &R::starParticle),
-                                         MakeField("starMeshRenderer", &R::starMeshRenderer)},
-                              EntityFieldSet());
+        return std::tuple_cat(
+            BehaviourFieldSet(),
+            std::tuple{MakeField("star", &R::star), MakeField("starParticle", &R::starParticle),
+                       MakeField("starMeshRenderer", &R::starMeshRenderer)},
+            EntityFieldSet());
     }
 };
 
@@ -70,10 +71,10 @@ struct FinishFactoryProgressRecord : BehaviourFields, EntityFields {
 
     using R = FinishFactoryProgressRecord;
     static constexpr auto Fields() {
-        return std::tuple_cat(BehaviourFieldSet(),
-                              std::tuple{MakeField("progress", &R::progress),
-                                         MakeField("textPercents", &R::textPercents)},
-                              EntityFieldSet());
+        return std::tuple_cat(
+            BehaviourFieldSet(),
+            std::tuple{MakeField("progress", &R::progress), MakeField("textPercents", &R::textPercents)},
+            EntityFieldSet());
     }
 };
 

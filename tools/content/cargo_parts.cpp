@@ -17,7 +17,9 @@ namespace {
 
 constexpr const char* entities = "Tolvar.Application.Entities.";
 
-float Tidy(float v) { return std::abs(v) < 1e-6f ? 0.0f : std::round(v * 1e5f) / 1e5f; }
+float Tidy(float v) {
+    return std::abs(v) < 1e-6f ? 0.0f : std::round(v * 1e5f) / 1e5f;
+}
 
 json Transform(const std::string& name, Vector3 position, float yaw, float scale = 1) {
     using T = TransformData;
@@ -40,7 +42,9 @@ StoredValues<R> Behaviour() {
     return v;
 }
 
-ComponentValues Node() { return {"Tolvar.Entities.Node", Behaviour<Application::NodeRecord>().ToJson()}; }
+ComponentValues Node() {
+    return {"Tolvar.Entities.Node", Behaviour<Application::NodeRecord>().ToJson()};
+}
 
 std::vector<ComponentValues> Mesh(const ModelCatalogue& models, SourceFields& f, const std::string& key,
                                   const std::string& mesh, const std::string& name) {
@@ -93,8 +97,9 @@ void AddTube(SourceFields& t, int index, const ModelCatalogue& models, std::vect
     throat.components.push_back(Node());
     Append(throat.components, Mesh(models, t, "position", "Models/factory%Tube", "throat"));
     out.push_back(std::move(throat));
-    const std::pair<const char*, Vector3> points[] = {
-        {"pickupCargoPoint", pickupPoint}, {"spawnBeforeGlassPoint", beforeGlass}, {"removeAfterGlassPoint", afterGlass}};
+    const std::pair<const char*, Vector3> points[] = {{"pickupCargoPoint", pickupPoint},
+                                                      {"spawnBeforeGlassPoint", beforeGlass},
+                                                      {"removeAfterGlassPoint", afterGlass}};
     for (int i = 0; i < 3; ++i) {
         MarkerElement p = Element({index, 1 + i}, points[i].first, points[i].second);
         p.components.push_back(Node());
@@ -104,7 +109,8 @@ void AddTube(SourceFields& t, int index, const ModelCatalogue& models, std::vect
         using S = Application::StarCellRecord;
         const std::vector<int> cell{index, 4 + i};
         auto values = Behaviour<S>();
-        values.Set(&S::star, ObjectPath{{index, 4 + i, 1}}).Set(&S::starMeshRenderer, ObjectPath{{index, 4 + i, 1}});
+        values.Set(&S::star, ObjectPath{{index, 4 + i, 1}})
+            .Set(&S::starMeshRenderer, ObjectPath{{index, 4 + i, 1}});
         MarkerElement e = Element(cell, "StarCell" + std::to_string(i), starPoints[i]);
         e.components.push_back({std::string(entities) + "StarCell", values.ToJson()});
         out.push_back(std::move(e));
@@ -128,8 +134,8 @@ void AddBoard(SourceFields& b, int index, const ModelCatalogue& models, std::vec
     using R = Application::FinishFactoryProgressRecord;
     auto values = Behaviour<R>();
     values.Set(&R::progress, ObjectPath{{index, 0}}).Set(&R::textPercents, ObjectPath{{index, 1}});
-    MarkerElement root =
-        Element({index}, "FinishFactoryProgress", centre - Vector3{3.23f * boardScale, 0.25f, 0.08f}, 0, boardScale);
+    MarkerElement root = Element({index}, "FinishFactoryProgress",
+                                 centre - Vector3{3.23f * boardScale, 0.25f, 0.08f}, 0, boardScale);
     root.components.push_back({std::string(entities) + "FinishFactoryProgress", values.ToJson()});
     out.push_back(std::move(root));
     MarkerElement bar = Element({index, 0}, "progress", {0.6f, 0, 0});
@@ -164,7 +170,8 @@ std::optional<ComponentValues> ReadCargoPiece(SourceFields& body) {
     if (kind == "Cargo") {
         if (body.Has("explosion"))
             body.Fail("explosion", "only a piece with cargo: CargoBlowable explodes");
-        return ComponentValues{std::string(entities) + "Cargo", Behaviour<Application::CargoRecord>().ToJson()};
+        return ComponentValues{std::string(entities) + "Cargo",
+                               Behaviour<Application::CargoRecord>().ToJson()};
     }
     using R = Application::CargoBlowableRecord;
     auto values = Behaviour<R>();
@@ -183,7 +190,8 @@ std::optional<ComponentValues> ReadCargoPiece(SourceFields& body) {
     return ComponentValues{std::string(entities) + "CargoBlowable", values.ToJson()};
 }
 
-std::vector<MarkerElement> ReadFactoryParts(SourceFields& block, int firstChild, const ModelCatalogue& models) {
+std::vector<MarkerElement> ReadFactoryParts(SourceFields& block, int firstChild,
+                                            const ModelCatalogue& models) {
     std::vector<MarkerElement> out;
     if (!block.Has("factory"))
         return out;

@@ -27,6 +27,7 @@ using ComponentValues = std::pair<std::string, nlohmann::json>;
 std::optional<ComponentValues> ReadCargoPiece(SourceFields& body);
 
 // The factory's tube and board elements, as children of the root from index `firstChild` on.
-std::vector<MarkerElement> ReadFactoryParts(SourceFields& block, int firstChild, const ModelCatalogue& models);
+std::vector<MarkerElement> ReadFactoryParts(SourceFields& block, int firstChild,
+                                            const ModelCatalogue& models);
 
 }  // namespace Tolvar::Tools

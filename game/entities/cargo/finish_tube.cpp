@@ -68,7 +68,9 @@ void FinishTube::AnimateThroat() {
 
 // The dust cloud under the tube joins with the factory's particle effects; until then the tube
 // runs without one.
-void FinishTube::StartDustParticles() { particles = nullptr; }
+void FinishTube::StartDustParticles() {
+    particles = nullptr;
+}
 
 void FinishTube::StopDustParticles() {
     if (!particles)
@@ -91,8 +93,14 @@ Vector3 PointOf(const ::Tolvar::Entities::Node* point, const FinishTube& tube) {
 }
 }  // namespace
 
-Vector3 FinishTube::GetPickUpCargoPoint() const { return PointOf(pickupCargoPoint, *this); }
-Vector3 FinishTube::GetSpawnBeforeGlassPoint() const { return PointOf(spawnBeforeGlassPoint, *this); }
-Vector3 FinishTube::GetRemoveAfterGlassPoint() const { return PointOf(removeAfterGlassPoint, *this); }
+Vector3 FinishTube::GetPickUpCargoPoint() const {
+    return PointOf(pickupCargoPoint, *this);
+}
+Vector3 FinishTube::GetSpawnBeforeGlassPoint() const {
+    return PointOf(spawnBeforeGlassPoint, *this);
+}
+Vector3 FinishTube::GetRemoveAfterGlassPoint() const {
+    return PointOf(removeAfterGlassPoint, *this);
+}
 
 }  // namespace Tolvar::Application::Entities

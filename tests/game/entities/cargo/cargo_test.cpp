@@ -88,13 +88,20 @@ TEST(CargoStars, TableOfProgressAndPercents) {
         int32_t stars;
     };
     const Case cases[] = {
-        {{0, 30, 60, 90}, 1.0f, 3},  {{0, 30, 60, 90}, 0.59f, 1}, {{0, 30, 60, 90}, 0.6f, 2},
-        {{0, 30, 60, 90}, 0.1f, 1},  {{0, 30, 60, 90}, 0.0f, 1},  {{0, 30, 60, 90}, 0.9f, 3},
-        {{0, 30, 60, 90}, 0.899f, 2}, {{}, 1.0f, 1},               {{50}, 1.0f, 1},  // element 0 is never read
+        {{0, 30, 60, 90}, 1.0f, 3},
+        {{0, 30, 60, 90}, 0.59f, 1},
+        {{0, 30, 60, 90}, 0.6f, 2},
+        {{0, 30, 60, 90}, 0.1f, 1},
+        {{0, 30, 60, 90}, 0.0f, 1},
+        {{0, 30, 60, 90}, 0.9f, 3},
+        {{0, 30, 60, 90}, 0.899f, 2},
+        {{}, 1.0f, 1},
+        {{50}, 1.0f, 1},  // element 0 is never read
         {{0, 0, 0}, 0.0f, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "progress " << c.progress << ", " << c.percents.size() << " percents");
+        SCOPED_TRACE(testing::Message()
+                     << "progress " << c.progress << ", " << c.percents.size() << " percents");
         EXPECT_EQ(CargoManager::StarsFor(c.progress, c.percents), c.stars);
     }
 }
@@ -104,7 +111,8 @@ TEST(CargoStars, ProgressIsTheShareStillInTheCar) {
         int32_t start, current;
         float progress;
     };
-    for (const Case& c : {Case{4, 4, 1.0f}, Case{4, 1, 0.25f}, Case{4, 0, 0.0f}, Case{0, 0, 1.0f}, Case{3, 5, 1.0f}}) {
+    for (const Case& c :
+         {Case{4, 4, 1.0f}, Case{4, 1, 0.25f}, Case{4, 0, 0.0f}, Case{0, 0, 1.0f}, Case{3, 5, 1.0f}}) {
         CargoManager::playerCargoStartCount = c.start;
         CargoManager::playerCargoCurrentCount = c.current;
         EXPECT_FLOAT_EQ(CargoManager::GetPlayerCargoProgress(), c.progress) << c.start << " / " << c.current;
@@ -189,13 +197,13 @@ TEST_F(CargoWorld, TheSweepOverTheBedCountsOnlyTheLoadInAndAboveIt) {
         bool counted;
     };
     const Case cases[] = {
-        {{0, 1.5f, -1.75f}, "Cargo", true},   // in the bed
-        {{1.2f, 2.5f, -0.3f}, "Cargo", true},  // at the bed's corner
-        {{0, 9.0f, -1.75f}, "Cargo", true},   // lifted high above the car (towards the tube)
+        {{0, 1.5f, -1.75f}, "Cargo", true},      // in the bed
+        {{1.2f, 2.5f, -0.3f}, "Cargo", true},    // at the bed's corner
+        {{0, 9.0f, -1.75f}, "Cargo", true},      // lifted high above the car (towards the tube)
         {{3.0f, 1.5f, -1.75f}, "Cargo", false},  // beside the car
-        {{0, 1.5f, -4.5f}, "Cargo", false},     // fallen off behind
-        {{0, -0.5f, -1.75f}, "Cargo", false},   // below the bed
-        {{0, 1.5f, -1.0f}, "Default", false},   // not cargo
+        {{0, 1.5f, -4.5f}, "Cargo", false},      // fallen off behind
+        {{0, -0.5f, -1.75f}, "Cargo", false},    // below the bed
+        {{0, 1.5f, -1.0f}, "Default", false},    // not cargo
     };
     std::vector<Ent::Cargo*> pieces;
     for (const Case& c : cases) pieces.push_back(&Piece(c.at, c.layer));
@@ -230,8 +238,8 @@ TEST_F(CargoWorld, TheCountRunsEveryFifthFrameOfTheDrive) {
         int32_t expected;
     };
     using S = Managers::StatesManager::State;
-    for (const Case& c : {Case{S::Menu, 0, 7}, Case{S::Game, 1, 7}, Case{S::Game, 5, 2}, Case{S::Finish, 10, 2},
-                          Case{S::Game, 4, 7}}) {
+    for (const Case& c : {Case{S::Menu, 0, 7}, Case{S::Game, 1, 7}, Case{S::Game, 5, 2},
+                          Case{S::Finish, 10, 2}, Case{S::Game, 4, 7}}) {
         Managers::StatesManager::currentState = c.state;
         CargoManager::currentFrame = c.frame;
         CargoManager::playerCargoCurrentCount = 7;
@@ -291,7 +299,8 @@ TEST_F(CargoWorld, UnloadingSendsThePiecesOneByOneIntoTheTube) {
     EXPECT_NEAR(heard.finishedAt, 1.8f, 0.03f);
     EXPECT_NEAR(heard.firstAt, 1.0f, 0.03f);
     EXPECT_TRUE(CargoManager::isCargoUnloaded);
-    for (Ent::Cargo* c : CargoManager::savedCargos) EXPECT_FALSE(c->Object().ActiveSelf());  // through the glass
+    for (Ent::Cargo* c : CargoManager::savedCargos)
+        EXPECT_FALSE(c->Object().ActiveSelf());  // through the glass
 }
 
 // The last pieces fell out on the way: the unloading ends at once, and the finish goes on when
