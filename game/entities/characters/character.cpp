@@ -74,6 +74,11 @@ const SerializedBlockData* Character::GetCarData() {
 }
 
 void Character::CreateCar() {
+    // A car handed over before the first frame (built by a tool or a test) is kept.
+    if (car) {
+        car->SetCharacter(this);
+        return;
+    }
     const SerializedBlockData* data = GetCarData();
     if (!data)
         throw std::runtime_error(Object().Name() + ": no car description to build the driver's car from");
@@ -237,7 +242,8 @@ void Character::ResetPoints() {
     } else {
         const Vector3 b = block->GetTransform().Position();
         const Vector3 k = s - b;
-        const Vector3 t0 = b + Vector3(std::fabs(k.x) * d.x, std::fabs(k.y) * d.y, std::fabs(k.z) * d.z) + d * r;
+        const Vector3 t0 =
+            b + Vector3(std::fabs(k.x) * d.x, std::fabs(k.y) * d.y, std::fabs(k.z) * d.z) + d * r;
         t = t0 + Vector3(d.z, 0, -d.x) * steeringTarget;
     }
     targetPoint1 = targetPoint2 = t;

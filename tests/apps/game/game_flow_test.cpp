@@ -14,8 +14,9 @@
 #include "engine/runtime/runtime.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/serialization/poolable_block.h"
-#include "game/boot/boot.h"
+#include "framework/services/desktop_bindings.h"
 #include "game/autoplay/autoplay.h"
+#include "game/boot/boot.h"
 #include "game/entities/car/car.h"
 #include "game/generation/block_info.h"
 #include "game/generation/blocks_controller.h"
@@ -41,12 +42,18 @@ protected:
         Engine::Prefs::Open(prefs.string());
     }
     void TearDown() override {
+        Tolvar::Desktop::Configure({});
         Engine::Prefs::Reset();
         fs::remove(prefs);
     }
     void Boot(int storedLevel) {
         if (storedLevel > 0)
             Tolvar::Managers::StorageManager::SetInt("values.level", storedLevel);
+        // As the executable plays with the simulated player: no consent dialog and no advert
+        // cards, which it would not answer.
+        Tolvar::Desktop::Options services;
+        services.adverts = false;
+        Tolvar::Desktop::Configure(services);
         Engine::AddEngineSystems(scene);
         Tolvar::Application::Boot(scene);
         finger = std::make_unique<Autoplay::Player>(scene);
@@ -95,7 +102,11 @@ TEST_F(GameFlow, AFreshInstallationPlaysTheTutorialThenTheNextLevel) {
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 0)
         << "the number in play changes at the next reset";
 
-    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, 60 * 5));
+    // The next reset comes once the won car has rolled to its stop, or at the latest after the
+    // game's own time-out for that.
+    const int resetFrames = static_cast<int>((Managers::LevelsManager::finishStopTimeout + 2) * 60);
+    ASSERT_TRUE(
+        RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, resetFrames));
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 1);
     EXPECT_EQ(Managers::DataManager::GetCurrentLevelData(), Managers::DataManager::GetLevelsData().at(1));
     EXPECT_EQ(LaidBlocks(), 1u);

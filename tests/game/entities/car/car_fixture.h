@@ -47,6 +47,16 @@ using Node = Tolvar::Entities::Node;
 namespace Ent = Tolvar::Application::Entities;
 namespace fs = std::filesystem;
 
+// The driver of a car the fixture builds by hand (and so keeps): it keeps the state the test gave
+// it before its first frame.
+class FixtureDriver : public Character {
+public:
+    void SetStartState() override {
+        if (!CurrentState())
+            ChangeState<Idle>();
+    }
+};
+
 inline int Layer(const char* name) {
     return Layers::NameToLayer(name);
 }
@@ -208,7 +218,7 @@ protected:
         for (Wheel* w : t.wheels) w->Create(true);
         if (withDriver) {
             SceneObject& d = scene.CreateObject("driver");
-            t.driver = &d.AddComponent<Character>();
+            t.driver = &d.AddComponent<FixtureDriver>();
             t.driver->car = t.car;
             t.car->SetCharacter(t.driver);
             t.driver->ChangeState<Character::Run>();

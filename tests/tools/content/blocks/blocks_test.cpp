@@ -41,6 +41,10 @@
 #include "framework/serialization/serializers/unknown_fields.h"
 #include "framework/serialization/serializers_manager.h"
 #include "game/boot/game_registration.h"
+#include "game/entities/camera/camera_main.h"
+#include "game/entities/characters/bot.h"
+#include "game/entities/characters/player.h"
+#include "game/entities/control/control.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -257,10 +261,12 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
         for (const fs::path& file : set) {
             files.push_back(file);
             const json d = json::parse(ReadText(file));
-            for (const json& c : d.at("maskElementsData").at(0).at("componentsInfo"))
-                if (c.at("fullComponentName") == "Engine.MeshFilter")
-                    bodies.insert(
-                        json::parse(c.at("serializedJson").get<std::string>()).at("sharedMeshPath"));
+            // The body mesh is on a child of the root (it tilts); the wheels' meshes are no bodies.
+            for (const json& e : d.at("maskElementsData"))
+                for (const json& c : e.at("componentsInfo"))
+                    if (c.at("fullComponentName") == "Engine.MeshFilter")
+                        bodies.insert(
+                            json::parse(c.at("serializedJson").get<std::string>()).at("sharedMeshPath"));
         }
     }
     for (const auto& [body, hubs] : pieces.items())
@@ -269,8 +275,8 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
     // A floor to stand on.
     Engine::SceneObject& floor = scene->CreateObject("floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<Engine::BoxCollider>().SetSize({200, 1, 200});
-    int x = -50;
+    floor.AddComponent<Engine::BoxCollider>().SetSize({400, 1, 400});  // room for every car side by side
+    int x = -150;
     std::vector<std::pair<std::string, Engine::Rigidbody*>> cars;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
@@ -286,7 +292,8 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
         // Four wheel mounts, then the visual body (it tilts without moving the rigid body); the
         // car's sounds ride along after them.
         ASSERT_GE(car->GetTransform().ChildCount(), 5);
-        ASSERT_NE(car->GetTransform().GetChild(4)->Object().GetComponent<Engine::MeshFilter>()->sharedMesh, nullptr);
+        ASSERT_NE(car->GetTransform().GetChild(4)->Object().GetComponent<Engine::MeshFilter>()->sharedMesh,
+                  nullptr);
         for (int i = 0; i < 4; ++i) {
             Engine::SceneObject& mount = car->GetTransform().GetChild(i)->Object();
             auto* wheel = mount.GetComponent<Engine::WheelCollider>();
@@ -331,7 +338,11 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         copies[fs::relative(file, root / "Prefabs").replace_extension("").string()] = &copy;
         templates.push_back(std::move(t));
     }
-    ASSERT_EQ(copies.size(), 8u);  // block, camera, canvas, sun, the three audio nodes, the skid mark
+    // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch surface
+    ASSERT_EQ(copies.size(), 11u);
+    EXPECT_NE(copies.at("Characters/player")->GetComponent<Application::Entities::Player>(), nullptr);
+    EXPECT_NE(copies.at("Characters/bot")->GetComponent<Application::Entities::Bot>(), nullptr);
+    EXPECT_NE(copies.at("UI/control")->GetComponent<Application::Entities::Control>(), nullptr);
 
     Engine::SceneObject* block = copies.at("Blocks/block");
     EXPECT_FALSE(block->ActiveSelf());
@@ -343,12 +354,18 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
     EXPECT_EQ(blocks.capacity, 100);
     EXPECT_EQ(Managers::PoolsManager::GetPools<PoolableBlock>().size(), 1u);
 
-    Engine::SceneObject* camera = copies.at("Cameras/camera.main");
+    // The following camera on the root; the lens, tagged and listening, up and behind on its holder.
+    Engine::SceneObject* rig = copies.at("Cameras/camera.main");
+    ASSERT_NE(rig->GetComponent<Application::Entities::CameraMain>(), nullptr);
+    EXPECT_NE(rig->GetComponent<Application::Entities::CameraMain>()->GetCamera(), nullptr);
+    Engine::Transform* lens = rig->GetTransform().Find("holder/camera");
+    ASSERT_NE(lens, nullptr);
+    Engine::SceneObject* camera = &lens->Object();
     EXPECT_EQ(camera->Tag(), "MainCamera");
-    ASSERT_NE(camera->GetComponent<Entities::Camera>(), nullptr);
-    EXPECT_NE(camera->GetComponent<Entities::Camera>()->GetCamera(), nullptr);
+    EXPECT_NE(camera->GetComponent<Engine::Camera>(), nullptr);
     EXPECT_NE(camera->GetComponent<Engine::AudioListener>(), nullptr);
     EXPECT_GT(camera->GetTransform().Position().y, 2.0f);
+    EXPECT_LT(camera->GetTransform().Position().z, rig->GetTransform().Position().z);
 
     Engine::SceneObject* canvas = copies.at("UI/canvas");
     EXPECT_NE(canvas->GetComponent<Entities::Canvas>(), nullptr);

@@ -30,12 +30,12 @@
 #include "framework/serialization/masked_pool.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
+#include "game/boot/game_registration.h"
 #include "game/entities/car/car.h"
 #include "game/entities/car/wheel.h"
 #include "game/entities/character.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/car_description.h"
-#include "game/serialization/game_serializers.h"
 #include "game/settings/car_settings.h"
 #include "tools/content/content_builder.h"
 
@@ -103,7 +103,7 @@ protected:
         Tolvar::Tools::BuildContent({fs::path(TOLVAR_SOURCE_DIR) / "content", root, true});
         RegisterEngineModules();
         RegisterFramework();
-        Application::RegisterGameSerializers();
+        Application::RegisterGame();  // the content names the game's classes
         Resources::SetRoot(root.string());
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
