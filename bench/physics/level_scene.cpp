@@ -59,7 +59,7 @@ Rigidbody& MakeCar(Scene& s, Vector3 at, std::vector<WheelCollider*>& wheels) {
 }
 }  // namespace
 
-LevelScene::LevelScene(int blocks, int cargo, int bots) {
+LevelScene::LevelScene(int blocks, int cargo, int bots, int scenery) {
     scene = std::make_unique<Scene>();
     world = &scene->EmplaceSystem<PhysicsWorld>(*scene);
     meshes.push_back(RoadMesh(0.0f));
@@ -78,6 +78,16 @@ LevelScene::LevelScene(int blocks, int cargo, int bots) {
             t.SetSize({10, 1, 2});
             t.SetIsTrigger(true);
         }
+    }
+    // Scenery along both sides, out of the cars' way: it only ever sits in the broadphase.
+    for (int i = 0; i < scenery; ++i) {
+        SceneObject& s = scene->CreateObject("scenery");
+        const float side = (i % 2 ? 1.0f : -1.0f) * (8.0f + static_cast<float>(i % 7) * 3.0f);
+        s.GetTransform().SetPosition({side, 1.0f, -10.0f + 20.0f * blocks * static_cast<float>(i) / scenery});
+        if (i % 3 == 0)
+            s.AddComponent<SphereCollider>().SetRadius(0.9f);
+        else
+            s.AddComponent<CapsuleCollider>().SetHeight(2.0f);
     }
     wheels.resize(static_cast<size_t>(1 + bots));
     cars.push_back(&MakeCar(*scene, {0, 0.6f, 0}, wheels[0]));

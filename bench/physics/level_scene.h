@@ -1,6 +1,7 @@
 #pragma once
 // A scene shaped like a level: one car on four wheels carrying cargo boxes, two bot cars, and a
-// track of road blocks with shared triangle-mesh surfaces and a few triggers.
+// track of road blocks with shared triangle-mesh surfaces and a few triggers; optionally static
+// scenery colliders (trunks and rocks) beside the road.
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,7 @@
 namespace PhysicsBench {
 
 struct LevelScene {
-    LevelScene(int blocks, int cargo, int bots);
+    LevelScene(int blocks, int cargo, int bots, int scenery = 0);
     // Drives the cars with intent the way the game does, then runs one frame of 0.02 s.
     void Frame();
     // Positions of every dynamic body, for comparing runs.

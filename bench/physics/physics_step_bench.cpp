@@ -10,7 +10,7 @@ namespace {
 using PhysicsBench::LevelScene;
 
 void BM_LevelPhysicsStep(benchmark::State& state) {
-    LevelScene level(30, 20, 2);
+    LevelScene level(30, 20, 2, static_cast<int>(state.range(0)));
     for (int i = 0; i < 100; ++i) level.Frame();  // warm-up: pools, pairs and manifolds grow here
     const uint64_t ours = Engine::Testing::AllocCounter::Count();
     const uint64_t bullet = Engine::PhysicsWorld::BulletAllocationCount();
@@ -27,8 +27,14 @@ void BM_LevelPhysicsStep(benchmark::State& state) {
     state.counters["bodies"] = level.world->BodyCount();
     state.counters["colliders"] = level.world->ColliderCount();
 }
-// 1500 steps: 30 s of driving, about the length of the track.
-BENCHMARK(BM_LevelPhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(3);
+// 1500 steps: 30 s of driving, about the length of the track; without and with 400 static
+// scenery colliders (which should cost next to nothing once placed).
+BENCHMARK(BM_LevelPhysicsStep)
+    ->Arg(0)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500)
+    ->Repetitions(3);
 
 // Same scene, same inputs, same numbers: fails the run when two builds of the level diverge.
 void BM_LevelDeterminism(benchmark::State& state) {

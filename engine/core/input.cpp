@@ -11,6 +11,7 @@ void Input::BeginFrame() {
     state.downThisFrame = false;
     state.upThisFrame = false;
     state.back = false;
+    state.statsKey = false;
     state.zoom = 0.0f;
     state.events.clear();
 }

@@ -21,6 +21,8 @@ public:
     static bool PointerUpThisFrame() { return state.upThisFrame; }
     static Vector2 PointerPosition() { return state.position; }
     static bool BackPressedThisFrame() { return state.back; }
+    // The frame-statistics key (F3 on a keyboard) went down this frame.
+    static bool StatsKeyPressedThisFrame() { return state.statsKey; }
     // Zoom asked for this frame, in steps (positive: closer): a mouse-wheel notch is one step, a
     // pinch that spreads two fingers by a tenth of the screen diagonal is about one.
     static float ZoomDelta() { return state.zoom; }
@@ -33,12 +35,13 @@ public:
     static void FeedPointerMove(Vector2 position);
     static void FeedPointerUp(Vector2 position);
     static void FeedBack() { state.back = true; }
+    static void FeedStatsKey() { state.statsKey = true; }
     static void FeedZoom(float steps) { state.zoom += steps; }
     static void Reset();
 
 private:
     struct State {
-        bool held = false, downThisFrame = false, upThisFrame = false, back = false;
+        bool held = false, downThisFrame = false, upThisFrame = false, back = false, statsKey = false;
         float zoom = 0.0f;
         Vector2 position;
         std::vector<PointerEvent> events;

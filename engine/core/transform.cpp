@@ -14,7 +14,13 @@ Transform& Component::GetTransform() const {
 void Transform::MarkDirty() {
     dirty = true;
     ++version;
+    if (moveTicket && moveListener)
+        moveListener(moveTicket);
     for (Transform* c : children) c->MarkDirty();
+}
+
+void Transform::SetMoveListener(MoveListener listener) {
+    moveListener = listener;
 }
 
 uint32_t Transform::Version() const {

@@ -67,6 +67,14 @@ public:
     // Changes whenever this transform's world pose may have changed (own or an ancestor's).
     uint32_t Version() const;
 
+    // Push notice of moves, for an index that must not poll every transform (the renderer's
+    // spatial index): a transform holding a non-zero ticket calls the listener with it each time
+    // its world pose may have changed. One listener for the process; 0 is no ticket.
+    using MoveListener = void (*)(uint32_t ticket);
+    static void SetMoveListener(MoveListener listener);
+    void SetMoveTicket(uint32_t ticket) { moveTicket = ticket; }
+    uint32_t MoveTicket() const { return moveTicket; }
+
 private:
     friend class Scene;
     void MarkDirty();
@@ -82,6 +90,8 @@ private:
     mutable Quaternion worldRotation;
     mutable bool dirty = true;
     uint32_t version = 1;
+    uint32_t moveTicket = 0;
+    static inline MoveListener moveListener = nullptr;
 };
 
 }  // namespace Engine

@@ -43,7 +43,8 @@ struct BodyMotionState final : btMotionState {
     void setWorldTransform(const btTransform&) override {}
 };
 
-// One triangle shape per mesh and version, shared by every collider that uses the mesh.
+// One triangle shape per mesh and version, shared by every collider that uses the mesh
+// (MeshShapeCache hands them out).
 struct SharedTriangleMesh {
     const Mesh* mesh = nullptr;
     uint32_t version = 0;
@@ -133,7 +134,6 @@ struct PhysicsWorldImpl {
     std::vector<PhysicsEvent> events;        // being delivered
     std::vector<PhysicsEvent> pendingExits;  // from colliders that left between steps
     std::vector<ContactPoint> scratchContacts;
-    std::vector<std::weak_ptr<SharedTriangleMesh>> meshCache;
 
     // Sync.
     void Sync(float dt, bool stepping);
@@ -164,7 +164,6 @@ struct PhysicsWorldImpl {
     void ForgetBody(Rigidbody& rb);
     std::vector<WheelSolve> wheelScratch;
 
-    std::shared_ptr<SharedTriangleMesh> TriangleMeshFor(const Mesh& mesh);
     // Pose helpers.
     btTransform ObjectPose(const Transform& t) const;  // position + rotation, no scale
     btTransform BodyFrame(const Rigidbody& rb) const;  // centre of mass frame in object space

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_bridge.h"
+#include "engine/physics/mesh_shape_cache.h"
 
 namespace Engine {
 
@@ -20,10 +21,12 @@ void MeshCollider::SetConvex(bool value) {
 
 btCollisionShape* MeshCollider::BuildShape(Vector3 scale, bool dynamicOwner, Vector3& offset) const {
     offset = Vector3::Zero();
-    triangles.reset();
-    if (!sharedMesh || sharedMesh->vertices.empty())
+    if (!sharedMesh || sharedMesh->vertices.empty()) {
+        triangles.reset();
         return nullptr;
+    }
     if (convex || dynamicOwner) {
+        triangles.reset();
         auto* hull = new btConvexHullShape();
         for (const Vector3& v : sharedMesh->vertices) hull->addPoint(ToBt(v), false);
         hull->recalcLocalAabb();
@@ -33,9 +36,13 @@ btCollisionShape* MeshCollider::BuildShape(Vector3 scale, bool dynamicOwner, Vec
                          " vertices; a simpler mesh collides faster");
         return hull;
     }
-    if (!world)
+    if (!world) {
+        triangles.reset();
         return nullptr;
-    triangles = world->Impl().TriangleMeshFor(*sharedMesh);
+    }
+    // Looked up while the old reference still holds it: a collider rebuilt on the same mesh
+    // keeps its shape even when it was the only user.
+    triangles = MeshShapeCache::Get(*sharedMesh);
     if (!triangles || !triangles->shape)
         return nullptr;
     return new btScaledBvhTriangleMeshShape(triangles->shape.get(), ToBt(scale));

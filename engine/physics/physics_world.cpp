@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_bridge.h"
+#include "engine/physics/mesh_shape_cache.h"
 #include "engine/physics/physics.h"
 
 namespace Engine {
@@ -221,7 +222,9 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     world.setGravity(ToBt(Physics::Gravity()));
     world.getSolverInfo().m_splitImpulse = 1;
     world.getSolverInfo().m_numIterations = 10;
-    world.setForceUpdateAllAabbs(true);
+    // Only active objects get new bounds each step; static colliders keep theirs until the sync
+    // moves them (and then updates them itself), so they are never looked at again.
+    world.setForceUpdateAllAabbs(false);
     slots.reserve(256);
     colliders.reserve(256);
     bodies.reserve(64);
@@ -272,53 +275,6 @@ btTransform PhysicsWorldImpl::ColliderPoseIn(const Collider& c, const btTransfor
     const Quaternion rot = t.Rotation();
     const btTransform pose = ToBt(t.Position() + rot * c.shapeOffset, rot);
     return frameWorld.inverseTimes(pose);
-}
-
-std::shared_ptr<SharedTriangleMesh> PhysicsWorldImpl::TriangleMeshFor(const Mesh& mesh) {
-    size_t triangleCount = mesh.TriangleCount();
-    for (auto it = meshCache.begin(); it != meshCache.end();) {
-        auto entry = it->lock();
-        if (!entry) {
-            it = meshCache.erase(it);
-            continue;
-        }
-        if (entry->mesh == &mesh && entry->version == mesh.Version() &&
-            entry->vertexCount == mesh.vertices.size() && entry->indices.size() == triangleCount * 3)
-            return entry;
-        ++it;
-    }
-    if (triangleCount == 0)
-        return nullptr;
-    auto entry = std::make_shared<SharedTriangleMesh>();
-    entry->mesh = &mesh;
-    entry->version = mesh.Version();
-    entry->vertexCount = mesh.vertices.size();
-    entry->vertices.reserve(mesh.vertices.size() * 3);
-    for (const Vector3& v : mesh.vertices) {
-        entry->vertices.push_back(v.x);
-        entry->vertices.push_back(v.y);
-        entry->vertices.push_back(v.z);
-    }
-    for (const auto& sub : mesh.subMeshes)
-        for (size_t i = 0; i + 2 < sub.size(); i += 3) {
-            if (sub[i] >= mesh.vertices.size() || sub[i + 1] >= mesh.vertices.size() ||
-                sub[i + 2] >= mesh.vertices.size()) {
-                Log::Error("Mesh '", mesh.Name(),
-                           "' has a triangle index past its vertices; triangle skipped");
-                continue;
-            }
-            entry->indices.push_back(static_cast<int>(sub[i]));
-            entry->indices.push_back(static_cast<int>(sub[i + 1]));
-            entry->indices.push_back(static_cast<int>(sub[i + 2]));
-        }
-    if (entry->indices.empty())
-        return nullptr;
-    entry->arrays = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(entry->indices.size() / 3), entry->indices.data(), static_cast<int>(3 * sizeof(int)),
-        static_cast<int>(entry->vertexCount), entry->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-    entry->shape = std::make_unique<btBvhTriangleMeshShape>(entry->arrays.get(), true, true);
-    meshCache.push_back(entry);
-    return entry;
 }
 
 // ---- PhysicsWorld ----
@@ -393,9 +349,11 @@ int64_t PhysicsWorld::StepCount() const {
 }
 
 int PhysicsWorld::CachedMeshShapes() const {
-    int n = 0;
-    for (const auto& e : impl->meshCache) n += !e.expired();
-    return n;
+    return MeshShapeCache::AliveShapes();
+}
+
+uint64_t PhysicsWorld::BuiltMeshShapes() {
+    return MeshShapeCache::BuiltShapes();
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {

@@ -56,8 +56,10 @@ public:
     int BodyCount() const;
     int ColliderCount() const;
     int64_t StepCount() const;
-    // Distinct triangle-mesh shapes alive (each shared by every collider of that mesh and version).
+    // Distinct triangle-mesh shapes alive, in every world (each shared by every collider of that
+    // mesh and version), and how many were ever built.
     int CachedMeshShapes() const;
+    static uint64_t BuiltMeshShapes();
     // Heap blocks Bullet has asked for since start-up (its allocator is routed through a counter).
     static uint64_t BulletAllocationCount();
 

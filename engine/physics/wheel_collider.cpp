@@ -37,11 +37,16 @@ struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
     const WheelCollider& wheel;
     Collider* collider = nullptr;
 
+    // Decided from the broadphase entry alone, before any shape is tested: the own body,
+    // triggers and standalone colliders on layers the wheel ignores never reach the narrow phase.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (OwnerOf(o) == self)
             return false;
         if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+            return false;
+        if (o->getUserIndex() == ObjectCollider &&
+            !LayersCollide(wheel, *static_cast<const Collider*>(o->getUserPointer())))
             return false;
         return true;
     }

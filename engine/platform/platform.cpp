@@ -227,6 +227,8 @@ void Platform::HandleEvent(const void* raw) {
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 Input::FeedBack();
+            if (!e.key.repeat && e.key.keysym.sym == SDLK_F3)
+                Input::FeedStatsKey();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)

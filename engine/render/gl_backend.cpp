@@ -1,3 +1,4 @@
+// Set-up, the frame and its passes: shadow map, cameras, common uniforms.
 #include "engine/render/gl_backend.h"
 
 #include <epoxy/gl.h>
@@ -11,16 +12,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/light.h"
-#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/render_index.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_globals.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/text_mesh_hook.h"
-#include "engine/render/trail_renderer.h"
 
 namespace Engine {
 
@@ -73,52 +70,12 @@ uint32_t Link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
-bool IsUnlit(const Material& m) {
-    return m.shader == "Unlit" || m.shader == "Particles" || m.shader == "Sprite";
-}
-
-// Frustum planes (a, b, c, d with inside a*x + b*y + c*z + d >= 0) from a view-projection.
-void FrustumPlanes(const Matrix4x4& vp, Vector4 planes[6]) {
-    auto row = [&](int r) { return Vector4{vp.At(r, 0), vp.At(r, 1), vp.At(r, 2), vp.At(r, 3)}; };
-    const Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    planes[0] = r3 + r0;
-    planes[1] = r3 - r0;
-    planes[2] = r3 + r1;
-    planes[3] = r3 - r1;
-    planes[4] = r3 + r2;
-    planes[5] = r3 - r2;
-}
-
-bool SphereVisible(const Vector4 planes[6], Vector3 c, float radius) {
-    for (int i = 0; i < 6; ++i) {
-        const Vector4& p = planes[i];
-        const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        if ((p.x * c.x + p.y * c.y + p.z * c.z + p.w) / len < -radius)
-            return false;
+Matrix4x4 ProjectionFor(const Camera& camera, float aspect) {
+    if (camera.orthographic) {
+        const float h = camera.orthographicSize, w = h * aspect;
+        return Matrix4x4::Orthographic(-w, w, -h, h, camera.nearClipPlane, camera.farClipPlane);
     }
-    return true;
-}
-
-// The bend moves a sphere by bend * d^2 (d: horizontal distance of its centre from the camera)
-// and stretches it by at most |bend| * (2 d r + r^2) across its radius.
-bool BentSphereVisible(const Vector4 planes[6], Vector3 c, float r, Vector4 bend, Vector3 cameraPos) {
-    const Vector3 b{bend.x, bend.y, bend.z};
-    const float k = b.Magnitude();
-    if (k == 0.0f)
-        return SphereVisible(planes, c, r);
-    const float dx = c.x - cameraPos.x, dz = c.z - cameraPos.z;
-    const float d2 = dx * dx + dz * dz, d = std::sqrt(d2);
-    return SphereVisible(planes, c + b * d2, r + k * (2.0f * d * r + r * r));
-}
-
-Matrix4x4 NormalMatrix(const Matrix4x4& model) {
-    return model.Inverse().Transposed();
-}
-
-void UploadNormalMatrix(int location, const Matrix4x4& model) {
-    const Matrix4x4 n = NormalMatrix(model);
-    const float m3[9] = {n.m[0], n.m[1], n.m[2], n.m[4], n.m[5], n.m[6], n.m[8], n.m[9], n.m[10]};
-    glUniformMatrix3fv(location, 1, GL_FALSE, m3);
+    return Matrix4x4::Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
 }
 
 }  // namespace
@@ -126,6 +83,8 @@ void UploadNormalMatrix(int location, const Matrix4x4& model) {
 GlBackend::GlBackend() = default;
 
 GlBackend::~GlBackend() {
+    Asset::RemoveReleaseListener(&GlBackend::OnAssetReleased, this);
+    Asset::RemovePinListener(&GlBackend::OnAssetPinned, this);
     for (auto& [mesh, g] : meshes) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
@@ -142,6 +101,7 @@ GlBackend::~GlBackend() {
     }
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTexture);
+    glDeleteTextures(1, &noShadowTexture);
     glDeleteTextures(1, &whiteTexture);
     glDeleteProgram(lit.id);
     glDeleteProgram(depthProgram);
@@ -152,6 +112,8 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &dynamicVao);
     glDeleteBuffers(1, &dynamicVbo);
     glDeleteBuffers(1, &dynamicIbo);
+    glDeleteBuffers(1, &instanceVbo);
+    // The default materials and the particle texture go while the listener is already gone.
     delete defaultMaterial;
     delete defaultParticleMaterial;
     delete defaultSpriteMaterial;
@@ -168,8 +130,6 @@ bool GlBackend::Initialize(std::string& error) {
     if (!lit.id || !depthProgram || !overlayProgram)
         return false;
     auto u = [&](const char* name) { return glGetUniformLocation(lit.id, name); };
-    lit.model = u("uModel");
-    lit.normalMatrix = u("uNormalMatrix");
     lit.viewProj = u("uViewProj");
     lit.shadowMatrix = u("uShadowMatrix");
     lit.baseMapST = u("_BaseMap_ST");
@@ -199,7 +159,6 @@ bool GlBackend::Initialize(std::string& error) {
     glUseProgram(lit.id);
     glUniform1i(lit.baseMap, 0);
     glUniform1i(lit.shadowMap, 1);
-    depthModel = glGetUniformLocation(depthProgram, "uModel");
     depthViewProj = glGetUniformLocation(depthProgram, "uViewProj");
     depthBend = glGetUniformLocation(depthProgram, "_WorldBend");
     depthCameraPos = glGetUniformLocation(depthProgram, "uCameraPos");
@@ -209,6 +168,7 @@ bool GlBackend::Initialize(std::string& error) {
     glUseProgram(overlayProgram);
     glUniform1i(overlayTexture, 0);
 
+    glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &overlayVao);
     glGenBuffers(1, &overlayVbo);
     glGenBuffers(1, &overlayIbo);
@@ -234,12 +194,25 @@ bool GlBackend::Initialize(std::string& error) {
     GlSetupVertexLayout();
     glBindVertexArray(0);
 
+    // Bilinear and clamped like most textures, so drawing untextured needs no other shader variant.
     glGenTextures(1, &whiteTexture);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
     const uint32_t white = 0xFFFFFFFFu;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    EnsureShadowMap(1);  // the stand-in while no shadow map is drawn; the same sampler state as the real one
+    noShadowTexture = shadowTexture;
+    shadowTexture = 0;
+    glDeleteFramebuffers(1, &shadowFbo);
+    shadowFbo = 0;
+    shadowSize = 0;
+
+    Asset::AddReleaseListener(&GlBackend::OnAssetReleased, this);
+    Asset::AddPinListener(&GlBackend::OnAssetPinned, this);
+    pinnedToUpload.reserve(256);
 
     defaultMaterial = new Material("Lit");
     defaultMaterial->SetName("Default-Material");
@@ -261,14 +234,20 @@ bool GlBackend::Initialize(std::string& error) {
             const float a = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
             particleTexture->SetPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
         }
+    particleTexture->Pin();
     defaultParticleMaterial->SetTexture("_BaseMap", particleTexture.get());
 
-    // Dynamic geometry grows to its high-water mark once, then stays.
+    // Per-frame lists grow to their high-water mark once, then stay.
     items.reserve(1024);
+    shadowItems.reserve(1024);
+    visible.reserve(1024);
+    instances.reserve(1024);
+    draws.reserve(512);
     dynamicVertices.reserve(4096);
     dynamicIndices.reserve(8192);
     cameras.reserve(8);
-    dynamicModels.reserve(256);
+    if (!WarmUpShaders(error))
+        return false;
     Log::Info("render: GL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
@@ -276,8 +255,11 @@ bool GlBackend::Initialize(std::string& error) {
 
 void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, int height,
                             RenderStats& stats) {
+    const uint64_t meshesBefore = meshUploads, texturesBefore = textureUploads;
     if (++frameIndex % 300 == 0)
         SweepCaches();
+    UploadPinned();
+    RenderIndex::Refresh();
     const QualitySettings& q = QualityLevels::Current();
     frameWidth = width;
     frameHeight = height;
@@ -285,12 +267,16 @@ void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, 
     const int sw = std::max(1, static_cast<int>(width * scale)),
               sh = std::max(1, static_cast<int>(height * scale));
     const int samples = q.msaaSamples > 1 ? q.msaaSamples : 0;
+    // A quality level set after start-up may bring a new sample count; its compiles happen here,
+    // before anything is drawn, rather than at some draw (no-op once warm).
+    WarmVariants(samples, sceneVariants);
     EnsureTarget(finalTarget, width, height, 0, true);
     const bool separateScene = samples > 0 || sw != width || sh != height;
     if (separateScene)
         EnsureTarget(sceneTarget, sw, sh, samples, false);
     const uint32_t sceneFbo = separateScene ? sceneTarget.fbo : finalTarget.fbo;
 
+    state = DrawState{};
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // front faces are clockwise seen from the front (left-handed space)
@@ -308,6 +294,7 @@ void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, separateScene ? sw : width, separateScene ? sh : height);
     glClearColor(0, 0, 0, 1);
+    SetDepthWrite(true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     shadowActive = false;
@@ -349,6 +336,8 @@ void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, 
     if (overlay && !overlay->commands.empty())
         DrawOverlay(*overlay, width, height, stats);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    stats.meshUploads = static_cast<int>(meshUploads - meshesBefore);
+    stats.textureUploads = static_cast<int>(textureUploads - texturesBefore);
 }
 
 void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& stats) {
@@ -370,7 +359,8 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
     const int size = sun->shadowResolution > 0 ? sun->shadowResolution : q.shadowResolution;
     EnsureShadowMap(std::clamp(size, 128, 4096));
 
-    // An orthographic box around the part of the view that shadows matter in.
+    // An orthographic box around the part of the view that shadows matter in; it reaches far
+    // towards the light, so casters outside the view still shadow what is in it.
     const Transform& ct = main.GetTransform();
     const float radius = q.shadowDistance * 0.5f;
     Vector3 center = ct.Position() + ct.Forward() * radius;
@@ -384,49 +374,83 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
     const Matrix4x4 proj = Matrix4x4::Orthographic(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
                                                    lc.z - radius * 4.0f, lc.z + radius * 2.0f);
     const Matrix4x4 lightVP = proj * lightView;
+    const Vector4 bend = Shader::GetGlobalVector("_WorldBend");
+    const Vector3 cp = ct.Position();
+    const Frustum frustum = Frustum::FromViewProjection(lightVP, bend, cp);
+
+    // Casters: what the light's box holds, sorted by mesh so each mesh is one instanced draw.
+    visible.clear();
+    RenderIndex::Query(scene, frustum, visible);
+    shadowItems.clear();
+    for (int32_t id : visible) {
+        const IndexEntry& e = RenderIndex::Entry(id);
+        const Renderer& r = *e.renderer;
+        if (r.forceRenderingOff || r.shadowCastingMode == ShadowCastingMode::Off)
+            continue;
+        if (!(sun->cullingMask & (1u << r.Object().Layer())))
+            continue;
+        const GpuMesh& g = Upload(*e.mesh);
+        // Neighbouring opaque sub-meshes are one index range: depth needs no material, only
+        // whether faces turned away from the light cast too (two-sided casting or materials).
+        const Matrix4x4* model = &e.transform->LocalToWorldMatrix();
+        const bool twoSidedCaster = r.shadowCastingMode == ShadowCastingMode::TwoSided;
+        uint32_t first = 0, count = 0;
+        bool runTwoSided = false;
+        for (size_t s = 0; s <= g.indexCount.size(); ++s) {
+            const bool end = s == g.indexCount.size();
+            const Material* m = end ? nullptr : r.MaterialAt(s);
+            const bool casts = !end && !(m && m->IsTransparent());
+            const bool twoSided = twoSidedCaster || (m && m->doubleSided);
+            if (casts && count > 0 && g.firstIndex[s] == first + count && twoSided == runTwoSided) {
+                count += g.indexCount[s];
+                continue;
+            }
+            if (count > 0)
+                shadowItems.push_back({static_cast<uint64_t>(runTwoSided) << 63 |
+                                           static_cast<uint64_t>(g.id) << 40 |
+                                           static_cast<uint64_t>(count) << 20 | first,
+                                       &g, first, count, model, runTwoSided});
+            first = casts ? g.firstIndex[s] : 0;
+            count = casts ? g.indexCount[s] : 0;
+            runTwoSided = twoSided;
+        }
+    }
+    std::sort(shadowItems.begin(), shadowItems.end(),
+              [](const ShadowItem& a, const ShadowItem& b) { return a.key < b.key; });
+    instances.clear();
+    draws.clear();
+    for (uint32_t i = 0; i < shadowItems.size();) {
+        uint32_t j = i;
+        const uint32_t first = static_cast<uint32_t>(instances.size());
+        const ShadowItem& a = shadowItems[i];
+        while (j < shadowItems.size() && shadowItems[j].mesh == a.mesh && shadowItems[j].first == a.first &&
+               shadowItems[j].count == a.count && shadowItems[j].twoSided == a.twoSided)
+            instances.push_back(*shadowItems[j++].model);
+        draws.push_back({i, j, first});
+        i = j;
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
+    SetDepthWrite(true);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depthProgram);
+    state.program = depthProgram;
     glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, lightVP.m.data());
-    const Vector4 bend = Shader::GetGlobalVector("_WorldBend");
     glUniform4f(depthBend, bend.x, bend.y, bend.z, bend.w);
-    const Vector3 cp = ct.Position();
     glUniform3f(depthCameraPos, cp.x, cp.y, cp.z);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f + sun->shadowBias * 20.0f, 4.0f);
-    glDisable(GL_CULL_FACE);
-    Vector4 planes[6];
-    FrustumPlanes(lightVP, planes);
-    for (const Renderer* r : Renderer::All()) {
-        if (&r->Object().GetScene() != &scene || r->forceRenderingOff)
-            continue;
-        if (r->shadowCastingMode == ShadowCastingMode::Off)
-            continue;
-        if (!(sun->cullingMask & (1u << r->Object().Layer())))
-            continue;
-        const auto* mr = dynamic_cast<const MeshRenderer*>(r);
-        if (!mr)
-            continue;
-        const MeshFilter* f = mr->GetComponent<MeshFilter>();
-        if (!f || !f->sharedMesh || f->sharedMesh->vertices.empty())
-            continue;
-        const Bounds b = mr->WorldBounds();
-        if (!BentSphereVisible(planes, b.center, b.extents.Magnitude(), bend, cp))
-            continue;
-        const GpuMesh& g = Upload(*f->sharedMesh);
-        const Matrix4x4& model = mr->GetTransform().LocalToWorldMatrix();
-        glUniformMatrix4fv(depthModel, 1, GL_FALSE, model.m.data());
-        glBindVertexArray(g.vao);
-        for (size_t s = 0; s < g.indexCount.size(); ++s) {
-            const Material* m = mr->MaterialAt(s);
-            if (m && m->IsTransparent())
-                continue;
-            glDrawElements(GL_TRIANGLES, g.indexCount[s], GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(g.firstIndex[s]) * 4));
-            ++stats.shadowDrawCalls;
-        }
+    SetBlend(0);
+    UploadInstances();
+    for (const Draw& d : draws) {
+        const ShadowItem& item = shadowItems[d.begin];
+        SetCull(!item.twoSided);
+        BindGeometry(item.mesh->vao, d.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * 4),
+                                static_cast<GLsizei>(d.end - d.begin));
+        ++stats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     // Clip space -1..1 to texture space 0..1.
@@ -440,6 +464,7 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
 void GlBackend::SetCommonUniforms(const Camera& camera, const Matrix4x4& viewProj, Vector3 cameraPos) {
     const QualitySettings& q = QualityLevels::Current();
     glUseProgram(lit.id);
+    state.program = lit.id;
     glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, viewProj.m.data());
     glUniform3f(lit.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
     const Vector4 bend = Shader::GetGlobalVector("_WorldBend");
@@ -462,7 +487,7 @@ void GlBackend::SetCommonUniforms(const Camera& camera, const Matrix4x4& viewPro
     glUniform4f(lit.shadowParams, shadowStrength, shadowActive ? 1.0f : 0.0f,
                 shadowSize > 0 ? 1.0f / shadowSize : 0.0f, q.softShadows ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowActive ? shadowTexture : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowActive ? shadowTexture : noShadowTexture);
     glActiveTexture(GL_TEXTURE0);
 
     // Point and spot lights the camera sees (culling mask of the camera against the light's layer).
@@ -503,126 +528,6 @@ void GlBackend::SetCommonUniforms(const Camera& camera, const Matrix4x4& viewPro
     }
 }
 
-void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Matrix4x4& viewProj,
-                             Vector3 cameraPos) {
-    items.clear();
-    dynamicVertices.clear();
-    dynamicIndices.clear();
-    Vector4 planes[6];
-    FrustumPlanes(viewProj, planes);
-    const Vector4 bend = Shader::GetGlobalVector("_WorldBend");
-    static const Matrix4x4 identity;
-    for (const Renderer* r : Renderer::All()) {
-        if (&r->Object().GetScene() != &scene || r->forceRenderingOff)
-            continue;
-        if (!(camera.cullingMask & (1u << r->Object().Layer())))
-            continue;
-        if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly)
-            continue;
-        if (!QualityLevels::Current().particles && dynamic_cast<const ParticleSystemRenderer*>(r))
-            continue;
-        if (const auto* mr = dynamic_cast<const MeshRenderer*>(r)) {
-            const MeshFilter* f = mr->GetComponent<MeshFilter>();
-            if (!f || !f->sharedMesh || f->sharedMesh->vertices.empty())
-                continue;
-            const Bounds b = mr->WorldBounds();
-            if (!BentSphereVisible(planes, b.center, b.extents.Magnitude(), bend, cameraPos))
-                continue;
-            const GpuMesh& g = Upload(*f->sharedMesh);
-            const float dist = (b.center - cameraPos).SqrMagnitude();
-            for (size_t s = 0; s < g.indexCount.size(); ++s) {
-                const Material* m = mr->MaterialAt(s);
-                if (!m)
-                    m = defaultMaterial;
-                const uint64_t key = (static_cast<uint64_t>(m->renderQueue) << 48) ^
-                                     (reinterpret_cast<uintptr_t>(m) & 0xFFFFFFFFFFFFull);
-                items.push_back({r, m, &g, g.firstIndex[s], g.indexCount[s],
-                                 &mr->GetTransform().LocalToWorldMatrix(), dist, key, nullptr});
-            }
-            continue;
-        }
-        const uint32_t first = static_cast<uint32_t>(dynamicIndices.size());
-        BuildDynamic(*r, camera, cameraPos);
-        const uint32_t count = static_cast<uint32_t>(dynamicIndices.size()) - first;
-        if (count == 0)
-            continue;
-        const bool particles = dynamic_cast<const ParticleSystemRenderer*>(r) != nullptr;
-        const auto* sprite = dynamic_cast<const SpriteRenderer*>(r);
-        const Material* m = r->SharedMaterial();
-        if (!m)
-            m = TextMeshDefaultMaterial(*r);
-        if (!m)
-            m = particles ? defaultParticleMaterial : defaultSpriteMaterial;
-        const float dist = (r->GetTransform().Position() - cameraPos).SqrMagnitude();
-        items.push_back({r, m, nullptr, first, count, &identity, dist,
-                         static_cast<uint64_t>(m->renderQueue) << 48,
-                         sprite && sprite->sprite ? sprite->sprite->texture : nullptr});
-    }
-    // Opaque front to back by material (fewer state changes), transparent back to front.
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        const bool ta = a.material->IsTransparent(), tb = b.material->IsTransparent();
-        if (ta != tb)
-            return !ta;
-        if (ta) {
-            if (a.material->renderQueue != b.material->renderQueue)
-                return a.material->renderQueue < b.material->renderQueue;
-            return a.distance > b.distance;
-        }
-        if (a.key != b.key)
-            return a.key < b.key;
-        return a.distance < b.distance;
-    });
-}
-
-void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces,
-                              const Texture* mainTexture) {
-    const PropertySet* layers[3] = {&m, r && r->HasPropertyBlock() ? &r->PropertyBlock() : nullptr,
-                                    r ? r->SlotPropertyBlock(static_cast<size_t>(slot)) : nullptr};
-    Color base = Color::White(), final{1, 1, 1, 0};
-    Vector4 st{1, 1, 0, 0};
-    const Texture* baseMap = nullptr;
-    for (const PropertySet* p : layers) {
-        if (!p)
-            continue;
-        if (const MaterialProperty* x = p->Find("_BaseColor"))
-            base = {x->value.x, x->value.y, x->value.z, x->value.w};
-        else if (const MaterialProperty* c = p->Find("_Color"))
-            base = {c->value.x, c->value.y, c->value.z, c->value.w};
-        if (const MaterialProperty* x = p->Find("_FinalColor"))
-            final = {x->value.x, x->value.y, x->value.z, x->value.w};
-        if (const MaterialProperty* x = p->Find("_BaseMap"))
-            baseMap = x->texture;
-        else if (const MaterialProperty* x2 = p->Find("_MainTex"))
-            baseMap = x2->texture;
-        if (const MaterialProperty* x = p->Find("_BaseMap_ST"))
-            st = x->value;
-    }
-    if (mainTexture)
-        baseMap = mainTexture;  // a sprite's own texture
-    glUniform4f(lit.baseColor, base.r, base.g, base.b, base.a);
-    glUniform4f(lit.finalColor, final.r, final.g, final.b, final.a);
-    glUniform4f(lit.baseMapST, st.x, st.y, st.z, st.w);
-    glUniform1i(lit.hasBaseMap, baseMap ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, TextureId(baseMap));
-    glUniform1i(lit.lit, IsUnlit(m) ? 0 : 1);
-    glUniform1i(lit.receiveShadows, r && r->receiveShadows ? 1 : 0);
-    if (m.IsTransparent()) {
-        glEnable(GL_BLEND);
-        if (m.blend == BlendMode::Additive)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
-    if (m.doubleSided || !cullFaces)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
-}
-
 void GlBackend::RenderCamera(Scene& scene, const Camera& camera, int targetW, int targetH, uint32_t fbo,
                              RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -641,23 +546,18 @@ void GlBackend::RenderCamera(Scene& scene, const Camera& camera, int targetW, in
     }
     if (camera.clearFlags != CameraClearFlags::Nothing)
         clear |= GL_DEPTH_BUFFER_BIT;
-    glDepthMask(GL_TRUE);
+    SetDepthWrite(true);
     if (clear)
         glClear(clear);
     glDisable(GL_SCISSOR_TEST);
 
     const Vector3 cameraPos = camera.GetTransform().Position();
     // The camera's aspect follows the viewport it really draws into.
-    Matrix4x4 proj;
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-    if (camera.orthographic) {
-        const float h = camera.orthographicSize, w = h * aspect;
-        proj = Matrix4x4::Orthographic(-w, w, -h, h, camera.nearClipPlane, camera.farClipPlane);
-    } else {
-        proj = Matrix4x4::Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
-    }
-    const Matrix4x4 viewProj = proj * camera.WorldToCameraMatrix();
-    CollectItems(scene, camera, viewProj, cameraPos);
+    const Matrix4x4 viewProj = ProjectionFor(camera, aspect) * camera.WorldToCameraMatrix();
+    const Frustum frustum =
+        Frustum::FromViewProjection(viewProj, Shader::GetGlobalVector("_WorldBend"), cameraPos);
+    CollectItems(scene, camera, frustum, cameraPos);
     if (items.empty())
         return;
     if (!dynamicVertices.empty()) {
@@ -669,38 +569,21 @@ void GlBackend::RenderCamera(Scene& scene, const Camera& camera, int targetW, in
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, dynamicVertices.data());
         glBindVertexArray(dynamicVao);
+        state.vao = dynamicVao;
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
         if (ibytes > dynamicIboCapacity) {
             dynamicIboCapacity = ibytes * 2;
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, dynamicIboCapacity, nullptr, GL_STREAM_DRAW);
         }
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, dynamicIndices.data());
-        glBindVertexArray(0);
     }
     SetCommonUniforms(camera, viewProj, cameraPos);
     glActiveTexture(GL_TEXTURE0);
-    for (const Item& item : items) DrawItem(item, stats);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    DrawItems(stats);
+    SetBlend(0);
+    SetDepthWrite(true);
     glBindVertexArray(0);
-}
-
-void GlBackend::DrawItem(const Item& item, RenderStats& stats) {
-    int slot = 0;
-    if (item.mesh) {
-        for (size_t s = 0; s < item.mesh->firstIndex.size(); ++s)
-            if (item.mesh->firstIndex[s] == item.first)
-                slot = static_cast<int>(s);
-    }
-    // Ribbons and billboards are seen from both sides.
-    ApplyMaterial(*item.material, item.renderer, slot, item.mesh != nullptr, item.texture);
-    glUniformMatrix4fv(lit.model, 1, GL_FALSE, item.model->m.data());
-    UploadNormalMatrix(lit.normalMatrix, *item.model);
-    glBindVertexArray(item.mesh ? item.mesh->vao : dynamicVao);
-    glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * 4));
-    ++stats.drawCalls;
-    stats.triangles += item.count / 3;
+    state.vao = 0;
 }
 
 }  // namespace Engine

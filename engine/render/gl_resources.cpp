@@ -6,12 +6,22 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/material.h"
+#include "engine/render/render_index.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
 
 namespace Engine {
 
 void GlSetupVertexLayout() {
     using V = GlBackend::Vertex;
+    // Columns of the model matrix, one step per instance; pointed at the instance buffer per draw.
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(4 + c);
+        glVertexAttribDivisor(4 + c, 1);
+    }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V),
                           reinterpret_cast<void*>(offsetof(V, position)));
@@ -27,12 +37,14 @@ void GlSetupVertexLayout() {
 GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
     GpuMesh& g = meshes[&mesh];
     g.lastFrame = frameIndex;
-    // A mesh freed and another allocated at the same address must not reuse the old buffers:
-    // the vertex storage address is checked along with the version.
+    // A destroyed mesh leaves the cache at once (OnAssetReleased), so the address is enough.
     if (g.vao && g.version == mesh.Version() && g.vertexCount == mesh.vertices.size() &&
         g.vertexData == mesh.vertices.data() && g.subMeshCount == mesh.subMeshes.size())
         return g;
+    ++meshUploads;
     if (!g.vao) {
+        g.id = ++nextMeshId;
+        g.mesh = &mesh;
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
@@ -41,14 +53,16 @@ GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         GlSetupVertexLayout();
     }
-    std::vector<Vertex> vertices(mesh.vertices.size());
+    std::vector<Vertex>& vertices = uploadVertices;
+    vertices.resize(mesh.vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         vertices[i].position = mesh.vertices[i];
         vertices[i].normal = i < mesh.normals.size() ? mesh.normals[i] : Vector3::Up();
         vertices[i].uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
         vertices[i].color = i < mesh.colors.size() ? mesh.colors[i].ToRgba8() : 0xFFFFFFFFu;
     }
-    std::vector<uint32_t> indices;
+    std::vector<uint32_t>& indices = uploadIndices;
+    indices.clear();
     g.firstIndex.clear();
     g.indexCount.clear();
     for (const auto& sub : mesh.subMeshes) {
@@ -61,6 +75,7 @@ GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    state.vao = 0;
     g.version = mesh.Version();
     g.vertexCount = mesh.vertices.size();
     g.vertexData = mesh.vertices.data();
@@ -74,11 +89,16 @@ uint32_t GlBackend::TextureId(const Texture* texture) {
         return whiteTexture;
     GpuTexture& g = textures[texture];
     g.lastFrame = frameIndex;
-    if (g.id && (g.external || (g.version == texture->Version() && g.pixelData == texture->pixels.data())))
+    if (g.id && (g.external || g.version == texture->Version()))
         return g.id;
+    ++textureUploads;
+    g.texture = texture;
+    // Textures are drawn opaque or blended alike.
+    for (int blend = 0; blend < 2; ++blend) sceneVariants |= VariantBit(SamplerModeOf(*texture), blend);
     if (!g.id)
         glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
+    state.texture = g.id;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture->pixels.data());
@@ -93,7 +113,6 @@ uint32_t GlBackend::TextureId(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     g.version = texture->Version();
-    g.pixelData = texture->pixels.data();
     return g.id;
 }
 
@@ -132,6 +151,7 @@ void GlBackend::EnsureTarget(Target& t, int w, int h, int samples, bool colorTex
     t.width = w;
     t.height = h;
     t.samples = samples;
+    state.texture = ~0u;
 }
 
 void GlBackend::EnsureRenderTexture(RenderTexture& rt) {
@@ -162,6 +182,7 @@ void GlBackend::EnsureRenderTexture(RenderTexture& rt) {
     rt.colorTexture.width = rt.width;
     rt.colorTexture.height = rt.height;
     rt.colorTexture.pixels.assign(static_cast<size_t>(rt.width) * rt.height * 4, 0);
+    state.texture = ~0u;
 }
 
 void GlBackend::Release(RenderTexture& rt) {
@@ -210,29 +231,98 @@ void GlBackend::EnsureShadowMap(int size) {
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     shadowSize = size;
+    state.texture = ~0u;
 }
 
 void GlBackend::SweepCaches() {
-    // Meshes and textures not drawn for a while are most likely gone: free their GPU copies.
+    // Unpinned meshes and textures not drawn for a while give their GPU memory back; pinned ones
+    // stay for as long as their owner holds them.
     constexpr uint32_t idleFrames = 600;
     for (auto it = meshes.begin(); it != meshes.end();) {
-        if (frameIndex - it->second.lastFrame > idleFrames) {
+        if (!it->first->IsPinned() && frameIndex - it->second.lastFrame > idleFrames) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
+            if (state.vao == it->second.vao)
+                state.vao = 0;
             it = meshes.erase(it);
         } else {
             ++it;
         }
     }
     for (auto it = textures.begin(); it != textures.end();) {
-        if (!it->second.external && frameIndex - it->second.lastFrame > idleFrames) {
+        if (!it->second.external && !it->first->IsPinned() &&
+            frameIndex - it->second.lastFrame > idleFrames) {
             glDeleteTextures(1, &it->second.id);
             it = textures.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void GlBackend::OnAssetReleased(const Asset& asset, void* self) {
+    static_cast<GlBackend*>(self)->Forget(asset);
+}
+
+void GlBackend::OnAssetPinned(const Asset& asset, void* self) {
+    auto& queue = static_cast<GlBackend*>(self)->pinnedToUpload;
+    if (dynamic_cast<const Mesh*>(&asset) || dynamic_cast<const Texture*>(&asset))
+        queue.push_back(&asset);
+}
+
+void GlBackend::UploadPinned() {
+    for (const Asset* a : pinnedToUpload) {
+        if (const auto* mesh = dynamic_cast<const Mesh*>(a)) {
+            if (!mesh->vertices.empty())
+                Upload(*mesh);
+        } else if (const auto* texture = dynamic_cast<const Texture*>(a)) {
+            TextureId(texture);
+        }
+    }
+    pinnedToUpload.clear();
+}
+
+void GlBackend::Forget(const Asset& asset) {
+    std::erase(pinnedToUpload, &asset);
+    if (auto it = meshes.find(&asset); it != meshes.end()) {
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        if (state.vao == it->second.vao)
+            state.vao = 0;
+        meshes.erase(it);
+    } else if (auto t = textures.find(&asset); t != textures.end()) {
+        if (!t->second.external)
+            glDeleteTextures(1, &t->second.id);
+        if (state.texture == t->second.id)
+            state.texture = ~0u;
+        textures.erase(t);
+    }
+}
+
+void GlBackend::Preload(Scene& scene) {
+    UploadPinned();
+    RenderIndex::Refresh();
+    for (const Renderer* r : Renderer::All()) {
+        if (&r->Object().GetScene() != &scene)
+            continue;
+        if (r->DrawKind() == RendererKind::Mesh)
+            if (const MeshFilter* f = r->GetComponent<MeshFilter>();
+                f && f->sharedMesh && !f->sharedMesh->vertices.empty())
+                Upload(*f->sharedMesh);
+        for (const Material* m : r->sharedMaterials) {
+            if (!m)
+                continue;
+            const Texture* t = m->Resolved().baseMap;
+            TextureId(t);
+            const int blend = !m->IsTransparent() ? 0 : (m->blend == BlendMode::Additive ? 2 : 1);
+            sceneVariants |= VariantBit(t ? SamplerModeOf(*t) : 0, blend);
+        }
+    }
+    // What those need gets its shader variants now (another quality level's sample count gets
+    // them when that level is chosen).
+    WarmVariants(QualityLevels::Current().msaaSamples, sceneVariants);
 }
 
 void GlBackend::Present(int windowWidth, int windowHeight) {
@@ -243,6 +333,10 @@ void GlBackend::Present(int windowWidth, int windowHeight) {
     glBlitFramebuffer(0, 0, finalTarget.width, finalTarget.height, 0, 0, windowWidth, windowHeight,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::Finish() const {
+    glFinish();
 }
 
 bool GlBackend::Capture(Texture& out) const {

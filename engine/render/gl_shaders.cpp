@@ -12,13 +12,15 @@ namespace Engine::GlShaders {
     "    return w + _WorldBend.xyz * dot(d, d);\n" \
     "}\n"
 
+// The model matrix comes per instance. Normals go through its cofactor matrix: the inverse
+// transpose up to a factor, so non-uniform scale keeps them right once normalised (a mirroring
+// matrix flips the sign back).
 const char* const LitVertex =
     "layout(location = 0) in vec3 aPosition;\n"
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec2 aUv;\n"
     "layout(location = 3) in vec4 aColor;\n"
-    "uniform mat4 uModel;\n"
-    "uniform mat3 uNormalMatrix;\n"
+    "layout(location = 4) in mat4 aModel;\n"
     "uniform mat4 uViewProj;\n"
     "uniform mat4 uShadowMatrix;\n"
     "uniform vec4 _BaseMap_ST;\n" BEND_FUNCTION
@@ -28,8 +30,11 @@ const char* const LitVertex =
     "out vec4 vColor;\n"
     "out vec4 vShadow;\n"
     "void main() {\n"
-    "    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;\n"
-    "    vNormal = normalize(uNormalMatrix * aNormal);\n"
+    "    vec3 world = (aModel * vec4(aPosition, 1.0)).xyz;\n"
+    "    mat3 m = mat3(aModel);\n"
+    "    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));\n"
+    "    float mirror = dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0;\n"
+    "    vNormal = normalize(cofactor * aNormal) * mirror;\n"
     "    vWorld = world;\n"
     "    vShadow = uShadowMatrix * vec4(world, 1.0);\n"
     "    vUv = aUv * _BaseMap_ST.xy + _BaseMap_ST.zw;\n"
@@ -120,10 +125,10 @@ const char* const LitFragment =
 
 const char* const DepthVertex =
     "layout(location = 0) in vec3 aPosition;\n"
-    "uniform mat4 uModel;\n"
+    "layout(location = 4) in mat4 aModel;\n"
     "uniform mat4 uViewProj;\n" BEND_FUNCTION
     "void main() {\n"
-    "    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;\n"
+    "    vec3 world = (aModel * vec4(aPosition, 1.0)).xyz;\n"
     "    gl_Position = uViewProj * vec4(Bend(world), 1.0);\n"
     "}\n";
 

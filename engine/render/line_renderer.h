@@ -8,6 +8,7 @@ namespace Engine {
 
 class LineRenderer : public Renderer {
 public:
+    LineRenderer() { drawKind = RendererKind::Line; }
     std::vector<Vector3> positions;
     bool useWorldSpace = true;
     bool loop = false;

@@ -13,6 +13,42 @@ const MaterialProperty* PropertySet::Find(std::string_view name) const {
     return nullptr;
 }
 
+const ShaderValues& PropertySet::Resolved() const {
+    if (resolvedVersion == version)
+        return resolved;
+    ShaderValues v;
+    if (const MaterialProperty* x = Find("_BaseColor"); x || (x = Find("_Color"))) {
+        v.has |= ShaderValues::BaseColor;
+        v.baseColor = {x->value.x, x->value.y, x->value.z, x->value.w};
+    }
+    if (const MaterialProperty* x = Find("_FinalColor")) {
+        v.has |= ShaderValues::FinalColor;
+        v.finalColor = {x->value.x, x->value.y, x->value.z, x->value.w};
+    }
+    if (const MaterialProperty* x = Find("_BaseMap"); x || (x = Find("_MainTex"))) {
+        v.has |= ShaderValues::BaseMap;
+        v.baseMap = x->texture;
+    }
+    if (const MaterialProperty* x = Find("_BaseMap_ST")) {
+        v.has |= ShaderValues::BaseMapST;
+        v.baseMapST = x->value;
+    }
+    resolved = v;
+    resolvedVersion = version;
+    return resolved;
+}
+
+bool Material::IsUnlit() const {
+    return shader == "Unlit" || shader == "Particles" || shader == "Sprite";
+}
+
+uint32_t Material::SortId() const {
+    static uint32_t next = 0;
+    if (!sortId)
+        sortId = ++next;
+    return sortId;
+}
+
 MaterialProperty& PropertySet::Slot(std::string_view name, PropertyType type) {
     ++version;
     for (MaterialProperty& p : properties)

@@ -23,6 +23,16 @@ struct MaterialProperty {
     const Texture* texture = nullptr;  // texture properties only
 };
 
+// The values the shaders read, found by name once per edit of a property set.
+struct ShaderValues {
+    enum : uint8_t { BaseColor = 1, FinalColor = 2, BaseMap = 4, BaseMapST = 8 };
+    uint8_t has = 0;                   // which of the values below the set gives
+    Color baseColor = Color::White();  // "_BaseColor", else "_Color"
+    Color finalColor{1, 1, 1, 0};      // "_FinalColor"
+    Vector4 baseMapST{1, 1, 0, 0};     // "_BaseMap_ST"
+    const Texture* baseMap = nullptr;  // "_BaseMap", else "_MainTex"
+};
+
 // Named properties; a handful per material, so a flat list beats a map.
 class PropertySet {
 public:
@@ -41,11 +51,15 @@ public:
     void Clear();
     // Changes on every edit (the renderer re-reads uniforms only when it moved).
     uint32_t Version() const { return version; }
+    // The shader's values, looked up by name again only after an edit.
+    const ShaderValues& Resolved() const;
 
 private:
     MaterialProperty& Slot(std::string_view name, PropertyType type);
     std::vector<MaterialProperty> properties;
     uint32_t version = 1;
+    mutable uint32_t resolvedVersion = 0;
+    mutable ShaderValues resolved;
 };
 
 // Per-renderer overrides.
@@ -68,6 +82,13 @@ public:
     // The main colour ("_BaseColor").
     Color MainColor() const { return GetColor("_BaseColor"); }
     void SetMainColor(Color c) { SetColor("_BaseColor", c); }
+    // Unlit shaders ("Unlit", "Particles", "Sprite") skip the lights.
+    bool IsUnlit() const;
+    // A small number unique to this material, handed out on first use: draws sort by it.
+    uint32_t SortId() const;
+
+private:
+    mutable uint32_t sortId = 0;
 };
 
 // Shared materials by name. Owns what is added; lookups return nullptr when missing.

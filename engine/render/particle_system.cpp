@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/render/render_index.h"
 
 namespace Engine {
 
@@ -22,6 +23,11 @@ void ParticleSystem::Awake() {
     Reserve();
     if (playOnAwake)
         Play();
+    RenderIndex::ComponentsChanged(Object(), nullptr);
+}
+
+void ParticleSystem::OnDestroy() {
+    RenderIndex::ComponentsChanged(Object(), this);
 }
 
 float ParticleSystem::RandomValue() {

@@ -81,6 +81,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void Reserve();
@@ -114,6 +115,7 @@ enum class ParticleRenderMode : int {
 class ParticleSystemRenderer : public Renderer {
 public:
     ParticleSystemRenderer() {
+        drawKind = RendererKind::Particles;
         shadowCastingMode = ShadowCastingMode::Off;
         receiveShadows = false;
     }

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/render_index.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
@@ -48,10 +49,19 @@ const std::vector<Renderer*>& Renderer::All() {
 }
 void Renderer::OnEnable() {
     LiveRenderers().push_back(this);
+    RenderIndex::Add(*this);
 }
 void Renderer::OnDisable() {
+    RenderIndex::Remove(*this);
     auto& v = LiveRenderers();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void MeshFilter::Awake() {
+    RenderIndex::ComponentsChanged(Object(), nullptr);
+}
+void MeshFilter::OnDestroy() {
+    RenderIndex::ComponentsChanged(Object(), this);
 }
 
 void Renderer::SetSharedMaterial(Material* m) {
@@ -179,6 +189,7 @@ void LineRenderer::SetPositions(const Vector3* points, int n) {
 // TrailRenderer ----------------------------------------------------------------------------------
 
 TrailRenderer::TrailRenderer() : ring(Capacity) {
+    drawKind = RendererKind::Trail;
     shadowCastingMode = ShadowCastingMode::Off;
     receiveShadows = false;
 }

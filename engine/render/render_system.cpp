@@ -48,6 +48,7 @@ bool RenderSystem::Initialize(bool useGL) {
 }
 
 void RenderSystem::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, int height) {
+    frameStats.BeginRender();
     const int frame = stats.frame + 1;
     stats = RenderStats{};
     stats.frame = frame;
@@ -55,14 +56,26 @@ void RenderSystem::RenderFrame(Scene& scene, const DrawList2D* overlay, int widt
         width = Screen::Width();
     if (height <= 0)
         height = Screen::Height();
+    if (Input::StatsKeyPressedThisFrame())
+        frameStats.SetVisible(!frameStats.Visible());
     if (backend) {
         backend->RenderFrame(scene, overlay, width, height, stats);
-        return;
+        if (frameStats.Visible()) {
+            RenderStats own;  // the statistics do not count themselves
+            backend->DrawOverlay(frameStats.Overlay(width, height), width, height, own);
+        }
+    } else {
+        // Null renderer: count the cameras that would draw, nothing else.
+        for (const Camera* c : Camera::All())
+            if (&c->Object().GetScene() == &scene)
+                ++stats.cameras;
     }
-    // Null renderer: count the cameras that would draw, nothing else.
-    for (const Camera* c : Camera::All())
-        if (&c->Object().GetScene() == &scene)
-            ++stats.cameras;
+    frameStats.EndRender(stats);
+}
+
+void RenderSystem::Preload(Scene& scene) {
+    if (backend)
+        backend->Preload(scene);
 }
 
 void RenderSystem::Present(int windowWidth, int windowHeight) {
@@ -72,6 +85,11 @@ void RenderSystem::Present(int windowWidth, int windowHeight) {
 
 bool RenderSystem::CaptureFrame(Texture& out) const {
     return backend && backend->Capture(out);
+}
+
+void RenderSystem::Finish() const {
+    if (backend)
+        backend->Finish();
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) const {

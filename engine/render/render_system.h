@@ -9,6 +9,7 @@
 #include "engine/core/draw_list_2d.h"
 #include "engine/core/scene.h"
 #include "engine/core/texture.h"
+#include "engine/render/frame_stats.h"
 
 namespace Engine {
 
@@ -18,6 +19,9 @@ struct RenderStats {
     int64_t triangles = 0;
     int cameras = 0;
     int frame = 0;
+    // GPU copies made during the frame (a warm frame makes none).
+    int meshUploads = 0;
+    int textureUploads = 0;
 };
 
 class GlBackend;
@@ -35,15 +39,22 @@ public:
     const std::string& Error() const { return error; }
 
     // Renders the scene's live cameras into the frame (width x height pixels; 0: the Screen size),
-    // then the overlay if given.
+    // then the overlay if given, then the statistics overlay when it is shown (the statistics key
+    // toggles it).
     void RenderFrame(Scene& scene, const DrawList2D* overlay = nullptr, int width = 0, int height = 0);
+    // Uploads now the meshes and textures the scene's live renderers draw (shader variants were
+    // compiled by Initialize), so the first frame does no such work. Optional.
+    void Preload(Scene& scene);
     // Copies the last frame to the window's framebuffer (window mode).
     void Present(int windowWidth, int windowHeight);
     // The last frame's pixels (rows bottom to top). False without GL.
     bool CaptureFrame(Texture& out) const;
     bool SaveScreenshot(const std::string& pngPath) const;
+    // Waits until the GPU has finished every frame handed to it (benchmarks time whole frames).
+    void Finish() const;
 
     const RenderStats& Stats() const { return stats; }
+    FrameStats& Statistics() { return frameStats; }
     // The renderer in use by the application (set by Initialize), for RenderTexture::ReadPixels.
     static RenderSystem* Active();
     GlBackend* Backend() const { return backend.get(); }
@@ -51,6 +62,7 @@ public:
 private:
     std::unique_ptr<GlBackend> backend;
     RenderStats stats;
+    FrameStats frameStats;
     std::string error;
 };
 

@@ -15,6 +15,9 @@ namespace Engine {
 
 enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
+// What a renderer draws, fixed by its class when it is made, so drawing never asks the type.
+enum class RendererKind : uint8_t { Other, Mesh, Sprite, Line, Trail, Particles, Text };
+
 class Renderer : public Component {
 public:
     // One material per sub-mesh; the last one repeats for any further sub-meshes.
@@ -58,18 +61,30 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    RendererKind DrawKind() const { return drawKind; }
+
+protected:
+    RendererKind drawKind = RendererKind::Other;
+
 private:
+    friend class RenderIndex;
     MaterialPropertyBlock block;
     std::vector<MaterialPropertyBlock> slotBlocks;
+    int32_t indexSlot = -1;  // entry in the renderer's index while live
 };
 
+// Which mesh the object's MeshRenderer draws. Swapping `sharedMesh` or editing the mesh (then
+// Mesh::MarkChanged) is picked up at the next frame.
 class MeshFilter : public Component {
 public:
     Mesh* sharedMesh = nullptr;
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer() { drawKind = RendererKind::Mesh; }
     Mesh* additionalVertexStreams = nullptr;
     // World-space bounds of the filter's mesh (empty bounds at the position without one).
     Bounds WorldBounds() const;

@@ -9,6 +9,7 @@ enum class SpriteDrawMode : int { Simple = 0, Sliced = 1, Tiled = 2 };
 
 class SpriteRenderer : public Renderer {
 public:
+    SpriteRenderer() { drawKind = RendererKind::Sprite; }
     Sprite* sprite = nullptr;
     Color color = Color::White();
     bool flipX = false;

@@ -6,6 +6,7 @@
 namespace Engine {
 
 TextMesh::TextMesh() {
+    drawKind = RendererKind::Text;
     shadowCastingMode = ShadowCastingMode::Off;
     receiveShadows = false;
     ownMaterial.blend = BlendMode::Alpha;
@@ -45,9 +46,8 @@ const Material& TextMesh::TextMaterial() {
 
 bool AppendTextMeshGeometry(const Renderer& r, std::vector<GlBackend::Vertex>& vertices,
                             std::vector<uint32_t>& indices) {
-    auto* tm = const_cast<TextMesh*>(dynamic_cast<const TextMesh*>(&r));
-    if (!tm)
-        return false;
+    // Called for text renderers only (the index knows each renderer's kind).
+    auto* tm = const_cast<TextMesh*>(static_cast<const TextMesh*>(&r));
     const TextLayout& l = tm->Layout();
     const Matrix4x4& m = tm->GetTransform().LocalToWorldMatrix();
     const float k = tm->characterSize * 0.01f;
@@ -68,8 +68,8 @@ bool AppendTextMeshGeometry(const Renderer& r, std::vector<GlBackend::Vertex>& v
 }
 
 const Material* TextMeshDefaultMaterial(const Renderer& r) {
-    auto* tm = const_cast<TextMesh*>(dynamic_cast<const TextMesh*>(&r));
-    return tm ? &tm->TextMaterial() : nullptr;
+    auto* tm = const_cast<TextMesh*>(static_cast<const TextMesh*>(&r));
+    return &tm->TextMaterial();
 }
 
 void RegisterTextMeshKind() {

@@ -1,6 +1,6 @@
 #pragma once
-// Geometry of renderers the GL backend has no built-in case for (3D text): appended in world
-// space. Returns false when the renderer is not such a kind.
+// 3D text for the GL backend, which keeps no text code of its own: geometry appended in world
+// space, and the material drawn when the renderer has none. Only for renderers of the Text kind.
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace Engine {
 bool AppendTextMeshGeometry(const Renderer& renderer, std::vector<GlBackend::Vertex>& vertices,
                             std::vector<uint32_t>& indices);
 void RegisterTextMeshKind();
-// The material a text renderer without shared materials draws with; nullptr for other kinds.
+// The material a text renderer without shared materials draws with.
 const Material* TextMeshDefaultMaterial(const Renderer& renderer);
 
 }  // namespace Engine

@@ -32,6 +32,7 @@ Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene
     Events::PlayerCollisionWithGround += {this, &Player::OnCollisionWithGround};
     Events::PlayerCollisionWithRoad += {this, &Player::OnCollisionWithRoad};
     Events::PlayerCollisionWithCar += {this, &Player::OnCollisionWithCar};
+    Events::CoinCollected += {this, &Player::OnCoinCollected};
 }
 
 Player::~Player() {
@@ -41,6 +42,7 @@ Player::~Player() {
     Events::PlayerCollisionWithGround -= {this, &Player::OnCollisionWithGround};
     Events::PlayerCollisionWithRoad -= {this, &Player::OnCollisionWithRoad};
     Events::PlayerCollisionWithCar -= {this, &Player::OnCollisionWithCar};
+    Events::CoinCollected -= {this, &Player::OnCoinCollected};
 }
 
 // What the player sees end an attempt ------------------------------------------------------------
@@ -49,6 +51,7 @@ void Player::OnLevelStarted(int level) {
     attemptRunning = true;
     attemptLevel = level;
     attemptSeconds = 0;
+    attemptCoins = 0;
     crashReason.clear();
     resultWon = false;
     resultStars = 0;
@@ -79,6 +82,7 @@ void Player::End() {
     a.level = attemptLevel;
     a.won = resultWon;
     a.seconds = attemptSeconds;
+    a.coins = attemptCoins;
     a.reason = resultWon ? "finish" : (crashReason.empty() ? "fell off the track" : crashReason);
     if (!resultWon && crashReason.empty() && resultCargoTotal > 0 && resultCargoKept == 0)
         a.reason = "cargo lost";
@@ -100,7 +104,7 @@ std::string Player::ToJson(const Attempt& a) {
         reason += c;
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
-           "\", \"seconds\": " + seconds + ", \"reason\": \"" + reason +
+           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" + reason +
            "\", \"stars\": " + std::to_string(a.stars) + ", \"cargo\": {\"kept\": " + std::to_string(a.cargoKept) +
            ", \"total\": " + std::to_string(a.cargoTotal) + "}}";
 }

@@ -7,9 +7,10 @@
 // point of the road can be taken at (sqrt(grip × radius)), and lifts the finger as soon as the
 // car could no longer brake down to it in time; otherwise it holds. The careless policy never
 // lifts. Each ended attempt becomes one JSON line of the report:
-//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "reason": "finish" | "crash: ...",
+//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ...",
 //    "stars": 2, "cargo": {"kept": 3, "total": 4}}
-// (the stars the finish shows, 0 for a failed attempt; the load left in the car at the end).
+// (coins: the coins it saw collected during the attempt; the stars the finish shows, 0 for a failed
+// attempt; the load left in the car at the end).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +34,7 @@ struct Attempt {
     int level = 0;
     bool won = false;
     double seconds = 0;
+    int coins = 0;
     std::string reason;
     int stars = 0;
     int cargoKept = 0;
@@ -74,6 +76,7 @@ public:
     void OnCollisionWithGround() { crashReason = "crash: ground"; }
     void OnCollisionWithRoad() { crashReason = "crash: rolled over"; }
     void OnCollisionWithCar() { crashReason = "crash: car"; }
+    void OnCoinCollected() { ++attemptCoins; }
 
 private:
     void Press(bool down);
@@ -88,6 +91,7 @@ private:
     bool attemptRunning = false;
     int attemptLevel = 0;
     double attemptSeconds = 0;
+    int attemptCoins = 0;
     std::string crashReason;
     bool resultWon = false;
     int resultStars = 0;

@@ -6,9 +6,11 @@
 #include "game/managers/audio_manager.h"
 #include "game/managers/cargo_manager.h"
 #include "game/managers/control_manager.h"
+#include "game/managers/currency_manager.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/factory_manager.h"
 #include "game/managers/generation_manager.h"
+#include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/pipelines_manager.h"
@@ -18,6 +20,7 @@
 #include "game/managers/schemes_manager.h"
 #include "game/managers/settings_manager.h"
 #include "game/managers/skin_manager.h"
+#include "game/managers/slowmotion_manager.h"
 #include "game/managers/states_manager.h"
 
 namespace Tolvar::Application::Managers {
@@ -28,9 +31,11 @@ std::span<const ManagerEntry> GameManagers() {
         {"AudioManager", &AudioManager::Initialize},
         {"CargoManager", &CargoManager::Initialize},
         {"ControlManager", &ControlManager::Initialize},
+        {"CurrencyManager", &CurrencyManager::Initialize},
         {"DataManager", &DataManager::Initialize},
         {"FactoryManager", &FactoryManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},
+        {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
         {"PipelinesManager", &PipelinesManager::Initialize},
@@ -40,6 +45,7 @@ std::span<const ManagerEntry> GameManagers() {
         {"SchemesManager", &SchemesManager::Initialize},
         {"SettingsManager", &SettingsManager::Initialize},
         {"SkinManager", &SkinManager::Initialize},
+        {"SlowmotionManager", &SlowmotionManager::Initialize},
         {"StatesManager", &StatesManager::Initialize},
     };
     return managers;

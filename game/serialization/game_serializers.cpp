@@ -11,10 +11,12 @@
 #include "engine/core/kind.h"
 #include "framework/serialization/serializers_manager.h"
 #include "game/entities/block_entities.h"
+#include "game/entities/coin/coin.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/cargo_serializers.h"
+#include "game/serialization/coin_serializer.h"
 
 namespace Tolvar::Application {
 
@@ -40,6 +42,7 @@ void RegisterGameSerializers() {
     if (Registered())
         return;  // a second boot in one process: the registry lives as long as the process
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
+    Add<CoinSerializer, Entities::Coin>("CoinSerializer");
     Add<CreaterSerializer, Entities::Creater>("CreaterSerializer");
     Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");
     Add<NodeSerializer, ::Tolvar::Entities::Node>("NodeSerializer");

@@ -65,8 +65,9 @@ BlockStage::BlockStage(const std::filesystem::path& resources, const std::string
     RegisterFramework();          // the framework's kinds, serializers and loaders: templates may use any
     Application::RegisterGame();  // the game's: blocks carry its markers and entities
     scene.EmplaceSystem<Engine::PhysicsWorld>(scene);
-    overlay = std::make_unique<ResourceOverlay>(resources);
+    // Before the overlay parses the templates: a template's renderer loads its material then.
     Engine::RegisterMaterialResourceLoader();
+    overlay = std::make_unique<ResourceOverlay>(resources);
     SerializedBlockData::RegisterLoader();
     RegisterTemplateLoader();
     try {

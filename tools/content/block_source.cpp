@@ -417,6 +417,29 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     for (MarkerElement& e : ReadFactoryParts(f, nextChild, models))
         elements.push_back({std::move(e.path), std::move(e.components)});
 
+    // Coins: rows of pooled coins, each on a child of the root after every other child.
+    json coins = json::array();
+    if (f.Has("coins")) {
+        int next = 0;
+        for (const Element& e : elements)
+            if (e.path.size() == 1 && e.path[0] >= next)
+                next = e.path[0] + 1;
+        for (SourceFields& row : f.List("coins")) {
+            const Vector3 from = row.Vector("position");
+            const int count = row.Int("count", 1);
+            if (count < 1 || count > 64)
+                row.Fail("count", "a row holds 1 to 64 coins");
+            const Vector3 step = row.Vector("step", {0, 0, 2});
+            row.Finish();
+            for (int i = 0; i < count; ++i)
+                coins.push_back({{"pathToRootTransform", {next++}},
+                                 {"transformData", TransformValues("coin", from + step * static_cast<float>(i), 0, 0)},
+                                 {"typeName", "Tolvar.Application.Entities.Coin"},
+                                 {"isValuesSaved", false},
+                                 {"mainElementsValues", json::array()}});
+        }
+    }
+
     // Size: the exit offset and the length along the track, unless the source says otherwise. A
     // turning block stores the magnitude of its sideways exit: the track's turn gives the side.
     Engine::Vector4 size{markers.rotary ? std::fabs(cursor.position.x) : cursor.position.x, cursor.position.y,
@@ -433,7 +456,7 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     for (size_t i = 0; i < elements.size(); ++i) mask.push_back(elements[i].ToJson(config));
     return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.w)}}},
             {"maskElementsData", mask},
-            {"poolableElementsData", json::array()},
+            {"poolableElementsData", coins},
             {"combinedStaticsMaterialPath", combined.empty() ? std::string() : combinedMaterial},
             {"meshesToCombine", combined}};
 }

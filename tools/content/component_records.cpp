@@ -10,6 +10,7 @@
 #include "game/serialization/block_marker_records.h"
 #include "game/serialization/car_records.h"
 #include "game/serialization/cargo_records.h"
+#include "game/serialization/coin_record.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -67,6 +68,7 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::FinishTubeRecord>("Tolvar.Application.Entities.FinishTube"),
         Kind<Application::StarCellRecord>("Tolvar.Application.Entities.StarCell"),
         Kind<Application::FinishFactoryProgressRecord>("Tolvar.Application.Entities.FinishFactoryProgress"),
+        Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
     };
     return kinds;
 }

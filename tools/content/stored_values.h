@@ -125,7 +125,11 @@ void Read(SourceFields& f, const std::string& key, std::string_view fieldName, V
         out = static_cast<V>(v);
     } else if constexpr (std::is_same_v<V, std::string>) {
         out = f.String(key);
-        if (fieldName.ends_with("Path") && !out.empty() && !OutputFolder::IsSafeRelativePath(out))
+        // A model's piece is named after the model's path: "Models/pickups%Coin".
+        const std::string file = out.substr(0, out.find('%'));
+        const std::string piece = out.find('%') == std::string::npos ? "" : out.substr(out.find('%') + 1);
+        if (fieldName.ends_with("Path") && !out.empty() &&
+            (!OutputFolder::IsSafeRelativePath(file) || (!piece.empty() && !OutputFolder::IsSafeRelativePath(piece))))
             f.Fail(key, "'" + out + "' must be a resource path such as \"Materials/Props\"");
     } else if constexpr (NamedEnum<V>) {
         std::vector<std::string> words;

@@ -100,6 +100,48 @@ TEST_F(AssetsTest, RoadMeshShapeIsBuiltOncePerMeshAndRebuiltWhenItChanges) {
     EXPECT_EQ(world->CachedMeshShapes(), 1);  // the old version's shape went with its last user
 }
 
+// A pooled block's road collider goes back to its pool and comes out again, or is destroyed and
+// made anew: a collider keeps its own tree across the first, a pinned mesh keeps it across both.
+TEST_F(AssetsTest, CollidersBuiltAgainOnAPinnedMeshBuildNoNewTree) {
+    Mesh road, loose;
+    for (Mesh* m : {&road, &loose}) {
+        m->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+        m->subMeshes = {{0, 2, 1, 0, 3, 2}};
+    }
+    road.Pin();
+    auto block = [&](Mesh& mesh, float x) -> SceneObject& {
+        SceneObject& o = scene.CreateObject("block");
+        o.GetTransform().SetPosition({x, 0, 0});
+        o.AddComponent<MeshCollider>().SetSharedMesh(&mesh);
+        return o;
+    };
+    SceneObject* a = &block(road, 0);
+    SceneObject* b = &block(loose, 30);
+    world->SyncTransforms();
+    const uint64_t built = PhysicsWorld::BuiltMeshShapes();
+    EXPECT_EQ(world->CachedMeshShapes(), 2);
+
+    for (SceneObject* o : {a, b}) o->SetActive(false);  // back in the pool
+    world->SyncTransforms();
+    for (SceneObject* o : {a, b}) o->SetActive(true);
+    world->SyncTransforms();
+    EXPECT_EQ(PhysicsWorld::BuiltMeshShapes(), built);
+
+    scene.DestroyImmediate(*a);
+    scene.DestroyImmediate(*b);
+    world->SyncTransforms();
+    EXPECT_EQ(world->CachedMeshShapes(), 1);  // the pinned road's tree waits for its next user
+    a = &block(road, 0);
+    b = &block(loose, 30);
+    world->SyncTransforms();
+    EXPECT_EQ(PhysicsWorld::BuiltMeshShapes(), built + 1);  // only the unpinned mesh again
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 2, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, a->GetComponent<MeshCollider>());
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
+    road.Unpin();
+}
+
 TEST_F(AssetsTest, KindsAreRegisteredByShortAndFullName) {
     for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
                              "WheelCollider", "Rigidbody", "Rigidbody2D", "FixedJoint", "HingeJoint",

@@ -58,6 +58,24 @@ TEST(Materials, SharedByNameAndOverriddenPerRenderer) {
     EXPECT_EQ(r.SlotPropertyBlock(1), nullptr);
 }
 
+TEST(Materials, ShaderValuesFollowEditsAndAcceptTheOlderNames) {
+    Material m;
+    Texture t;
+    m.SetColor("_Color", {1, 0, 0, 1});
+    m.SetTexture("_MainTex", &t);
+    const ShaderValues& a = m.Resolved();
+    EXPECT_EQ(a.has, ShaderValues::BaseColor | ShaderValues::BaseMap);
+    EXPECT_EQ(a.baseColor, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(a.baseMap, &t);
+    m.SetMainColor({0, 0, 1, 1});  // "_BaseColor" wins over "_Color"
+    m.SetVector("_BaseMap_ST", {2, 2, 0, 0});
+    const ShaderValues& b = m.Resolved();
+    EXPECT_EQ(b.baseColor, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(b.baseMapST, (Vector4{2, 2, 0, 0}));
+    EXPECT_TRUE(b.has & ShaderValues::BaseMapST);
+    EXPECT_FALSE(b.has & ShaderValues::FinalColor);
+}
+
 TEST(Materials, ParsesADescriptionFile) {
     static Texture roadTexture;
     auto resolve = [](const std::string& path, void*) -> const Texture* {

@@ -3,7 +3,9 @@
 // Mesa); if it does not, the test fails loudly instead of skipping.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
@@ -32,6 +34,7 @@ protected:
         ASSERT_TRUE(platform.Create(o, PlatformMode::Offscreen)) << "no GL context: " << platform.Error();
         ASSERT_TRUE(renderer.Initialize(true)) << "no GL renderer: " << renderer.Error();
         Screen::SetSize(Size, Size);
+        Input::Reset();
         QualityLevels::Set({QualitySettings{}});
         RenderSettings::Reset();
         Shader::ResetGlobals();
@@ -74,10 +77,16 @@ protected:
         r.SetSharedMaterial(&material);
         return r;
     }
+    // With TOLVAR_TEST_IMAGES set to a folder, every picture is also written there, to be looked at.
     Texture Render(const DrawList2D* overlay = nullptr) {
         renderer.RenderFrame(scene, overlay, Size, Size);
         Texture t;
         EXPECT_TRUE(renderer.CaptureFrame(t));
+        if (const char* dir = std::getenv("TOLVAR_TEST_IMAGES"); dir && *dir) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            WritePngFile(std::string(dir) + "/" + info->name() + "_" + std::to_string(++pictures) + ".png",
+                         t);
+        }
         return t;
     }
 
@@ -86,6 +95,7 @@ protected:
     Scene scene;
     std::vector<std::unique_ptr<Material>> materials;
     std::vector<std::unique_ptr<Mesh>> meshes;
+    int pictures = 0;
 };
 
 inline float Distance(Color a, Color b) {

@@ -195,20 +195,37 @@ TEST_F(ImageTest, TransparentMaterialBlendsWithWhatIsBehind) {
     EXPECT_NEAR(c.b, 0.5f, 0.05f);
 }
 
-TEST_F(ImageTest, CombinedMeshIsOneDrawCallPerMaterial) {
-    AddCamera({0, 3, -12}, {0, 0, 0});
-    AddSun({50, 30, 0});
+// Objects of one mesh and material are one instanced draw, each at its own place and scale (the
+// normals follow a non-uniform scale); a combined mesh is one draw per material.
+TEST_F(ImageTest, SameMeshAndMaterialDrawAsOneInstancedDrawEachInPlace) {
+    AddCamera({0, 0, -12}, {0, 0, 0}, Color::Black());
+    AddSun({0, 0, 0});
+    RenderSettings::ambientSkyColor = RenderSettings::ambientEquatorColor =
+        RenderSettings::ambientGroundColor = Color::Black();
     Material& red = AddMaterial({1, 0, 0, 1});
     Material& blue = AddMaterial({0, 0, 1, 1});
     Mesh& box = BoxMesh({0.5f, 0.5f, 0.5f});
     std::vector<Mesh::CombineInstance> reds, blues;
     for (int i = 0; i < 10; ++i) {
-        const Vector3 p{static_cast<float>(i) - 5, 0, 0};
-        AddMesh(box, i % 2 ? red : blue, p).Object().SetLayer(1);
-        (i % 2 ? reds : blues).push_back({&box, Matrix4x4::Translate(p + Vector3{0, 2, 0}), -1});
+        const Vector3 p{static_cast<float>(i) - 4.5f, 1, 0};
+        MeshRenderer& r = AddMesh(box, i % 2 ? red : blue, p, 1);
+        r.GetTransform().SetLocalScale({1, i == 4 ? 3.0f : 1.0f, 1});
+        (i % 2 ? reds : blues).push_back({&box, Matrix4x4::Translate(p - Vector3{0, 2, 0}), -1});
     }
-    Render();
-    EXPECT_EQ(renderer.Stats().drawCalls, 10);
+    Camera& camera = *Camera::All()[0];
+    camera.cullingMask = 1u << 1;
+    Texture t = Render();
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    EXPECT_EQ(renderer.Stats().triangles, 10 * 12);
+    for (int i = 0; i < 10; ++i) {
+        const Vector3 s =
+            camera.WorldToScreenPoint({static_cast<float>(i) - 4.5f, i == 4 ? 1.6f : 1.0f, -0.3f});
+        const Color c = t.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+        EXPECT_GT(i % 2 ? c.r : c.b, 0.8f) << "box " << i;  // lit face on: the normals survived the scale
+    }
+    const Vector3 gap = camera.WorldToScreenPoint({0, 1, -0.3f});
+    EXPECT_LT(Distance(t.GetPixel(static_cast<int>(gap.x), static_cast<int>(gap.y)), Color::Black()), 0.05f);
+
     Mesh redPart, bluePart, combined;
     redPart.CombineMeshes(reds, true);
     bluePart.CombineMeshes(blues, true);
@@ -218,10 +235,12 @@ TEST_F(ImageTest, CombinedMeshIsOneDrawCallPerMaterial) {
     ASSERT_EQ(combined.subMeshes.size(), 2u);
     MeshRenderer& block = AddMesh(combined, red, {0, 0, 0}, 2);
     block.sharedMaterials = {&red, &blue};
-    Camera::All()[0]->cullingMask = 1u << 2;
-    Render();
+    camera.cullingMask = 1u << 2;
+    t = Render();
     EXPECT_EQ(renderer.Stats().drawCalls, 2);
     EXPECT_EQ(renderer.Stats().triangles, 10 * 12);
+    const Vector3 s = camera.WorldToScreenPoint({-4.5f, -1, -0.3f});
+    EXPECT_GT(t.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y)).b, 0.8f);
 }
 
 TEST_F(ImageTest, WarmFrameAllocatesNothing) {
@@ -248,7 +267,7 @@ TEST_F(ImageTest, WarmFrameAllocatesNothing) {
         renderer.RenderFrame(scene, &overlay, Size, Size);
     }
     EXPECT_EQ(scope.Allocations(), 0u);
-    EXPECT_GT(renderer.Stats().drawCalls, 50);
+    EXPECT_GE(renderer.Stats().triangles, 50 * 12);  // every box drawn (as one instanced draw)
 }
 
 TEST_F(ImageTest, TextMeshDrawsGlyphsFromTheFontAtlas) {

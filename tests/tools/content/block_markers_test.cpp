@@ -108,6 +108,11 @@ TEST(ContentMarkers, BadMarkerFieldsNameTheBlockField) {
          "blocks[0].scenario.type", "not one of"},
         {"dataFolder: Rocks\nblocks:\n  - {name: X, props: [{mesh: \"Models/scenery%Rock1\"}]}\n",
          "blocks[0].size", "without road"},
+        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], coins: [{position: [0, 1, 2], "
+         "count: 0}]}\n",
+         "blocks[0].coins[0].count", "1 to 64"},
+        {"folder: Base\nblocks:\n  - {name: X, road: [{piece: Straight10}], coins: [{count: 2}]}\n",
+         "blocks[0].coins[0].position", "missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

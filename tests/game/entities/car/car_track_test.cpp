@@ -122,11 +122,11 @@ TEST_F(Track, ScenarioStopBringsTheCarInAndGivesControlBackAfterItsExit) {
     Managers::ReviveManager::isCurrentLevelRevived = false;
     raised = 0;
     GameEvents::ScenarioCancelled.Subscribe(&Count);
-    Managers::HoldBoostManager::isStarted = true;
+    Managers::HoldBoostManager::currentState = &Managers::HoldBoostManager::startedState;
     t.car->OnTriggerEnter(trigger);
     EXPECT_FALSE(t.car->IsScenarioStopRunning());
     EXPECT_EQ(raised, 1);
-    Managers::HoldBoostManager::isStarted = false;
+    Managers::HoldBoostManager::currentState = &Managers::HoldBoostManager::unavailableState;
     GameEvents::ScenarioCancelled.Unsubscribe(&Count);
 
     ControlManager::EnableControl(false);

@@ -44,6 +44,7 @@
 #include "game/entities/camera/camera_main.h"
 #include "game/entities/characters/bot.h"
 #include "game/entities/characters/player.h"
+#include "game/entities/coin/coin.h"
 #include "game/entities/control/control.h"
 #include "tools/content/content_builder.h"
 
@@ -338,8 +339,15 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         copies[fs::relative(file, root / "Prefabs").replace_extension("").string()] = &copy;
         templates.push_back(std::move(t));
     }
-    // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch surface
-    ASSERT_EQ(copies.size(), 11u);
+    // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
+    // surface, the coin
+    ASSERT_EQ(copies.size(), 12u);
+    // The coin's spinning model is drawn, and found by the coin.
+    const auto* coin = copies.at("Elements/coin")->GetComponent<Application::Entities::Coin>();
+    ASSERT_NE(coin, nullptr);
+    const auto* model = coin->Object().GetComponentInChildren<Engine::MeshRenderer>(true);
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->SharedMaterial(), nullptr);
     EXPECT_NE(copies.at("Characters/player")->GetComponent<Application::Entities::Player>(), nullptr);
     EXPECT_NE(copies.at("Characters/bot")->GetComponent<Application::Entities::Bot>(), nullptr);
     EXPECT_NE(copies.at("UI/control")->GetComponent<Application::Entities::Control>(), nullptr);
