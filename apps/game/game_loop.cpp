@@ -36,6 +36,8 @@ void PrintUsage() {
         "  --screenshot FILE       PNG of the last frame (offscreen when there is no display)\n"
         "  --screenshot-dir DIR    with --screenshot-every N: a PNG every N frames\n"
         "  --screenshot-every N\n"
+        "  --stats                 the frame statistics overlay from the start (F3 toggles it)\n"
+        "  --stats-report FILE     a JSON summary of the frame statistics at exit\n"
         "  --size WxH              window size in points (default 540x960)\n"
         "  --resources DIR         the resource folder (default: $TOLVAR_RESOURCE_ROOT, else the build's)\n"
         "  --prefs FILE            the preference store (default: the user's data folder)\n"
@@ -96,6 +98,8 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
             }
         } else if (a == "--quiet")
             o.quiet = true;
+        else if (a == "--stats")
+            o.stats = true;
         else if (a == "--levels") {
             if (!number(o.levels))
                 return false;
@@ -117,7 +121,7 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
             if (!number(o.screenshotEvery))
                 return false;
         } else if (a == "--screenshot" || a == "--screenshot-dir" || a == "--log" || a == "--resources" ||
-                   a == "--prefs" || a == "--report") {
+                   a == "--prefs" || a == "--report" || a == "--stats-report") {
             const char* v = value();
             if (!v)
                 return false;
@@ -126,6 +130,7 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
                                   : a == "--resources"   ? o.resources
                                   : a == "--prefs"       ? o.prefs
                                   : a == "--report"      ? o.report
+                                  : a == "--stats-report" ? o.statsReport
                                                          : o.screenshotDir;
             target = v;
         } else if (a == "--size") {
@@ -240,13 +245,19 @@ static int RunGameUnguarded(const GameOptions& options) {
         options.frames < 0 ? std::string("until quit") : std::to_string(options.frames) + " frames",
         mode == PlatformMode::Headless ? " headless" : (mode == PlatformMode::Offscreen ? " offscreen" : ""));
 
+    Engine::FrameStats& stats = renderer.Statistics();
+    stats.SetVisible(options.stats);
+    if (!options.statsReport.empty())
+        stats.Record(36000);
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const float dt = platform.BeginFrame();
         if (platform.QuitRequested() || attemptsDone)
             break;
         if (autoplay)
             autoplay->BeforeFrame(dt);
+        stats.BeginUpdate();
         scene.RunFrame(dt);
+        stats.EndUpdate();
         renderer.RenderFrame(scene, &overlay, platform.DrawableWidth(), platform.DrawableHeight());
         if (options.screenshotEvery > 0 && !options.screenshotDir.empty() &&
             (frame + 1) % options.screenshotEvery == 0) {
@@ -268,6 +279,8 @@ static int RunGameUnguarded(const GameOptions& options) {
         else
             code = 1;
     }
+    if (!options.statsReport.empty())
+        stats.WriteReport(options.statsReport);
     Engine::Application::RaiseQuit();
     Prefs::Close();
     return code;

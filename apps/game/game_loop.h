@@ -28,6 +28,9 @@ struct GameOptions {
     std::string report;      // one JSON line per ended attempt
     long startLevel = -1;    // the stored level number to start from (-1: as saved)
     bool quiet = false;      // no progress lines
+    // Frame statistics: the overlay from the start (F3 toggles it), and a JSON summary at exit.
+    bool stats = false;
+    std::string statsReport;
 };
 
 // Parses the command line; false (after printing why) on a bad option. Sets `exitNow` for --help.

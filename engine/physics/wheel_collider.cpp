@@ -29,7 +29,41 @@ btVector3 GroundVelocity(const btRigidBody* ground, const btVector3& point) {
     return ground->getVelocityInLocalPoint(point - ground->getCenterOfMassPosition());
 }
 
-// Closest hit for a wheel ray: skips its own body, triggers and layers the wheel ignores.
+// Where the ray from `from` to `to` enters a box (half extents `half`, pose `pose`), as a fraction
+// of the ray with the face's normal; false when it misses or starts inside.
+bool RayEntersBox(const btVector3& from, const btVector3& to, const btTransform& pose, const btVector3& half,
+                  btScalar& fraction, btVector3& normal) {
+    const btTransform inverse = pose.inverse();
+    const btVector3 a = inverse * from, d = inverse * to - a;
+    btScalar enter = -1, leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-9f) {
+            if (a[i] < -half[i] || a[i] > half[i])
+                return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+    }
+    if (axis < 0 || enter < 0 || enter > leave || enter > 1)
+        return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = d[axis] > 0 ? -1 : 1;
+    fraction = enter;
+    normal = pose.getBasis() * local;
+    return true;
+}
+
+// Closest hit for a wheel ray: skips its own body, triggers and layers the wheel ignores. Boxes
+// are met exactly here: Bullet's ray test against a convex shape is approximate, and on a long
+// box (a road slab) it reports the face tenths of a metre off, or misses it.
 struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
     WheelRay(const btVector3& from, const btVector3& to, const Rigidbody* self, const WheelCollider& wheel)
         : ClosestRayResultCallback(from, to), self(self), wheel(wheel) {}
@@ -37,8 +71,26 @@ struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
     const WheelCollider& wheel;
     Collider* collider = nullptr;
 
+    bool Counts(const Collider* c) const { return c && !c->IsTrigger() && LayersCollide(wheel, *c); }
+
+    void MeetBox(const btCollisionObject* o, const btTransform& pose, const btBoxShape& box, Collider* c) {
+        btScalar fraction;
+        btVector3 normal;
+        if (!Counts(c) ||
+            !RayEntersBox(m_rayFromWorld, m_rayToWorld, pose, box.getHalfExtentsWithMargin(), fraction,
+                          normal) ||
+            fraction >= m_closestHitFraction)
+            return;
+        m_closestHitFraction = fraction;
+        m_collisionObject = o;
+        m_hitNormalWorld = normal;
+        m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, fraction);
+        collider = c;
+    }
+
     // Decided from the broadphase entry alone, before any shape is tested: the own body,
     // triggers and standalone colliders on layers the wheel ignores never reach the narrow phase.
+    // Boxes are met here too; Bullet tests only what is left.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (OwnerOf(o) == self)
@@ -48,6 +100,29 @@ struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
         if (o->getUserIndex() == ObjectCollider &&
             !LayersCollide(wheel, *static_cast<const Collider*>(o->getUserPointer())))
             return false;
+        // The callback is never a const object: Bullet only hands it out as one here.
+        auto& self = const_cast<WheelRay&>(*this);
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            self.MeetBox(o, o->getWorldTransform(), *static_cast<const btBoxShape*>(shape),
+                         static_cast<Collider*>(shape->getUserPointer()));
+            return false;
+        }
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            bool others = false;
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                const btCollisionShape* child = compound->getChildShape(i);
+                if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+                    others = true;
+                    continue;
+                }
+                self.MeetBox(o, o->getWorldTransform() * compound->getChildTransform(i),
+                             *static_cast<const btBoxShape*>(child),
+                             static_cast<Collider*>(child->getUserPointer()));
+            }
+            return others;
+        }
         return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -62,10 +137,14 @@ struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
                             : -1;
             if (index < 0 || index >= compound->getNumChildShapes())
                 index = 0;
-            if (compound->getNumChildShapes() > 0)
-                c = static_cast<Collider*>(compound->getChildShape(index)->getUserPointer());
+            if (compound->getNumChildShapes() > 0) {
+                const btCollisionShape* child = compound->getChildShape(index);
+                if (child->getShapeType() == BOX_SHAPE_PROXYTYPE)
+                    return m_closestHitFraction;  // met exactly in needsCollision
+                c = static_cast<Collider*>(child->getUserPointer());
+            }
         }
-        if (!c || c->IsTrigger() || !LayersCollide(wheel, *c))
+        if (!Counts(c))
             return m_closestHitFraction;
         collider = c;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -88,6 +167,10 @@ float Denominator(const btRigidBody& body, const btRigidBody* ground, bool groun
         d += ground->computeImpulseDenominator(point, dir);
     return d > 1e-9f ? d : 1e-9f;
 }
+
+// Out of travel: the share of the sinking taken back per step, and the most speed that may add.
+constexpr float bottomedRecovery = 0.2f;
+constexpr float bottomedRecoverySpeed = 1.0f;
 
 // How much a tyre holds: the extremum while it sticks, the curve past it, never above the peak.
 float Grip(const WheelFrictionCurve& curve, float slip, bool sticking) {
@@ -224,12 +307,20 @@ void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
         force = std::max(force, 0.0f);
         ApplyAt(body, s.ground, s.groundDynamic, up * (force * dt), s.apply);
         if (bottomed) {
-            // Out of travel: the wheel stops the body like a contact would.
+            // Out of travel the tyre stops the body like a contact: the body may not close on the
+            // ground (a ramp rising under a fast wheel too, which the mount's own sinking never
+            // shows), and a part of what it sank in is taken back each step. The impulse acts
+            // along the suspension, so a bump neither brakes the car nor turns it.
+            const btVector3 n = ray.m_hitNormalWorld.normalized();
+            const float facing = up.dot(n);
             const btVector3 v = body.getVelocityInLocalPoint(s.apply - body.getCenterOfMassPosition()) -
                                 GroundVelocity(s.ground, s.apply);
-            const float vUp = v.dot(up);
-            if (vUp < 0) {
-                const float j = -vUp / Denominator(body, s.ground, s.groundDynamic, s.apply, up);
+            const float sunk = (w->radius - distance) * std::max(0.0f, facing);
+            const float wanted = std::min(sunk * bottomedRecovery / dt, bottomedRecoverySpeed);
+            const float vn = v.dot(n);
+            if (facing > 0.5f && vn < wanted) {
+                const float j =
+                    (wanted - vn) / (facing * Denominator(body, s.ground, s.groundDynamic, s.apply, up));
                 ApplyAt(body, s.ground, s.groundDynamic, up * j, s.apply);
                 force += j / dt;
             }

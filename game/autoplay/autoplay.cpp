@@ -68,6 +68,9 @@ void Player::OnLevelFailed(int, int) {
     resultWon = false;
     resultStars = 0;
     NoteCargo();
+    // No crash and the car still there: its load was lost, or it was wedged.
+    if (crashReason.empty() && Managers::PlayerManager::GetPlayerCar())
+        crashReason = resultCargoTotal > 0 && resultCargoKept == 0 ? "cargo lost" : "stuck";
 }
 
 void Player::OnLevelSucceed(int, int stars) {

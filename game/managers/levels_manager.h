@@ -80,6 +80,11 @@ public:
     static constexpr float finishStopTimeout = 10.0f;
     static inline float finishSeconds = 0;
     static inline bool isFinishStopped = false;
+    // A car held at full throttle that stays below stuckSpeed (m/s) for stuckFailSeconds is wedged
+    // against the scenery: the attempt fails instead of waiting for ever.
+    static constexpr float stuckSpeed = 0.5f;
+    static constexpr float stuckFailSeconds = 4.0f;
+    static inline float stuckSeconds = 0;
     static void SubscribeAttempt();
     static void OnPlayerCrashed();
     static void OnAttemptFinishState();

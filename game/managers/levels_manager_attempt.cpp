@@ -1,10 +1,14 @@
-// How an attempt ends: a crash fails it; the car gone from the world (fallen, removed) fails it
-// too, so an attempt never waits for ever. The finish then leads on by itself: until the finish,
-// restart and splash screens exist, the attempt's end raises RequestCustomReset a moment after
-// the Finish state (the won car first rolls to its stop), the reset answers it, and the loading
-// screen's first reset is made on the first frame of Preload.
+// How an attempt ends: a crash fails it; the car gone from the world (fallen, removed) or wedged
+// (held at full throttle without moving) fails it too, so an attempt never waits for ever. The
+// finish then leads on by itself: until the finish, restart and splash screens exist, the
+// attempt's end raises RequestCustomReset a moment after the Finish state (the won car first rolls
+// to its stop), the reset answers it, and the loading screen's first reset is made on the first
+// frame of Preload.
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
+#include "game/entities/car/car.h"
 #include "game/events/events.h"
+#include "game/managers/control_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
@@ -31,6 +35,7 @@ void LevelsManager::OnPlayerCrashed() {
 
 void LevelsManager::OnAttemptFinishState() {
     finishSeconds = 0;
+    stuckSeconds = 0;
     isFinishStopped = false;
 }
 
@@ -40,10 +45,27 @@ void LevelsManager::OnAttemptUpdate() {
         ::Tolvar::Events::RequestReset();
         StatesManager::ChangeState(State::Menu);
         break;
-    case State::Game:
-        if (isCurrentLevelStarted && !isCurrentLevelFinished && !PlayerManager::GetPlayerCar())
+    case State::Game: {
+        if (!isCurrentLevelStarted || isCurrentLevelFinished)
+            break;
+        const Entities::Car* car = PlayerManager::GetPlayerCar();
+        if (!car) {
             PerformLevelFailed();
+            break;
+        }
+        const bool pushing = ControlManager::IsPointerDown() && ControlManager::IsControlAvailable() &&
+                             !ControlManager::IsControlDisabledByLogic();
+        // The body's whole speed: a car sliding sideways or spinning is still on its way.
+        const float speed = car->GetBody() ? car->GetBody()->Velocity().Magnitude() : 0.0f;
+        stuckSeconds = pushing && speed < stuckSpeed
+                           ? stuckSeconds + Engine::Time::DeltaTime()
+                           : 0;
+        if (stuckSeconds >= stuckFailSeconds) {
+            stuckSeconds = 0;
+            PerformLevelFailed();
+        }
         break;
+    }
     case State::Finish: {
         finishSeconds += Engine::Time::UnscaledDeltaTime();
         const bool due = isCurrentLevelSucceed

@@ -18,7 +18,6 @@
 #include "game/entities/dynamic_platform.h"
 #include "game/entities/particle.h"
 #include "game/generation/block_info.h"
-#include "game/settings/application.h"
 #include "game/settings/car_audio.h"
 #include "game/settings/car_settings.h"
 
@@ -148,7 +147,6 @@ void RegisterCarKinds() {
     RegisterKind<Entities::ParticleIce>();
     DataAssets::Register<Settings::CarSettings>();
     DataAssets::Register<Settings::CarAudio>();
-    DataAssets::Register<Settings::Application>();
 }
 
 }  // namespace Tolvar::Application

@@ -73,8 +73,9 @@ public:
     void Deserialize(Engine::Component& component) override;
 };
 
-// The car family's component kinds and data asset classes (the serializers join in
-// game_serializers.cpp). Safe to call more than once.
+// The car family's component kinds that store nothing of their own, the classes the car's
+// serializers need, and its data asset classes (the serializers join in game_serializers.cpp).
+// Safe to call more than once.
 void RegisterCarKinds();
 
 }  // namespace Tolvar::Application

@@ -11,6 +11,11 @@
 #include "engine/core/kind.h"
 #include "framework/serialization/serializers_manager.h"
 #include "game/entities/block_entities.h"
+#include "game/entities/car/car_cabriolet.h"
+#include "game/entities/car/car_police.h"
+#include "game/entities/car/shaft.h"
+#include "game/entities/car/tered_trail_renderer.h"
+#include "game/entities/car/wheel.h"
 #include "game/entities/coin/coin.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
@@ -41,7 +46,12 @@ void RegisterGameSerializers() {
     SerializersManager::Initialize();  // the engine kinds' first, so a clash of keys fails here
     if (Registered())
         return;  // a second boot in one process: the registry lives as long as the process
+    RegisterCarKinds();
+    RegisterCargoSerializers();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
+    Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
+    Add<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");
+    Add<CarSerializer, Entities::Car>("CarSerializer");
     Add<CoinSerializer, Entities::Coin>("CoinSerializer");
     Add<CreaterSerializer, Entities::Creater>("CreaterSerializer");
     Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");
@@ -49,16 +59,11 @@ void RegisterGameSerializers() {
     Add<RemoverSerializer, Entities::Remover>("RemoverSerializer");
     Add<RotaryBlockInfoSerializer, Generation::RotaryBlockInfo>("RotaryBlockInfoSerializer");
     Add<ScenarioBlockInfoSerializer, Generation::ScenarioBlockInfo>("ScenarioBlockInfoSerializer");
+    Add<ShaftSerializer, Entities::Shaft>("ShaftSerializer");
     Add<StartGateSerializer, Entities::StartGate>("StartGateSerializer");
+    Add<TeredTrailRendererSerializer, Entities::TeredTrailRenderer>("TeredTrailRendererSerializer");
     Add<TreeSerializer, Entities::Tree>("TreeSerializer");
-    RegisterCargoSerializers();
-    RegisterCarKinds();
-    SerializersManager::Register<CarCabrioletSerializer>("CarCabrioletSerializer");
-    SerializersManager::Register<CarPoliceSerializer>("CarPoliceSerializer");
-    SerializersManager::Register<CarSerializer>("CarSerializer");
-    SerializersManager::Register<ShaftSerializer>("ShaftSerializer");
-    SerializersManager::Register<TeredTrailRendererSerializer>("TeredTrailRendererSerializer");
-    SerializersManager::Register<WheelSerializer>("WheelSerializer");
+    Add<WheelSerializer, Entities::Wheel>("WheelSerializer");
 }
 
 }  // namespace Tolvar::Application

@@ -581,7 +581,7 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     else
         root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
     root.components.push_back({"Engine.Rigidbody", rigidbody});
-    root.components.push_back({"Tolvar.Application.Entities.Car", parts.car});
+    root.components.push_back({parts.kind, parts.car});
     elements.push_back(std::move(root));
 
     const char* names[] = {"wheel_FL", "wheel_FR", "wheel_BL", "wheel_BR"};

@@ -87,6 +87,8 @@ CarParts ReadCarParts(SourceFields& f, const std::string& name, const CarDefault
     StoredValues<CarAudioRecord> sound = defaults.sound;
     ReadSound(f, sound);
     const std::string drive = f.Choice("drive", {"all", "front", "rear"}, "all");
+    parts.kind =
+        "Tolvar.Application.Entities." + f.Choice("class", {"Car", "CarCabriolet", "CarPolice"}, "Car");
 
     const std::string settingsPath = "Data/Cars.Settings/" + name, audioPath = "Data/Cars.Audio/" + name;
     parts.files.push_back(

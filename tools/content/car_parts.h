@@ -9,7 +9,8 @@
 // `sound` CarAudio fields (sounds as {clip, volume, pitch, ...}, `wheelGround` and
 // `wheelGroundSand` as lists of them). A car's `drive` (all | front | rear) names its powered
 // wheels: they lose grip on sand and ice and throw the sprays. Every wheel brakes and lays skid
-// marks; the front two steer.
+// marks; the front two steer. `class` (Car | CarCabriolet | CarPolice) picks the car's class; the
+// three store the same fields.
 #include <array>
 #include <string>
 #include <utility>
@@ -31,6 +32,7 @@ struct CarDefaults {
 };
 
 struct CarParts {
+    std::string kind;                      // Car, or one of its kinds (`class`: CarCabriolet, CarPolice)
     nlohmann::json car;                    // the Car record's values
     std::array<nlohmann::json, 4> wheels;  // each Wheel record's values (front left .. back right)
     std::vector<std::pair<std::string, std::string>> files;  // resource file, text

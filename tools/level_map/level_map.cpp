@@ -173,7 +173,9 @@ bool LevelMap::Render(Engine::RenderSystem& renderer, int width, int height, Eng
     Engine::Camera* camera = entity ? entity->GetCamera() : nullptr;
     if (!camera)
         throw MapError("the resource folder has no main camera template (Prefabs/Cameras/camera.main)");
-    const int title = std::max(24, height / 14);
+    // A narrow picture (a sheet's tile) stacks the name over the count, so the two never meet.
+    const bool narrow = width < 480;
+    const int title = narrow ? std::max(36, height / 8) : std::max(24, height / 14);
     const int mapHeight = height - title;
 
     // Frame every block's line (and a road's width around it) from straight above.
@@ -214,14 +216,18 @@ bool LevelMap::Render(Engine::RenderSystem& renderer, int width, int height, Eng
     }
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     AddPanel(list, {0, h - title, w, static_cast<float>(title)}, kPaper);
-    // A narrow picture (a sheet's tile) names the level without its folder.
-    const std::string name = width < 480 ? laid.substr(laid.rfind('/') + 1) : laid;
-    AddText(list, font, name, {8, h - title, w - 16, static_cast<float>(title)}, title * 0.55f,
-            Engine::TextAnchor::MiddleLeft, kInk);
-    AddText(list, font,
-            std::to_string(LaidBlocks().size()) + " blocks, " + std::to_string(std::lround(length)) + " m",
-            {8, h - title, w - 16, static_cast<float>(title)}, title * 0.45f, Engine::TextAnchor::MiddleRight,
-            kInk);
+    // A narrow picture names the level without its folder.
+    const std::string name = narrow ? laid.substr(laid.rfind('/') + 1) : laid;
+    const std::string count =
+        std::to_string(LaidBlocks().size()) + " blocks, " + std::to_string(std::lround(length)) + " m";
+    const float t = static_cast<float>(title);
+    if (narrow) {
+        AddText(list, font, name, {8, h - t / 2, w - 16, t / 2}, t * 0.36f, Engine::TextAnchor::MiddleLeft, kInk);
+        AddText(list, font, count, {8, h - t, w - 16, t / 2}, t * 0.3f, Engine::TextAnchor::MiddleLeft, kInk);
+    } else {
+        AddText(list, font, name, {8, h - t, w - 16, t}, t * 0.55f, Engine::TextAnchor::MiddleLeft, kInk);
+        AddText(list, font, count, {8, h - t, w - 16, t}, t * 0.45f, Engine::TextAnchor::MiddleRight, kInk);
+    }
     // A first frame lets new components start; the second is the picture.
     for (int i = 0; i < 2; ++i) {
         scene.RunFrame(1.0f / 60);

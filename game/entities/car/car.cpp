@@ -11,7 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "framework/managers/settings_manager.h"
-#include "game/entities/character.h"
+#include "game/entities/characters/character.h"
 #include "game/events/events.h"
 #include "game/settings/application.h"
 #include "game/settings/car_audio.h"
@@ -454,8 +454,13 @@ float Car::GetCurrentDownForce() const {
     return s.downForce;
 }
 
+// The speed counted is the body's along the road (its velocity less the part along the car's up):
+// a car bouncing on its springs must not be pushed down by its own bounce, which would feed it;
+// and a car standing still gets none, so its body may come to rest.
 void Car::UpdateDownForce() {
-    const float force = GetCurrentDownForce() * body->Velocity().Magnitude();
+    const Engine::Vector3 v = body->Velocity(), up = GetTransform().Up();
+    const float speed = (v - up * Engine::Vector3::Dot(v, up)).Magnitude();
+    const float force = speed > standingSpeed ? GetCurrentDownForce() * speed : 0.0f;
     if (force != 0)
         body->AddForce(Engine::Vector3::Up() * -force, Engine::ForceMode::Force);
 }

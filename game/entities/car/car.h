@@ -105,6 +105,8 @@ public:
     static constexpr std::string_view sandLayerName = "Sand";
     static constexpr float maxSteering = 30.0f;
     static constexpr float fallLimit = -20.0f;
+    // Below this speed along the road (m/s) a car stands: no down force.
+    static constexpr float standingSpeed = 0.1f;
 
     static constexpr float beepInterval = 0.4f;
     static constexpr float beepRayAhead = 5.0f;

@@ -12,7 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "framework/managers/settings_manager.h"
 #include "game/entities/car/car.h"
-#include "game/entities/character.h"
+#include "game/entities/characters/character.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/control_manager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/physics/physics_types.h"
 #include "game/entities/car/car_cabriolet.h"
-#include "game/entities/character.h"
+#include "game/entities/characters/character.h"
 
 namespace Tolvar::Application::Entities {
 

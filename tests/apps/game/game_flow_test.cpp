@@ -139,3 +139,21 @@ TEST_F(GameFlow, TheStoredNumberChoosesTheLevelAndTheTrackIsLaidAheadAndReleased
     EXPECT_TRUE(released) << "passed blocks go back to their pools";
     EXPECT_TRUE(Managers::LevelsManager::isCurrentLevelSucceed);
 }
+
+TEST_F(GameFlow, ACarWedgedAtFullThrottleFailsTheAttemptInsteadOfWaitingForEver) {
+    Boot(1);
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; }, 200));
+    // Held against an unseen wall: the finger stays down, the car does not move.
+    const bool ended = RunUntil(
+        [] {
+            if (Entities::Car* car = Managers::PlayerManager::GetPlayerCar()) {
+                car->SetVelocity({});
+                car->SetAngularVelocity({});
+            }
+            return StatesManager::currentState == StatesManager::State::Finish;
+        },
+        60 * 8);
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(Managers::LevelsManager::isCurrentLevelSucceed);
+    EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("values.level", -1), 1) << "a failed attempt keeps the number";
+}

@@ -217,4 +217,75 @@ TEST_F(WheelTest, InterpolatedCarRidesLikeAnyOtherAtSpeed) {
     EXPECT_LT(worstGap, 0.02f);
 }
 
+// A kicker rising under a fast car: out of travel, the wheels hold the body off the ramp like a
+// contact, though the mount itself is not sinking (the ground comes up under it), and they
+// neither brake the car nor turn it.
+TEST_F(WheelTest, FastCarRidesUpAKickerOnItsWheels) {
+    // Flat to z = 0, then 1.5 m up over 8 m on a quadratic curve, then flat on top.
+    constexpr float rise = 1.5f, length = 8.0f;
+    auto height = [&](float z) {
+        return z <= 0 ? 0.0f : z >= length ? rise : rise * (z / length) * (z / length);
+    };
+    Mesh ramp;
+    std::vector<float> rows = {-80};
+    for (int i = 0; i <= 16; ++i) rows.push_back(length * static_cast<float>(i) / 16);
+    rows.push_back(60);
+    for (float z : rows) {
+        ramp.vertices.push_back({-5, height(z), z});
+        ramp.vertices.push_back({5, height(z), z});
+    }
+    std::vector<uint32_t> triangles;
+    for (uint32_t i = 0; i + 1 < rows.size(); ++i) {
+        const uint32_t a = 2 * i, b = a + 1, c = a + 3, d = a + 2;
+        triangles.insert(triangles.end(), {a, c, b, a, d, c});
+    }
+    ramp.subMeshes = {triangles};
+    ramp.RecalculateBounds();
+    SceneObject& road = scene.CreateObject("road");
+    road.AddComponent<MeshCollider>().SetSharedMesh(&ramp);
+    Car car = MakeCar({0, 0.6f, -20});
+    Recorder& hits = car.root->AddComponent<Recorder>();
+    Step(30);
+    car.body->SetVelocity({0, 0, 20});
+    float deepest = 1;
+    for (int i = 0; i < 100; ++i) {
+        Step();
+        for (WheelCollider* w : car.wheels) {
+            Vector3 p;
+            Quaternion q;
+            w->GetWorldPose(p, q);
+            if (w->IsGrounded() && p.z > -2 && p.z < length + 2)
+                deepest = std::min(deepest, p.y - height(p.z));
+        }
+    }
+    EXPECT_GT(deepest, 0.25f);  // the wheel's centre stays about a radius (0.35) above the ramp
+    EXPECT_EQ(hits.Count("hit:road"), 0) << "the body met the ramp";
+    // What the climb costs (v^2 = 20^2 - 2 g rise: 19.25 m/s) and a little for the landing on top.
+    EXPECT_GT(car.body->Velocity().z, 18.0f);
+    EXPECT_NEAR(car.root->GetTransform().Position().x, 0.0f, 0.05f);
+    EXPECT_LT(std::fabs(car.body->AngularVelocity().y), 0.05f);
+}
+
+// A road that is one long box: the wheels find its face where it is, wherever along it they stand.
+TEST_F(WheelTest, WheelsFindTheFaceOfALongBox) {
+    for (const float length : {10.0f, 400.0f, 4000.0f}) {
+        SCOPED_TRACE(length);
+        SceneObject& road = Ground({8, 1, length}, {0, 0, 0}, "road");
+        for (const float z : {0.0f, length * 0.3f, -length * 0.3f}) {
+            SCOPED_TRACE(z);
+            Car car = MakeCar({0, 0.5f, z});
+            Step(3);
+            for (WheelCollider* w : car.wheels) {
+                WheelHit hit;
+                ASSERT_TRUE(w->GetGroundHit(hit)) << w->Object().Name();
+                EXPECT_NEAR(hit.point.y, 0.0f, 0.01f);
+            }
+            scene.Destroy(*car.root);
+            Step();
+        }
+        scene.Destroy(road);
+        Step();
+    }
+}
+
 }  // namespace PhysicsTest

@@ -256,6 +256,14 @@ TEST(ContentBuilder, BadCarsNameTheCarField) {
         {"cars:\n  - {name: X, folder: [Police, Police], body: Body, wheel: Wheel, mass: 900}\n",
          "cars[0].name", "twice"},
         {"cars:\n  - {name: X, body: Body, wheel: Wheel}\n", "cars[0].mass", "missing"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 900, driving: {maxSpeed: 0}}\n",
+         "cars[0].driving.maxSpeed", "greater than 0"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 900, driving: {topSpeed: 30}}\n",
+         "cars[0].driving.topSpeed", "stores no value"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 900, drive: sideways}\n", "cars[0].drive",
+         "not one of"},
+        {"cars:\n  - {name: X, body: Body, wheel: Wheel, mass: 900, sound: {engineStart: {clip: ../x}}}\n",
+         "cars[0].sound.engineStart.clip", "resource path"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

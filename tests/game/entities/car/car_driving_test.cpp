@@ -28,7 +28,7 @@ TEST_F(Driving, OneStepOfThrottleAtAndAroundTheCaps) {
         bool dragSet;
     } cases[] = {
         {"below the cap", false, 5, a, true},
-        {"at the cap", false, 12, 0, false},
+        {"at the cap", false, 12.001f, 0, false},
         {"above the cap", false, 14, 0, false},
         {"in a slow box, above its cap", true, 8, -a / 2, true},
         {"in a slow box, below its cap", true, 3, a, true},

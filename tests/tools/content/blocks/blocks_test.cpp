@@ -42,6 +42,7 @@
 #include "framework/serialization/serializers_manager.h"
 #include "game/boot/game_registration.h"
 #include "game/entities/camera/camera_main.h"
+#include "game/entities/car/car.h"
 #include "game/entities/characters/bot.h"
 #include "game/entities/characters/player.h"
 #include "game/entities/coin/coin.h"
@@ -295,6 +296,10 @@ TEST_F(ContentResources, EveryCarBuildsAndRestsOnItsWheels) {
         ASSERT_GE(car->GetTransform().ChildCount(), 5);
         ASSERT_NE(car->GetTransform().GetChild(4)->Object().GetComponent<Engine::MeshFilter>()->sharedMesh,
                   nullptr);
+        // Parked as a driver leaves it: brakes on.
+        auto* driven = car->GetComponent<Application::Entities::Car>();
+        ASSERT_NE(driven, nullptr);
+        driven->EnableBrakes(false);
         for (int i = 0; i < 4; ++i) {
             Engine::SceneObject& mount = car->GetTransform().GetChild(i)->Object();
             auto* wheel = mount.GetComponent<Engine::WheelCollider>();

@@ -33,7 +33,7 @@
 #include "game/boot/game_registration.h"
 #include "game/entities/car/car.h"
 #include "game/entities/car/wheel.h"
-#include "game/entities/character.h"
+#include "game/entities/characters/character.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/car_description.h"
 #include "game/settings/car_settings.h"

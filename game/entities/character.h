@@ -1,3 +1,0 @@
-#pragma once
-// The driver lives with the other drivers.
-#include "game/entities/characters/character.h"
