@@ -77,7 +77,18 @@ public:
     static void OnUpdate();
     static void OnPlayerChangedCurrentBlock();
 
-    // The attempt's other ends and the screens' stand-ins (levels_manager_attempt.cpp).
+    // The attempt's other ends (levels_manager_attempt.cpp): a car held at full throttle that
+    // stays below stuckSpeed (m/s) for stuckFailSeconds is wedged against the scenery, and the
+    // attempt fails instead of waiting for ever.
+    static constexpr float stuckSpeed = 0.5f;
+    static constexpr float stuckFailSeconds = 4.0f;
+    static inline float stuckSeconds = 0;
+    static void SubscribeAttempt();
+    static void OnPlayerCrashed();
+    static void OnAttemptFinishState();
+    static void OnAttemptUpdate();
+
+    // The screens' parts until they exist (levels_manager_stand_in.cpp).
     static constexpr float finishWonResetDelay = 1.5f;
     static constexpr float finishFailedResetDelay = 2.0f;
     static constexpr float finishStopTimeout = 10.0f;
@@ -85,21 +96,14 @@ public:
     static inline float finishSeconds = 0;
     static inline bool isFinishStopped = false;
     static inline bool isResetRequested = false;
-    // A car held at full throttle that stays below stuckSpeed (m/s) for stuckFailSeconds is wedged
-    // against the scenery: the attempt fails instead of waiting for ever.
-    static constexpr float stuckSpeed = 0.5f;
-    static constexpr float stuckFailSeconds = 4.0f;
-    static inline float stuckSeconds = 0;
-    static void SubscribeAttempt();
-    static void OnPlayerCrashed();
-    static void OnAttemptFinishState();
+    static void SubscribeStandIns();
+    static void OnStandInFinishState();
     static void OnPlayerFinishedAndStopped() { isFinishStopped = true; }
-    static void OnAttemptUpdate();
+    static void OnStandInUpdate();
     static void OnRequestCustomReset();
 
 private:
     static void UpdateProgressOnCurrentBlock();
-    static void CheckWedged();
     static inline InitOnce once;
 };
 

@@ -1,12 +1,6 @@
 // How an attempt ends besides the per-frame check (levels_manager.cpp): a crash fails it at once
 // (the state follows at the next check); the car gone from the world (fallen, removed) or wedged
-// (held at full throttle without moving for 4 s) fails it too, so an attempt never waits for ever.
-//
-// Until the finish, restart, rate and splash screens exist, their parts are played here: a won
-// attempt leads on once the load is delivered and the board filled (or after a time-out), a
-// failed one after a moment; the rate prompt closes itself; RequestCustomReset resets on the next
-// frame (the splash covers the view first); the loading screen's first reset is made on the first
-// frame of Preload. The revive offer has its own stand-in (revive_offer.h).
+// (held at full throttle without moving) fails it too, so an attempt never waits for ever.
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "game/entities/car/car.h"
@@ -23,11 +17,8 @@ using State = StatesManager::State;
 void LevelsManager::SubscribeAttempt() {
     Events::PlayerCrashed += &OnPlayerCrashed;
     Events::FinishState += &OnAttemptFinishState;
-    Events::RateState += &OnAttemptFinishState;
-    // A won attempt goes on once the load is delivered and the board filled.
-    Events::FinishProgressFinishFilled += &OnPlayerFinishedAndStopped;
     Events::Update += &OnAttemptUpdate;
-    Events::RequestCustomReset += &OnRequestCustomReset;
+    SubscribeStandIns();
 }
 
 // A crash after the attempt has ended (the won car rolling to its stop) changes nothing: the
@@ -38,12 +29,11 @@ void LevelsManager::OnPlayerCrashed() {
 }
 
 void LevelsManager::OnAttemptFinishState() {
-    finishSeconds = 0;
     stuckSeconds = 0;
 }
 
-void LevelsManager::CheckWedged() {
-    if (!isCurrentLevelStarted || isCurrentLevelFinished)
+void LevelsManager::OnAttemptUpdate() {
+    if (StatesManager::currentState != State::Game || !isCurrentLevelStarted || isCurrentLevelFinished)
         return;
     const Entities::Car* car = PlayerManager::GetPlayerCar();
     if (!car) {
@@ -59,47 +49,6 @@ void LevelsManager::CheckWedged() {
         stuckSeconds = 0;
         PerformLevelFailed();
     }
-}
-
-void LevelsManager::OnAttemptUpdate() {
-    if (isResetRequested) {
-        isResetRequested = false;
-        ::Tolvar::Events::RequestReset();
-        return;
-    }
-    switch (StatesManager::currentState) {
-        case State::Preload:
-            ::Tolvar::Events::RequestReset();
-            StatesManager::ChangeState(State::Menu);
-            break;
-        case State::Game:
-            CheckWedged();
-            break;
-        case State::Rate:
-            finishSeconds += Engine::Time::UnscaledDeltaTime();
-            if (finishSeconds >= rateCloseDelay)
-                StatesManager::ChangeState(StatesManager::previousState);
-            break;
-        case State::Finish: {
-            finishSeconds += Engine::Time::UnscaledDeltaTime();
-            const bool due = isCurrentLevelSucceed
-                                 ? (isFinishStopped && finishSeconds >= finishWonResetDelay) ||
-                                       finishSeconds >= finishStopTimeout
-                                 : finishSeconds >= finishFailedResetDelay;
-            if (due) {
-                finishSeconds = 0;
-                Events::RequestCustomReset.Call();
-            }
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-void LevelsManager::OnRequestCustomReset() {
-    isResetRequested = true;
-    isFinishStopped = false;
 }
 
 }  // namespace Tolvar::Application::Managers
