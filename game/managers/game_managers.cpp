@@ -4,9 +4,11 @@
 
 #include "game/managers/ad_manager.h"
 #include "game/managers/audio_manager.h"
+#include "game/managers/cargo_manager.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/currency_manager.h"
 #include "game/managers/data_manager.h"
+#include "game/managers/factory_manager.h"
 #include "game/managers/generation_manager.h"
 #include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
@@ -27,9 +29,11 @@ std::span<const ManagerEntry> GameManagers() {
     static const ManagerEntry managers[] = {
         {"AdManager", &AdManager::Initialize},
         {"AudioManager", &AudioManager::Initialize},
+        {"CargoManager", &CargoManager::Initialize},
         {"ControlManager", &ControlManager::Initialize},
         {"CurrencyManager", &CurrencyManager::Initialize},
         {"DataManager", &DataManager::Initialize},
+        {"FactoryManager", &FactoryManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},

@@ -8,6 +8,8 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/entities/button.h"
 #include "game/entities/ui/extended_button.h"
+#include "game/entities/ui/rate_buttons.h"
+#include "game/popups/rate.h"
 #include "game/screens/finish.h"
 #include "game/screens/restart.h"
 #include "game/screens/revive.h"
@@ -29,6 +31,8 @@ const Found& Find(const Engine::Scene& scene) {
         found.reviveAccept = r->acceptButton;
         found.reviveCancel = r->cancelButton;
     }
+    if (Popups::Rate* r = FindScreen<Popups::Rate>(scene))
+        found.rateClose = r->closeButton;
     return found;
 }
 
