@@ -48,8 +48,9 @@ void Rate::BuildLayout() {
     Engine::SceneObject& hand = Ui::Element(panel, "hand", {0.5f, 0.5f}, {150, -90}, {170, 170});
     Ui::Picture(hand, "Hand", false);
     spine = &Ui::Attach<::Tolvar::Entities::Spine>(hand);
-    rateButton = &Ui::MakeButton<Entities::ExtendedButton>(panel, "rate", "ButtonGreen", "RATE", {0.5f, 0}, {0, 70},
-                                                           {420, 160}, [this] { OnRateUsButtonClicked(); });
+    rateButton =
+        &Ui::MakeButton<Entities::ExtendedButton>(panel, "rate", "ButtonGreen", "RATE", {0.5f, 0}, {0, 70},
+                                                  {420, 160}, [this] { OnRateUsButtonClicked(); });
 
     // The close button in the corner, with the ring that fills while it waits.
     Engine::SceneObject& ring = Ui::Element(panel, "counter", {1, 1}, {40, 40}, {150, 150});

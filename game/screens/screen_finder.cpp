@@ -16,7 +16,6 @@
 
 namespace Tolvar::Application::Screens {
 
-
 const Found& Find(const Engine::Scene& scene) {
     static Found found;
     if (found.scene == &scene && found.finishNext)

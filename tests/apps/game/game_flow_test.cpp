@@ -226,6 +226,7 @@ TEST_P(ReviveFlow, AFailureHalfWayOffersTheRevive) {
         EXPECT_GE(Managers::LevelsManager::GetLevelLengthProgress(), progress - 40)
             << "from the failed block on";
         ASSERT_TRUE(RunUntil([this] { return finger->Attempts().size() >= 2; }, 60 * 90));
+        EXPECT_EQ(finger->Taps().front(), "accept") << "through the revive screen's button";
         const auto& attempts = finger->Attempts();
         EXPECT_EQ(attempts[0].revive, "accepted");
         EXPECT_FALSE(attempts[0].won);

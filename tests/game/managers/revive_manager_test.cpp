@@ -137,7 +137,9 @@ TEST_F(Revive, TheFirstIsFreeOnceAndStaysUsedInTheStore) {
     ReviveManager::Take([&answer](bool revived) { answer = revived; });
     pending(true);
     EXPECT_TRUE(answer);
-    EXPECT_TRUE(ReviveManager::isReviveRequested);
+    // Revived; the curtain still up from the first revive has already run the reset with it.
+    EXPECT_TRUE(ReviveManager::isCurrentLevelRevived);
+    EXPECT_EQ(ReviveManager::currentIndex, 2);
     Tolvar::Incentivized::ResetForTests();
 }
 

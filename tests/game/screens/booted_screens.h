@@ -26,16 +26,17 @@ using State = Tolvar::Application::Managers::StatesManager::State;
 
 class BootedScreens : public ::testing::Test {
 protected:
-    static constexpr int loadingFrames = static_cast<int>(
-        (Tolvar::Application::Screens::Preloader::startPause + Tolvar::Application::Screens::Preloader::loadingTime +
-         1) *
-        60);
+    static constexpr int loadingFrames =
+        static_cast<int>((Tolvar::Application::Screens::Preloader::startPause +
+                          Tolvar::Application::Screens::Preloader::loadingTime + 1) *
+                         60);
 
     void SetUp() override {
         prefs = fs::temp_directory_path() / ("tolvar-screens-" + std::to_string(::getpid()) + ".sqlite");
         fs::remove(prefs);
         Engine::Prefs::Open(prefs.string());
         Tolvar::Managers::StorageManager::SetInt("values.level", 2);
+        BeforeBoot();
         Tolvar::Desktop::Options services;
         services.adverts = false;
         Tolvar::Desktop::Configure(services);
@@ -47,6 +48,8 @@ protected:
         Engine::Prefs::Reset();
         fs::remove(prefs);
     }
+    // Stored values the start-up should read.
+    virtual void BeforeBoot() {}
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             Engine::Input::BeginFrame();
@@ -56,8 +59,7 @@ protected:
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
     static State Current() { return Tolvar::Application::Managers::StatesManager::currentState; }
     void ToMenu() {
-        for (int i = 0; i < loadingFrames && Current() != State::Menu; ++i)
-            Frames(1);
+        for (int i = 0; i < loadingFrames && Current() != State::Menu; ++i) Frames(1);
         ASSERT_EQ(Current(), State::Menu);
         Seconds(0.5f);
     }

@@ -49,8 +49,10 @@ TEST_F(ScreensGallery, EveryScreenDrawsOnAPhoneView) {
         State state;
         bool succeeded;
         float seconds;
-    } shots[] = {{"settings", State::Settings, false, 1.0f}, {"game", State::Game, false, 1.0f},
-                 {"revive", State::Revive, false, 2.5f},     {"restart", State::Finish, false, 3.0f},
+    } shots[] = {{"settings", State::Settings, false, 1.0f},
+                 {"game", State::Game, false, 1.0f},
+                 {"revive", State::Revive, false, 2.5f},
+                 {"restart", State::Finish, false, 3.0f},
                  {"finish", State::Finish, true, 1.0f}};
     for (const auto& s : shots) {
         Tolvar::Application::Managers::LevelsManager::isCurrentLevelSucceed = s.succeeded;

@@ -44,8 +44,8 @@ TEST_F(BootedScreens, EachStateShowsItsScreensAndTheSettingsKeepTheMenuUnderThem
     ToMenu();
     EXPECT_FALSE(Showing<Screens::Preloader>());
     auto menuScreens = [&] {
-        return std::vector<bool>{Showing<Screens::Menu>(), Showing<Screens::Race>(), Showing<Screens::Instructions>(),
-                                 Showing<Screens::SettingsButton>()};
+        return std::vector<bool>{Showing<Screens::Menu>(), Showing<Screens::Race>(),
+                                 Showing<Screens::Instructions>(), Showing<Screens::SettingsButton>()};
     };
     EXPECT_EQ(menuScreens(), std::vector<bool>(4, true));
 
@@ -74,9 +74,9 @@ TEST_F(BootedScreens, EachStateShowsItsScreensAndTheSettingsKeepTheMenuUnderThem
         Managers::LevelsManager::isCurrentLevelSucceed = row.succeeded;
         StatesManager::ChangeState(row.state);
         Seconds(0.6f);
-        const std::vector<bool> up = {Showing<Screens::Game>(),    Showing<Screens::Progress>(),
+        const std::vector<bool> up = {Showing<Screens::Game>(),          Showing<Screens::Progress>(),
                                       Showing<Screens::RestartButton>(), Showing<Screens::Finish>(),
-                                      Showing<Screens::Restart>(), Showing<Screens::Revive>(),
+                                      Showing<Screens::Restart>(),       Showing<Screens::Revive>(),
                                       Showing<Screens::Menu>()};
         EXPECT_EQ(up, row.up) << "state " << static_cast<int>(row.state) << (row.succeeded ? " (won)" : "");
     }
@@ -131,9 +131,8 @@ TEST_F(BootedScreens, ARefusedClaimAdvertLeavesTheOfferAndTheCancelsDelay) {
     Tolvar::Incentivized::ResetForTests();
     Tolvar::Incentivized::Completion pending;
     Tolvar::Incentivized::isAvailable += [](const std::string&) { return true; };
-    Tolvar::Incentivized::show += [&](const std::string&, Tolvar::Incentivized::Completion done) {
-        pending = std::move(done);
-    };
+    Tolvar::Incentivized::show +=
+        [&](const std::string&, Tolvar::Incentivized::Completion done) { pending = std::move(done); };
     Managers::LevelsManager::isCurrentLevelSucceed = true;
     StatesManager::ChangeState(State::Finish);
     Seconds(0.5f);
@@ -160,7 +159,12 @@ TEST_F(BootedScreens, ARefusedClaimAdvertLeavesTheOfferAndTheCancelsDelay) {
     Tolvar::Incentivized::ResetForTests();
 }
 
-TEST_F(BootedScreens, TheReviveCountdownRunsOutIntoAResetAndARefusedAdvertShakes) {
+// The free revive used up: the offer is the advert's, with its countdown.
+class AdvertRevive : public BootedScreens {
+    void BeforeBoot() override { Tolvar::Managers::StorageManager::SetBool("freeRevive", false); }
+};
+
+TEST_F(AdvertRevive, TheCountdownRunsOutIntoAResetAndARefusedAdvertShakes) {
     ToMenu();
     StatesManager::ChangeState(State::Revive);
     Seconds(0.5f);
