@@ -27,7 +27,7 @@ void Rate::BuildLayout() {
     Engine::SceneObject& dim = Ui::Stretched(root, "background");
     Ui::Picture(dim, "", false, Ui::Palette::dim).raycastTarget = true;
     background = &Ui::Attach<::Tolvar::Entities::Node>(dim);
-    Engine::SceneObject& panel = Ui::Element(root, "panel", {0.5f, 0.5f}, {0, 0}, {920, 820});
+    Engine::SceneObject& panel = Ui::Element(root, "panel", {0.5f, 0.5f}, {0, 0}, {920, 720});
     Ui::Picture(panel, "Panel");
     foreground = &Ui::Attach<::Tolvar::Entities::Node>(panel);
     Ui::Label(Ui::Element(panel, "title", {0.5f, 1}, {0, -80}, {780, 110}), "ENJOYING THE GAME?", 70,
@@ -38,14 +38,14 @@ void Rate::BuildLayout() {
     const Engine::Sprite* unlit = Engine::Sprites::Find("StarEmpty");
     for (int i = 0; i < 5; ++i) {
         auto& star = Ui::MakeButton<Entities::RateStarButton>(panel, "star", "StarEmpty", "", {0.5f, 0.5f},
-                                                              {(i - 2) * 160.0f, 20}, {150, 150},
+                                                              {(i - 2) * 160.0f, -10}, {150, 150},
                                                               [this, i] { OnStarsButtonClicked(i + 1); });
         star.Object().GetComponent<Engine::Image>()->type = Engine::ImageType::Simple;
         star.activeSprite = lit;
         star.inactiveSprite = unlit;
         starsButtons[static_cast<size_t>(i)] = &star;
     }
-    Engine::SceneObject& hand = Ui::Element(panel, "hand", {0.5f, 0.5f}, {150, -90}, {170, 170});
+    Engine::SceneObject& hand = Ui::Element(panel, "hand", {0.5f, 0.5f}, {150, -120}, {170, 170});
     Ui::Picture(hand, "Hand", false);
     spine = &Ui::Attach<::Tolvar::Entities::Spine>(hand);
     rateButton =
@@ -65,8 +65,8 @@ void Rate::BuildLayout() {
     Ui::Pressable(*closeButton, face, [this] { OnBackButtonClicked(); });
     closeButton->background = &Ui::Attach<::Tolvar::Entities::Node>(Ui::Stretched(close, "tint"));
     closeButton->activeColor = Engine::Color{1, 1, 1, 0};
-    closeButton->inactiveColor = Engine::Color{0.55f, 0.58f, 0.65f, 0.7f};
-    Ui::Picture(closeButton->background->Object(), "", false, closeButton->inactiveColor);
+    closeButton->inactiveColor = Engine::Color{0.62f, 0.65f, 0.72f, 0.85f};
+    Ui::Picture(closeButton->background->Object(), "RoundClose", false, closeButton->inactiveColor);
 }
 
 void Rate::Subscribe() {

@@ -4,7 +4,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprites.h"
 #include "framework/entities/button.h"
+#include "framework/events/events.h"
 #include "framework/services/adverts/adverts.h"
 #include "game/entities/ui/extended_button.h"
 #include "game/entities/ui/ui_layout.h"
@@ -30,9 +32,10 @@ void Finish::BuildLayout() {
     Ui::Picture(banner, "PanelHeader");
     Ui::ShadowLabel(banner, "title", "LEVEL COMPLETE!", 84, {0.5f, 0.5f}, {0, 4}, {840, 150});
     for (int i = 0; i < 3; ++i)
-        Ui::Picture(Ui::Element(root, "star", {0.5f, 1}, {(i - 1) * 170.0f, i == 1 ? -520.0f : -490.0f},
-                                {i == 1 ? 190.0f : 150.0f, i == 1 ? 190.0f : 150.0f}),
-                    "Star", false);
+        stars[static_cast<size_t>(i)] =
+            &Ui::Picture(Ui::Element(root, "star", {0.5f, 1}, {(i - 1) * 170.0f, i == 1 ? -520.0f : -490.0f},
+                                     {i == 1 ? 190.0f : 150.0f, i == 1 ? 190.0f : 150.0f}),
+                         "Star", false);
 
     nextButton =
         &Ui::MakeButton<Entities::ExtendedButton>(root, "next", "ButtonGreen", "NEXT", {0.5f, 0}, {0, 330},
@@ -58,6 +61,7 @@ void Finish::Subscribe() {
     Events::FinishProgressFinishFilled += {this, &Finish::OnFinishProgressFinishFilled};
     Events::NextCarAnimationShowFinished += {this, &Finish::OnNextCarAnimationShowFinished};
     Events::PlayerFinishedAndStopped += {this, &Finish::OnPlayerFinishedAndStopped};
+    ::Tolvar::Events::LevelSucceed += {this, &Finish::OnLevelSucceed};
 }
 
 void Finish::Unsubscribe() {
@@ -66,6 +70,7 @@ void Finish::Unsubscribe() {
     Events::FinishProgressFinishFilled -= {this, &Finish::OnFinishProgressFinishFilled};
     Events::NextCarAnimationShowFinished -= {this, &Finish::OnNextCarAnimationShowFinished};
     Events::PlayerFinishedAndStopped -= {this, &Finish::OnPlayerFinishedAndStopped};
+    ::Tolvar::Events::LevelSucceed -= {this, &Finish::OnLevelSucceed};
 }
 
 void Finish::OnStateChanged() {
@@ -75,8 +80,15 @@ void Finish::OnStateChanged() {
         Show();
 }
 
+void Finish::OnLevelSucceed(int, int count) {
+    starsWon = count;
+}
+
 void Finish::OnStartShowing() {
     Screen::OnStartShowing();
+    // The stars the delivered load earned, lit from the left.
+    for (size_t i = 0; i < stars.size(); ++i)
+        stars[i]->sprite = Engine::Sprites::Find(static_cast<int>(i) < starsWon ? "Star" : "StarEmpty");
     buttonCancel->Object().SetActive(false);
     // The claim stands where the next button does: it is there only when a car is offered.
     claimButton->Object().SetActive(false);

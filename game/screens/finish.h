@@ -2,10 +2,15 @@
 // The screen of a won level: once the factory's board is full, the next button appears (after an
 // interstitial, unless the rating popup comes with this level), the chest room opens, or the new
 // car or the lucky box takes over. A new car can be claimed for a rewarded advert or let go.
+#include <array>
 #include <functional>
 #include <string>
 
 #include "game/screens/screen.h"
+
+namespace Engine {
+class Image;
+}
 
 namespace Tolvar::Entities {
 class Button;
@@ -36,6 +41,7 @@ public:
     void OnFinishProgressFinishFilled();
     void OnNextCarAnimationShowFinished();
     void OnPlayerFinishedAndStopped();
+    void OnLevelSucceed(int level, int stars);
     void TryShowInterstitial(std::function<void()> action);
     void EnableCancelButtonInTime(float time);
     void OnNextButtonClicked();
@@ -50,6 +56,8 @@ protected:
 
 private:
     bool progressHandled = false;
+    std::array<Engine::Image*, 3> stars{};
+    int starsWon = 3;
 };
 
 }  // namespace Tolvar::Application::Screens

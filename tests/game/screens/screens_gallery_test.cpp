@@ -64,6 +64,9 @@ TEST_F(ScreensGallery, EveryScreenDrawsOnAPhoneView) {
         Seconds(s.seconds);
         EXPECT_GT(Picture(s.name), 1000u) << s.name;
     }
+    StatesManager::ChangeState(State::Rate);
+    Seconds(1.5f);
+    EXPECT_GT(Picture("rate"), 1000u);
     Tolvar::Application::Events::EscapeButtonClicked.Call();
     Seconds(1.0f);
     EXPECT_GT(Picture("quit"), 1000u);

@@ -1,15 +1,18 @@
 // The screens over the booted game: which are up in each state, the curtain's reset, the loading
-// screen's speed-up, the quit dialog, the finish screen's new-car offer and the revive offer with
-// its countdown and a refused advert.
+// screen's speed-up, the quit dialog, the finish screen's new-car offer, the revive offer with its
+// countdown and a refused advert, and the rating popup.
 #include <string>
 #include <vector>
 
 #include "engine/ui/canvas_group.h"
 #include "framework/events/events.h"
 #include "framework/services/adverts/adverts.h"
+#include "framework/services/device/media.h"
 #include "game/entities/ui/extended_button.h"
+#include "game/entities/ui/rate_buttons.h"
 #include "game/events/events.h"
 #include "game/managers/levels_manager.h"
+#include "game/popups/rate.h"
 #include "game/screens/finish.h"
 #include "game/screens/game_screen.h"
 #include "game/screens/instructions.h"
@@ -191,4 +194,60 @@ TEST_F(AdvertRevive, TheCountdownRunsOutIntoAResetAndARefusedAdvertShakes) {
     EXPECT_EQ(Current(), State::Menu);
     EXPECT_FALSE(revive.isCreated);
     Events::RequestCustomReset -= {&resets, &Count::Add};
+}
+
+TEST_F(BootedScreens, RatingTakesOneToFiveStarsAndOnlyFourOrFiveOpenTheStorePage) {
+    ToMenu();
+    int opened = 0;
+    Tolvar::Media::openStore.Clear();
+    Tolvar::Media::openStore += [&](const std::string&, const std::string&) { ++opened; };
+    std::vector<int> accepted;
+    struct Ear {
+        std::vector<int>* accepted;
+        void On(int stars) { accepted->push_back(stars); }
+    } ear{&accepted};
+    Events::RateAccepted += {&ear, &Ear::On};
+    auto& rate = Live<Popups::Rate>();
+    for (const int stars : {2, 5}) {
+        Managers::LevelsManager::isCurrentLevelSucceed = true;
+        StatesManager::ChangeState(State::Finish);
+        StatesManager::ChangeState(State::Rate);
+        Seconds(0.5f);
+        ASSERT_TRUE(rate.isCreated);
+        EXPECT_FALSE(rate.rateButton->Object().ActiveSelf()) << "no rate button before a star";
+        const size_t before = accepted.size();
+        rate.OnRateUsButtonClicked();
+        EXPECT_EQ(accepted.size(), before) << "nothing without a star";
+        Tap(*rate.starsButtons[static_cast<size_t>(stars - 1)]);
+        for (size_t i = 0; i < rate.starsButtons.size(); ++i)
+            EXPECT_EQ(rate.starsButtons[i]->GetActivation(), static_cast<int>(i) < stars) << "star " << i;
+        Seconds(0.5f);
+        Tap(*rate.rateButton);
+        Seconds(0.5f);
+        EXPECT_FALSE(rate.isCreated);
+        EXPECT_EQ(Current(), State::Finish) << "back to the state before";
+    }
+    EXPECT_EQ(accepted, (std::vector<int>{2, 5}));
+    EXPECT_EQ(opened, 1) << "only the five stars open the store page";
+    Events::RateAccepted -= {&ear, &Ear::On};
+    Tolvar::Media::openStore.Clear();
+}
+
+TEST_F(BootedScreens, TheRatingCloseButtonWaitsFourSeconds) {
+    ToMenu();
+    Managers::LevelsManager::isCurrentLevelSucceed = true;
+    StatesManager::ChangeState(State::Finish);
+    StatesManager::ChangeState(State::Rate);
+    auto& rate = Live<Popups::Rate>();
+    Seconds(3.5f);
+    EXPECT_FALSE(rate.closeButton->IsInteractable());
+    Seconds(1.0f);
+    ASSERT_TRUE(rate.closeButton->IsInteractable());
+    Count cancelled;
+    Events::RateCancelled += {&cancelled, &Count::Add};
+    Tap(*rate.closeButton);
+    Seconds(0.5f);
+    EXPECT_EQ(cancelled.calls, 1);
+    EXPECT_EQ(Current(), State::Finish);
+    Events::RateCancelled -= {&cancelled, &Count::Add};
 }
