@@ -366,8 +366,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                                   .Set(&B::useGravity, true)
                                   .Set(&B::isKinematic, false)
                                   // A load rides the bed at the car's speed while barely moving
-                                  // in it: a continuous sweep there would stop a piece dead
-                                  // against the wall it leans on, so the load steps discretely.
+                                  // in it: swept continuously, its pieces were stopped dead in
+                                  // the world and the car drove on from under them.
                                   .Set(&B::collisionDetectionMode, cargo ? 0 : 1)
                                   .Set(&B::interpolation, 1)  // interpolated
                                   .Set(&B::tag, "Untagged")
