@@ -11,6 +11,7 @@
 #include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/music_manager.h"
 #include "game/managers/pipelines_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
@@ -19,7 +20,9 @@
 #include "game/managers/settings_manager.h"
 #include "game/managers/skin_manager.h"
 #include "game/managers/slowmotion_manager.h"
+#include "game/managers/sound_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/managers/vibration_manager.h"
 
 namespace Tolvar::Application::Managers {
 
@@ -43,6 +46,9 @@ std::span<const ManagerEntry> GameManagers() {
         {"SkinManager", &SkinManager::Initialize},
         {"SlowmotionManager", &SlowmotionManager::Initialize},
         {"StatesManager", &StatesManager::Initialize},
+        {"SoundManager", &SoundManager::Initialize},
+        {"MusicManager", &MusicManager::Initialize},
+        {"VibrationManager", &VibrationManager::Initialize},
     };
     return managers;
 }
