@@ -14,6 +14,7 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/car_records.h"
 #include "tools/content/block_markers.h"
+#include "tools/content/car_effects.h"
 #include "tools/content/car_parts.h"
 #include "tools/content/settings_source.h"
 #include "tools/content/source_fields.h"
@@ -545,9 +546,10 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     ReadCurve(f, "sidewaysFriction", sidewaysCurve, curves);
     // The visual body is the root's fifth child (after the four wheels): it tilts and bounces
     // without moving the rigid body.
-    const CarParts parts = ReadCarParts(f, name, defaults, {4});
+    CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
     f.Finish();
+    const json effects = AddCarEffects(body.bounds, 5, &TransformValues, parts.car, parts.wheels);
 
     std::vector<Element> elements;
     const json rigidbody = StoredValues<B>()
@@ -612,7 +614,7 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     for (const Element& e : elements) mask.push_back(e.ToJson(config));
     return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
             {"maskElementsData", mask},
-            {"poolableElementsData", json::array()},
+            {"poolableElementsData", effects},
             {"combinedStaticsMaterialPath", ""},
             {"meshesToCombine", json::array()}};
 }

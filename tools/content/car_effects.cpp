@@ -1,0 +1,46 @@
+#include "tools/content/car_effects.h"
+
+namespace Tolvar::Tools {
+
+using Engine::Vector3;
+using nlohmann::json;
+
+namespace {
+json Path(int child) {
+    return {{"path", {child}}};
+}
+}  // namespace
+
+json AddCarEffects(const Engine::Bounds& body, int firstChild, TransformMaker transform, json& car,
+                   std::array<json, 4>& wheels) {
+    json elements = json::array();
+    int next = firstChild;
+    // Facing backwards (yaw 180): the systems emit along their forward.
+    const auto add = [&](const char* name, const char* kind, Vector3 at, float yaw) {
+        elements.push_back({{"pathToRootTransform", {next}},
+                            {"transformData", transform(name, at, yaw, 0)},
+                            {"typeName", std::string("Tolvar.Application.Entities.") + kind},
+                            {"isValuesSaved", false},
+                            {"mainElementsValues", json::array()}});
+        return next++;
+    };
+    const Vector3 min = body.Min(), max = body.Max();
+    const float rear = min.z - 0.05f, low = min.y + 0.35f;
+    car["smoke"] = Path(add("smoke", "ParticleSmoke", {-0.45f, low, rear}, 180));
+    car["boost"] = Path(add("boost", "ParticleBoost", {-0.45f, low, rear}, 180));
+    car["speed"] = Path(add("speed", "ParticleSpeed", {0, body.center.y + 0.3f, max.z + 3.5f}, 180));
+    car["crash"] = Path(add("crash", "ParticleCrash", {0, body.center.y, 0}, 0));
+    car["holdBoost"] = Path(add("hold.boost", "ParticleHoldBoost", {0, body.center.y, rear - 0.3f}, 180));
+    car["launch"] = json::array({Path(add("launch.left", "ParticleLaunch", {-0.5f, low, rear}, 180)),
+                                 Path(add("launch.right", "ParticleLaunch", {0.5f, low, rear}, 180))});
+    for (json& wheel : wheels) {
+        if (!wheel.value("isPowered", false))
+            continue;
+        // Thrown up and back from the tyre.
+        wheel["sand"] = Path(add("sand", "ParticleSand", {}, 180));
+        wheel["ice"] = Path(add("ice", "ParticleIce", {}, 180));
+    }
+    return elements;
+}
+
+}  // namespace Tolvar::Tools
