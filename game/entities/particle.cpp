@@ -18,6 +18,12 @@ void Particle::Awake() {
         ApplyParticleLook(*this, *s);
 }
 
+void Particle::OnDisable() {
+    Entity::OnDisable();
+    if (system)
+        system->Clear();
+}
+
 void Particle::SetEmission(bool enable) {
     Engine::ParticleSystem* s = System();
     if (!s)

@@ -23,6 +23,9 @@ public:
     virtual void PlayParticle();
 
     void Awake() override;
+    // Back in its pool: what it had emitted goes with it, so a copy handed out elsewhere starts
+    // clean.
+    void OnDisable() override;
 
 private:
     Engine::ParticleSystem* system = nullptr;

@@ -43,17 +43,17 @@ Look LookOf(const Particle& p) {
     if (dynamic_cast<const ParticleSmoke*>(&p)) {
         // Exhaust: light grey puffs that swell, rise a little and fade.
         l.angle = 12, l.rate = 24, l.lifetime = 0.6f, l.lifetimeMax = 0.8f, l.speed = 0.8f, l.speedMax = 1.4f;
-        l.size = 0.16f, l.sizeMax = 0.26f, l.endSize = 3.5f, l.gravity = -0.04f;
-        l.start = {0.66f, 0.66f, 0.68f, 0.55f};
+        l.size = 0.2f, l.sizeMax = 0.32f, l.endSize = 3.5f, l.gravity = -0.04f;
+        l.start = {0.7f, 0.7f, 0.72f, 0.7f};
     } else if (dynamic_cast<const ParticleBoost*>(&p)) {
         // Flame: short-lived, bright yellow turning red, shrinking; it rides with the exhaust.
         l.angle = 8, l.radius = 0.08f, l.rate = 90, l.lifetime = 0.12f, l.lifetimeMax = 0.2f;
-        l.speed = 5, l.speedMax = 7, l.size = 0.35f, l.sizeMax = 0.5f, l.endSize = 0.15f;
+        l.speed = 5, l.speedMax = 7, l.size = 0.5f, l.sizeMax = 0.7f, l.endSize = 0.2f;
         l.start = {1, 0.85f, 0.3f, 0.95f}, l.end = {1, 0.35f, 0.1f, 0}, l.world = false, l.max = 40;
     } else if (dynamic_cast<const ParticleSpeed*>(&p)) {
         // Speed lines: white streaks from a slab ahead of the car rushing past it.
-        l.shape = ParticleShape::Box, l.box = {3.2f, 1.6f, 0.5f}, l.rate = 40, l.lifetime = 0.35f;
-        l.speed = 14, l.speedMax = 18, l.size = 0.05f, l.endSize = 1, l.start = {1, 1, 1, 0.75f};
+        l.shape = ParticleShape::Box, l.box = {3.2f, 1.6f, 0.5f}, l.rate = 60, l.lifetime = 0.35f;
+        l.speed = 14, l.speedMax = 18, l.size = 0.07f, l.endSize = 1, l.start = {1, 1, 1, 0.85f};
         l.world = false, l.max = 32, l.stretch = true, l.velocityScale = 0.08f;
     } else if (dynamic_cast<const ParticleCrash*>(&p)) {
         // Crash: a burst of hot dust, then dark smoke from the wreck.
@@ -72,13 +72,13 @@ Look LookOf(const Particle& p) {
         l.start = {0.55f, 0.85f, 1, 0.9f}, l.end = {0.4f, 0.5f, 1, 0}, l.world = false, l.max = 24;
     } else if (dynamic_cast<const ParticleSand*>(&p)) {
         // Sand thrown up behind a wheel, falling back.
-        l.angle = 30, l.radius = 0.15f, l.rate = 45, l.lifetime = 0.4f, l.lifetimeMax = 0.7f;
-        l.speed = 2, l.speedMax = 4, l.size = 0.12f, l.sizeMax = 0.25f, l.endSize = 1.8f, l.gravity = 1;
-        l.start = {0.93f, 0.8f, 0.52f, 0.9f}, l.max = 40;
+        l.angle = 30, l.radius = 0.15f, l.rate = 60, l.lifetime = 0.4f, l.lifetimeMax = 0.7f;
+        l.speed = 2, l.speedMax = 4, l.size = 0.2f, l.sizeMax = 0.35f, l.endSize = 2.2f, l.gravity = 1;
+        l.start = {0.93f, 0.8f, 0.52f, 0.95f}, l.max = 48;
     } else if (dynamic_cast<const ParticleIce*>(&p)) {
         // Ice: a fine glitter.
         l.angle = 25, l.radius = 0.15f, l.rate = 35, l.lifetime = 0.3f, l.lifetimeMax = 0.5f;
-        l.speed = 1.5f, l.speedMax = 3, l.size = 0.06f, l.sizeMax = 0.12f, l.endSize = 0.5f, l.gravity = 0.5f;
+        l.speed = 1.5f, l.speedMax = 3, l.size = 0.1f, l.sizeMax = 0.18f, l.endSize = 0.6f, l.gravity = 0.5f;
         l.start = {0.85f, 0.95f, 1, 0.95f}, l.max = 24;
     } else {
         l.max = -1;  // no look of its own
