@@ -549,7 +549,8 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
     f.Finish();
-    const json effects = AddCarEffects(body.bounds, 5, &TransformValues, parts.car, parts.wheels);
+    // The headlight is the root's sixth child; the pooled effects follow.
+    const json effects = AddCarEffects(body.bounds, 5, 6, &TransformValues, parts.car, parts.wheels);
 
     std::vector<Element> elements;
     const json rigidbody = StoredValues<B>()
@@ -608,6 +609,12 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                         {{"Engine.Transform", TransformValues("body", {}, 0, layer)},
                          {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
                          {"Engine.MeshRenderer", MeshRendererValues(material)},
+                         {"Tolvar.Entities.Node", json()}}});
+    elements.push_back({{5},
+                        {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(body.bounds), 0, layer)},
+                         {"Engine.MeshFilter", MeshFilterValues("Models/pickups%Headlamp", "headlight")},
+                         {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
+                         {"Engine.Light", HeadlightLight()},
                          {"Tolvar.Entities.Node", json()}}});
     const Vector3 size = body.bounds.Size();
     json mask = json::array();

@@ -1,5 +1,8 @@
 #include "tools/content/car_effects.h"
 
+#include "framework/serialization/serializers/renderer_records.h"
+#include "tools/content/stored_values.h"
+
 namespace Tolvar::Tools {
 
 using Engine::Vector3;
@@ -11,8 +14,27 @@ json Path(int child) {
 }
 }  // namespace
 
-json AddCarEffects(const Engine::Bounds& body, int firstChild, TransformMaker transform, json& car,
-                   std::array<json, 4>& wheels) {
+json HeadlightLight() {
+    using L = LightRecord;
+    return StoredValues<L>()
+        .Set(&L::type, Engine::LightType::Spot)
+        .Set(&L::spotAngle, 60.0f)
+        .Set(&L::innerSpotAngle, 35.0f)
+        .Set(&L::color, Engine::Color{1, 0.93f, 0.7f, 1})
+        .Set(&L::intensity, 4.0f)
+        .Set(&L::range, 14.0f)
+        .Set(&L::tag, "Untagged")
+        .Set(&L::name, "headlight")
+        .ToJson();
+}
+
+Vector3 HeadlightPosition(const Engine::Bounds& body) {
+    return {0, body.Min().y + 0.55f, body.Max().z + 0.02f};
+}
+
+json AddCarEffects(const Engine::Bounds& body, int headlightChild, int firstChild, TransformMaker transform,
+                   json& car, std::array<json, 4>& wheels) {
+    car["headlight"] = Path(headlightChild);
     json elements = json::array();
     int next = firstChild;
     // Facing backwards (yaw 180): the systems emit along their forward.

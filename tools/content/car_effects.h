@@ -15,9 +15,15 @@ namespace Tolvar::Tools {
 using TransformMaker = nlohmann::json (*)(const std::string& name, Engine::Vector3 position, float yaw,
                                           int layer);
 
+// The beep's headlight: a glowing lamp bar on the nose with a warm spot light aimed at the road
+// ahead (a Node the car switches on and off). Its light's stored values, and where it sits:
+nlohmann::json HeadlightLight();
+Engine::Vector3 HeadlightPosition(const Engine::Bounds& body);
+
 // Returns the poolable element records; `car` and `wheels` (front left .. back right) get the
-// references.
-nlohmann::json AddCarEffects(const Engine::Bounds& body, int firstChild, TransformMaker transform,
+// references (the headlight's too, at `headlightChild`).
+nlohmann::json AddCarEffects(const Engine::Bounds& body, int headlightChild, int firstChild,
+                             TransformMaker transform,
                              nlohmann::json& car, std::array<nlohmann::json, 4>& wheels);
 
 }  // namespace Tolvar::Tools

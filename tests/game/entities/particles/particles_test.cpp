@@ -180,6 +180,8 @@ TEST_F(Particles, TheUsersCarCarriesItsEffects) {
     }
     EXPECT_GT(powered, 0);
     EXPECT_EQ(sprays, powered);
+    ASSERT_NE(car->headlight, nullptr);
+    EXPECT_FALSE(car->headlight->Object().ActiveSelf());  // lit only while beeping
     // Built with every effect off.
     for (Particle* p : {car->smoke, car->boost, car->speed, car->crash, car->holdBoost})
         EXPECT_FALSE(p->System()->emissionEnabled);
@@ -213,6 +215,34 @@ TEST_F(Particles, TheUsersCarCarriesItsEffects) {
     ASSERT_TRUE(renderer.CaptureFrame(frame));
     fs::create_directories(fs::path(TOLVAR_BINARY_DIR) / "pictures");
     Engine::WritePng(frame, (fs::path(TOLVAR_BINARY_DIR) / "pictures" / "car_effects.png").string());
+
+    // The beep's flash from the front: the road ahead lit by the headlight.
+    cam.GetTransform().SetPosition(at + Engine::Vector3{-2.5f, 1.8f, 6.5f});
+    cam.GetTransform().LookAt(at + Engine::Vector3{0, 0.5f, 1.5f});
+    car->SetSmokeEmission(false);
+    car->SetBoostEmission(false);
+    car->speed->SetEmission(false);
+    car->OnExitParticles(Wheel::ParticleType::Sand);
+    renderer.RenderFrame(scene, nullptr, 640, 400);
+    Engine::Texture dark;
+    ASSERT_TRUE(renderer.CaptureFrame(dark));
+    car->StartBeep();
+    renderer.RenderFrame(scene, nullptr, 640, 400);
+    Engine::Texture lit;
+    ASSERT_TRUE(renderer.CaptureFrame(lit));
+    Engine::WritePng(lit, (fs::path(TOLVAR_BINARY_DIR) / "pictures" / "car_beep.png").string());
+    // The lamp's warm glow shows only while it beeps.
+    const auto lamp = [](const Engine::Texture& t) {
+        int n = 0;
+        for (int y = 0; y < 400; y += 2)
+            for (int x = 0; x < 640; x += 2) {
+                const Engine::Color c = t.GetPixel(x, y);
+                n += c.r > 0.95f && c.g > 0.88f && c.b < 0.8f;
+            }
+        return n;
+    };
+    EXPECT_GT(lamp(lit), lamp(dark) + 20);
+    car->StopBeep();
 }
 
 }  // namespace ParticlesTest
