@@ -23,7 +23,7 @@ Engine::Vector3 HeadlightPosition(const Engine::Bounds& body);
 // Returns the poolable element records; `car` and `wheels` (front left .. back right) get the
 // references (the headlight's too, at `headlightChild`).
 nlohmann::json AddCarEffects(const Engine::Bounds& body, int headlightChild, int firstChild,
-                             TransformMaker transform,
-                             nlohmann::json& car, std::array<nlohmann::json, 4>& wheels);
+                             TransformMaker transform, nlohmann::json& car,
+                             std::array<nlohmann::json, 4>& wheels);
 
 }  // namespace Tolvar::Tools

@@ -6,8 +6,11 @@
 
 #include "car_fixture.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/particle_system.h"
 #include "framework/audio/audio_node.h"
 #include "framework/audio/sound.h"
+#include "game/entities/particles/car_tube_particles_controller.h"
+#include "game/entities/particles/particle_family.h"
 
 namespace CarTest {
 
@@ -146,6 +149,64 @@ TEST_F(Effects, ACarAheadGetsTwoFlashesAndHonksAndACrashEndsBeeping) {
     Step(250);
     EXPECT_FALSE(lamp.ActiveSelf());
     EXPECT_FALSE(ahead.car->isBeeping);  // nothing ahead of it
+}
+
+}  // namespace CarTest
+
+namespace CarTest {
+
+namespace {
+// A particle entity of kind T on its own object under `parent`, its system beside it.
+template <class T>
+T* Spray(Scene& scene, Transform& parent, const char* name) {
+    SceneObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<ParticleSystem>();
+    return &o.AddComponent<T>();
+}
+bool On(Ent::Particle* p) {
+    return p->System()->emissionEnabled;
+}
+}  // namespace
+
+// The car's smoke and flame switch the skin tube's too; the hold boost gives a 0.7 s burst while
+// its launch effects stay on until it ends.
+TEST_F(Effects, TheTubeFollowsTheExhaustAndTheHoldBoostBurstsBriefly) {
+    Road(0, -20, 300);
+    TestCar t = ReadyCar({0, 0.5f, 0});
+    Transform& root = t.root->GetTransform();
+    t.car->smoke = Spray<Ent::ParticleSmoke>(scene, root, "smoke");
+    t.car->boost = Spray<Ent::ParticleBoost>(scene, root, "boost");
+    t.car->holdBoost = Spray<Ent::ParticleHoldBoost>(scene, root, "hold.boost");
+    t.car->launch = {Spray<Ent::ParticleLaunch>(scene, root, "launch"), nullptr};  // a gap is skipped
+    SceneObject& tubeObject = scene.CreateObject("tube", &t.bodies->GetTransform());
+    auto& tube = tubeObject.AddComponent<Ent::CarTubeParticlesController>();
+    tube.smokeParticles = {Spray<Ent::ParticleSmoke>(scene, tubeObject.GetTransform(), "tube.smoke")};
+    tube.boostParticles = {Spray<Ent::ParticleBoost>(scene, tubeObject.GetTransform(), "tube.boost")};
+    tube.Create();
+    EXPECT_FALSE(On(tube.smokeParticles[0]));
+    EXPECT_FALSE(On(tube.boostParticles[0]));
+    t.car->OnCreateParticles();
+
+    t.car->SetSmokeEmission(true);
+    EXPECT_TRUE(On(t.car->smoke));
+    EXPECT_TRUE(On(tube.smokeParticles[0]));
+    EXPECT_FALSE(On(tube.boostParticles[0]));
+    t.car->SetBoostEmission(true);
+    t.car->SetSmokeEmission(false);
+    EXPECT_TRUE(On(tube.boostParticles[0]));
+    EXPECT_FALSE(On(tube.smokeParticles[0]));
+
+    t.car->OnEnterHoldBoostParticles();
+    EXPECT_TRUE(On(t.car->holdBoost));
+    EXPECT_TRUE(On(t.car->launch[0]));
+    Step(30);  // 0.6 s
+    EXPECT_TRUE(On(t.car->holdBoost));
+    Step(10);
+    EXPECT_FALSE(On(t.car->holdBoost));
+    EXPECT_TRUE(On(t.car->launch[0]));
+    t.car->OnExitHoldBoostParticles();
+    EXPECT_FALSE(On(t.car->launch[0]));
+    EXPECT_TRUE(On(t.car->smoke));  // back to the exhaust
 }
 
 }  // namespace CarTest

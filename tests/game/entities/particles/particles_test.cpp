@@ -171,7 +171,8 @@ TEST_F(Particles, TheUsersCarCarriesItsEffects) {
     Frames(0.5f);  // preloading ends with the first reset, which builds the user's car
     Car* car = Tolvar::Application::Managers::PlayerManager::GetPlayerCar();
     ASSERT_NE(car, nullptr);
-    for (Particle* p : {car->smoke, car->boost, car->speed, car->crash, car->holdBoost}) ASSERT_NE(p, nullptr);
+    for (Particle* p : {car->smoke, car->boost, car->speed, car->crash, car->holdBoost})
+        ASSERT_NE(p, nullptr);
     ASSERT_EQ(car->launch.size(), 2u);
     int powered = 0, sprays = 0;
     for (Wheel* w : car->GetPoweredWheels()) {
