@@ -18,6 +18,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/resources/image_codec.h"
+#include "engine/testing/alloc_counter.h"
 #include "framework/managers/pools_manager.h"
 #include "game/entities/car/car.h"
 #include "game/entities/car/wheel.h"
@@ -78,6 +79,19 @@ TEST_F(Particles, EveryKindEmitsOnlyWhileOnAndLeavesNothingInItsPool) {
         const Engine::ParticleSystem& s = *taken[i]->System();
         EXPECT_GT(s.ParticleCount(), 3);
         EXPECT_LE(s.ParticleCount(), s.maxParticles);  // the look sized its store
+    }
+
+    // Warm, emitting, switching and moving: nothing is allocated.
+    {
+        const Engine::Testing::AllocScope scope;
+        for (int f = 0; f < 50; ++f)
+            for (Particle* p : taken) {
+                p->SetEmission(f % 10 != 0);
+                p->GetTransform().SetPosition(p->GetTransform().Position() + Engine::Vector3{0, 0, 0.1f});
+                p->Update();
+                p->System()->Simulate(0.02f);
+            }
+        EXPECT_EQ(scope.Allocations(), 0u);
     }
 
     // A picture to look at.
