@@ -1,5 +1,6 @@
 // The car's effects: its sounds follow the engine, the brakes and the speed; the body bounces
 // while it stands; it beeps at a car ahead. None of it moves the car.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/particle_system.h"
 #include "framework/audio/audio_node.h"
+#include "framework/audio/audio_nodes.h"
 #include "framework/audio/sound.h"
+#include "framework/managers/pools_manager.h"
 #include "game/entities/particles/car_tube_particles_controller.h"
 #include "game/entities/particles/particle_family.h"
 
@@ -207,6 +210,65 @@ TEST_F(Effects, TheTubeFollowsTheExhaustAndTheHoldBoostBurstsBriefly) {
     t.car->OnExitHoldBoostParticles();
     EXPECT_FALSE(On(t.car->launch[0]));
     EXPECT_TRUE(On(t.car->smoke));  // back to the exhaust
+}
+
+}  // namespace CarTest
+
+namespace CarTest {
+
+// Each looped sound lives in its slot from its start hook to its stop hook, with its one-shots
+// around it, and its pitch follows the speed by its own rule.
+TEST_F(Effects, LoopsLiveInTheirSlotsBetweenTheirHooksAndFollowTheSpeed) {
+    Road(0, -20, 300);
+    for (Audio::Reference* r :
+         {&audio.boostTexture, &audio.boostStart, &audio.boostStop, &audio.sendTexture, &audio.sirenTexture})
+        r->clipPath = "Audio/Tone";
+    audio.boostTexturePitchFactor = 0.05f;
+    audio.sandTexturePitchFactor = 0.04f;
+    TestCar t = ReadyCar({0, 0.5f, 0});
+    using Slot = Car::AudioNode* Car::*;
+    struct Case {
+        const char* name;
+        void (Car::*start)();
+        void (Car::*stop)();
+        Slot slot;
+        int oneShots;           // plays around the loop, at start and at stop
+        float (*pitch)(float);  // of the forward speed
+    };
+    const Case cases[] = {
+        {"boost", &Car::OnEnterBoostAudio, &Car::OnExitBoostAudio, &Car::boostTexture, 1,
+         [](float v) { return std::max(0.0f, v * 0.05f); }},
+        {"launch", &Car::OnEnterLaunchAudio, &Car::OnExitLaunchAudio, &Car::launchTexture, 1,
+         [](float v) { return std::max(0.5f, v * 0.05f); }},
+        {"sand", &Car::OnEnterSandAudio, &Car::OnExitSandAudio, &Car::sandTexture, 0,
+         [](float v) { return std::max(0.0f, v * 0.04f); }},
+        {"siren", &Car::OnSirenStartedAudio, &Car::OnSirenStoppedAudio, &Car::sirenTexture, 0, nullptr},
+    };
+    const auto playing = [] {
+        return ::Tolvar::Managers::PoolsManager::GetPoolActiveElements<::Tolvar::Audio::Entities::Sound>()
+            .size();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = playing();
+        (t.car->*c.start)();
+        Car::AudioNode* loop = t.car->*c.slot;
+        ASSERT_NE(loop, nullptr);
+        EXPECT_TRUE(loop->Source().Loop());
+        EXPECT_EQ(loop->GetTransform().Parent(), &t.root->GetTransform());
+        EXPECT_EQ(playing(), before + 1 + c.oneShots);
+        for (const float v : {-3.0f, 4.0f, 20.0f}) {
+            if (!c.pitch)
+                break;
+            t.car->SetCurrentSpeed(v);
+            t.car->UpdateAudio();
+            EXPECT_NEAR(Pitch(loop), c.pitch(v), 1e-4f) << v;
+        }
+        (t.car->*c.stop)();
+        EXPECT_EQ(t.car->*c.slot, nullptr);
+        EXPECT_FALSE(loop->isCreated && loop->Source().Loop());
+        EXPECT_EQ(playing(), before + 2 * c.oneShots);
+    }
 }
 
 }  // namespace CarTest
