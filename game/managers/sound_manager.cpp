@@ -9,6 +9,7 @@
 #include "framework/entities/node.h"
 #include "framework/events/events.h"
 #include "game/entities/car/car.h"
+#include "game/entities/coin/coin.h"
 #include "game/entities/particle.h"
 #include "game/events/events.h"
 #include "game/managers/levels_manager.h"
@@ -75,7 +76,11 @@ AudioNode* FadeIn(const Reference& reference, float time) {
 }  // namespace
 
 void SoundManager::Initialize() {
-    once.Run([] { Subscribe(); });
+    once.Run([] {
+        // The coin's own stand-in sound gives way: its sound plays here, at CoinCollected.
+        Entities::Coin::collectSound = nullptr;
+        Subscribe();
+    });
 }
 
 void SoundManager::Subscribe() {

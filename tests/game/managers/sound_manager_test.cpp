@@ -10,6 +10,7 @@
 #include "feedback_fixture.h"
 #include "framework/audio/sound.h"
 #include "framework/events/events.h"
+#include "game/entities/coin/coin.h"
 #include "game/events/events.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/scenarios_manager.h"
@@ -85,6 +86,8 @@ TEST_F(SoundEffects, EachEventPlaysItsSoundOnceAtItsPitch) {
             EXPECT_FLOAT_EQ(played[0]->Source().Pitch(), c.pitch);
         EXPECT_FALSE(played[0]->Source().Loop());
     }
+    // The coin leaves its sound to the manager, so a collected coin is heard once.
+    EXPECT_EQ(Tolvar::Application::Entities::Coin::collectSound, nullptr);
     // An animation event of another name plays nothing.
     Tolvar::Sound::Stop();
     Tolvar::Events::SpineEvent.Call("somethingElse");
