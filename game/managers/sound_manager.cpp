@@ -94,6 +94,7 @@ void SoundManager::Link(bool on) {
         else
             event -= handler;
     };
+    link(::Tolvar::Events::SoundDisabled, &OnSoundDisabled);
     link(::Tolvar::Events::LevelFinished, &OnLevelFinished);
     link(::Tolvar::Events::ButtonDown, &OnButtonDown);
     link(::Tolvar::Events::SpineEvent, &OnSpineEvent);
@@ -124,6 +125,12 @@ void SoundManager::Link(bool on) {
     link(Events::DeniedPurchase, &OnDeniedPurchase);
     link(Events::HoldBoostStarted, &OnHoldBoostStarted);
     link(Events::HoldBoostFinished, &OnHoldBoostFinished);
+}
+
+void SoundManager::OnSoundDisabled() {
+    StopSlot(tubeTexture);
+    StopSlot(reviveRopeMoveTexture);
+    StopSlot(holdBoostTexture);
 }
 
 void SoundManager::OnLevelFinished(int) {

@@ -29,6 +29,9 @@ public:
     static void Initialize();
     static void Subscribe();
 
+    // The service takes every node back next: the loops stop and the slots empty, so none keeps a
+    // node that is later handed to another sound.
+    static void OnSoundDisabled();
     static void OnLevelFinished(int level);
     static void OnCoinCollected();
     static void OnCargoCollidesWithCargo(Entities::Cargo* cargo);

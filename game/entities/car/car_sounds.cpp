@@ -47,6 +47,12 @@ void Car::Stop(AudioNode* node) {
         node->Stop();
 }
 
+void Car::OnSoundDisabled() {
+    for (AudioNode** slot : {&engineTexture, &brakesTexture, &launchTexture, &boostTexture, &sandTexture,
+                             &beepTexture, &sirenTexture})
+        StopSlot(*this, *slot);
+}
+
 void Car::OnEngineStartSound() {
     // A new start: whatever the slots held belongs to an earlier life of this car.
     engineTexture = brakesTexture = launchTexture = boostTexture = sandTexture = nullptr;

@@ -197,7 +197,13 @@ TEST_F(SoundEffects, TheHoldBoostTextureLoopsAloneUntilTheBoostEnds) {
 }
 
 TEST_F(SoundEffects, WithSoundSwitchedOffNothingIsTakenFromThePools) {
+    // Loops that play when sound goes off let go of their nodes, which the service takes back.
+    Events::CargoUnloadStarted.Call();
+    Events::HoldBoostStarted.Call();
+    ASSERT_NE(SoundManager::tubeTexture, nullptr);
     Tolvar::Sound::ChangeState(Tolvar::Sound::State::Disabled);
+    EXPECT_EQ(SoundManager::tubeTexture, nullptr);
+    EXPECT_EQ(SoundManager::holdBoostTexture, nullptr);
     Events::CoinCollected.Call();
     Events::CargoUnloadStarted.Call();
     Events::HoldBoostStarted.Call();

@@ -272,3 +272,30 @@ TEST_F(Effects, LoopsLiveInTheirSlotsBetweenTheirHooksAndFollowTheSpeed) {
 }
 
 }  // namespace CarTest
+
+namespace CarTest {
+
+// Switching sound off and on while braking: the service takes its nodes back and hands them out
+// again, so a slot that kept its old node would now steer someone else's sound (the new engine
+// loop muted by the brake rule, then stopped with the brakes).
+TEST_F(Effects, SoundOffAndOnLeavesNoSlotOnARecycledNode) {
+    Road(0, -20, 300);
+    TestCar t = ReadyCar({0, 0.5f, 0});
+    t.car->EnableBrakes(false);
+    ASSERT_NE(t.car->brakesTexture, nullptr);
+    ASSERT_NE(t.car->engineTexture, nullptr);
+    ::Tolvar::Sound::ChangeState(::Tolvar::Sound::State::Disabled);
+    EXPECT_EQ(t.car->brakesTexture, nullptr);
+    EXPECT_EQ(t.car->engineTexture, nullptr);
+    ::Tolvar::Sound::ChangeState(::Tolvar::Sound::State::Enabled);
+    Car::AudioNode* engine = t.car->engineTexture;
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(t.car->brakesTexture, nullptr);
+    Step(25);  // the fade-in is done
+    EXPECT_NEAR(engine->Source().Volume(), audio.engineTexture.volume, 1e-3f);
+    t.car->DisableBrakes();
+    EXPECT_TRUE(engine->isCreated);
+    EXPECT_EQ(t.car->engineTexture, engine);
+}
+
+}  // namespace CarTest
