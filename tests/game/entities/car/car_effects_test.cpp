@@ -296,6 +296,20 @@ TEST_F(Effects, SoundOffAndOnLeavesNoSlotOnARecycledNode) {
     t.car->DisableBrakes();
     EXPECT_TRUE(engine->isCreated);
     EXPECT_EQ(t.car->engineTexture, engine);
+
+    // A node that went back to its pool another way (its carrier released) and was handed to
+    // another owner is not the car's any more: the car neither mutes nor stops it.
+    t.car->EnableBrakes(false);
+    Car::AudioNode* brakes = t.car->brakesTexture;
+    ASSERT_NE(brakes, nullptr);
+    brakes->Stop();
+    Car::AudioNode* other = ::Tolvar::Sound::Play(audio.brakeSound, true);
+    ASSERT_EQ(other, brakes);  // the pool hands the same node out again
+    other->SetVolume(0.7f);
+    t.car->UpdateAudio();
+    EXPECT_FLOAT_EQ(other->Source().Volume(), 0.7f);
+    t.car->DisableBrakes();
+    EXPECT_TRUE(other->isCreated);
 }
 
 }  // namespace CarTest
