@@ -37,6 +37,7 @@ std::span<const ManagerEntry> GameManagers() {
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
+        {"MusicManager", &MusicManager::Initialize},
         {"PipelinesManager", &PipelinesManager::Initialize},
         {"PlayerManager", &PlayerManager::Initialize},
         {"ReviveManager", &ReviveManager::Initialize},
@@ -45,9 +46,8 @@ std::span<const ManagerEntry> GameManagers() {
         {"SettingsManager", &SettingsManager::Initialize},
         {"SkinManager", &SkinManager::Initialize},
         {"SlowmotionManager", &SlowmotionManager::Initialize},
-        {"StatesManager", &StatesManager::Initialize},
         {"SoundManager", &SoundManager::Initialize},
-        {"MusicManager", &MusicManager::Initialize},
+        {"StatesManager", &StatesManager::Initialize},
         {"VibrationManager", &VibrationManager::Initialize},
     };
     return managers;

@@ -612,7 +612,7 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                          {"Tolvar.Entities.Node", json()}}});
     elements.push_back({{5},
                         {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(body.bounds), 0, layer)},
-                         {"Engine.MeshFilter", MeshFilterValues("Models/pickups%Headlamp", "headlight")},
+                         {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
                          {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
                          {"Engine.Light", HeadlightLight()},
                          {"Tolvar.Entities.Node", json()}}});
