@@ -67,8 +67,13 @@ void MusicManager::PlayScenarioTheme() {
 }
 
 void MusicManager::OnRequestCustomReset() {
-    if (IsPlaying())
-        FadeOut(currentMusic, resetFadeTime, nullptr);
+    if (!IsPlaying())
+        return;
+    // The theme lets go at once and fades out by itself, so a reset that ends within the fade
+    // still starts the main theme.
+    AudioNode* fading = currentMusic;
+    currentMusic = nullptr;
+    FadeOut(fading, resetFadeTime, nullptr);
 }
 
 void MusicManager::FadeOut(AudioNode* node, float time, void (*then)()) {

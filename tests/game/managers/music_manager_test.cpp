@@ -44,6 +44,14 @@ TEST_F(Themes, AResetStartsTheMainThemeOnceAndARequestedResetSilencesIt) {
     EXPECT_TRUE(Musics().empty());
     Tolvar::Events::PostReset.Call();
     EXPECT_EQ(MusicsOf(M().mainTheme).size(), 1u);
+
+    // A reset over within the fade still ends with the main theme playing, once.
+    Events::RequestCustomReset.Call();
+    Tolvar::Events::PostReset.Call();
+    Frames(0.3f);
+    ASSERT_EQ(Musics().size(), 1u);
+    EXPECT_EQ(MusicsOf(M().mainTheme).size(), 1u);
+    EXPECT_TRUE(MusicManager::IsPlaying());
 }
 
 TEST_F(Themes, AnAcceptedScenarioSwapsTheThemesWithFades) {
