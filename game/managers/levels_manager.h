@@ -96,7 +96,6 @@ public:
     static constexpr float rateCloseDelay = 0.5f;
     static inline float finishSeconds = 0;
     static inline bool isFinishStopped = false;
-    static inline bool isResetRequested = false;
     static void SubscribeStandIns();
     static void OnStandInFinishState();
     static void OnPlayerFinishedAndStopped() { isFinishStopped = true; }

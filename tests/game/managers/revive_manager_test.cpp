@@ -43,6 +43,12 @@ protected:
         s.reviveMaxLevelProgress = 0.95f;
         s.showRatePopupLevel = 4;
         Tolvar::Events::RequestReset();
+        // The resets here are the test's own, not the answer of whoever covers the view.
+        Tolvar::Application::Events::RequestCustomReset -= &LevelsManager::OnRequestCustomReset;
+    }
+    void TearDown() override {
+        Tolvar::Application::Events::RequestCustomReset += &LevelsManager::OnRequestCustomReset;
+        GameTest::BootedGame::TearDown();
     }
     // Puts the car `share` of the way along the level.
     static void At(float share) {
@@ -171,8 +177,8 @@ TEST_F(Revive, AnEndedAttemptMovesToReviveFinishOrTheRatePrompt) {
 
 // An accepted scenario measures its part of the track from where it begins.
 TEST_F(Revive, AnAcceptedScenarioRebasesTheProgress) {
-    using Tolvar::Application::Managers::ScenariosManager;
     using Tolvar::Application::ScenarioType;
+    using Tolvar::Application::Managers::ScenariosManager;
     LevelsManager::passedProgress = 100;
     LevelsManager::progressOnCurrentBlock = 12;
     LevelsManager::currentBlockLength = 40;
