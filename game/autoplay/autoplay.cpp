@@ -179,6 +179,8 @@ void Player::BeforeFrame(float deltaTime) {
         tapFrames = 0;
         return;
     }
+    if (AnswerDialog())
+        return;
     switch (StatesManager::currentState) {
         case State::Menu:
             // The tap that starts the level, held on as the throttle; tapped again when the menu

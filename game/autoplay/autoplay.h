@@ -17,7 +17,7 @@
 // attempt; the load left in the car at the end; what it did with a revive offered after the
 // failure, and whether the attempt itself was a revived one). Offered a revive, it takes the first
 // revivesToTake of a run by the offer's button and declines the rest (and any it could not take,
-// an advert not shown) by the other.
+// an advert not shown) by the other. A dialog (the rate prompt) it refuses.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -101,6 +101,7 @@ private:
     bool TapReady(std::initializer_list<::Tolvar::Entities::Button*> buttons);
     void AnswerScreens();
     void AnswerRevive();
+    bool AnswerDialog();
     void Tap(const ::Tolvar::Entities::Button& button);
     bool WantsThrottle();
     void ReadRoad();

@@ -47,9 +47,13 @@ void Preloader::Unsubscribe() {
     ::Tolvar::Events::RemoteParametersReceived -= {this, &Preloader::OnRemoteParametersReceived};
 }
 
+// A game that has left Preload another way (a reset of its own) is not covered, nor reset again
+// when the loading would have ended.
 void Preloader::OnStateChanged() {
     if (StateIs(GameState::Preload))
         Show();
+    else if (isCreated && GetTween(loadingAnimationTweenName).IsActive())
+        InstantHide();
 }
 
 void Preloader::OnStartShowing() {

@@ -15,6 +15,7 @@
 #include "game/serialization/car_records.h"
 #include "game/serialization/cargo_records.h"
 #include "tools/content/block_markers.h"
+#include "tools/content/car_effects.h"
 #include "tools/content/car_parts.h"
 #include "tools/content/cargo_parts.h"
 #include "tools/content/settings_source.h"
@@ -366,8 +367,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                                   .Set(&B::useGravity, true)
                                   .Set(&B::isKinematic, false)
                                   // A load rides the bed at the car's speed while barely moving
-                                  // in it: a continuous sweep there would stop a piece dead
-                                  // against the wall it leans on, so the load steps discretely.
+                                  // in it: swept continuously, its pieces were stopped dead in
+                                  // the world and the car drove on from under them.
                                   .Set(&B::collisionDetectionMode, cargo ? 0 : 1)
                                   .Set(&B::interpolation, 1)  // interpolated
                                   .Set(&B::tag, "Untagged")
@@ -567,9 +568,14 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     ReadCurve(f, "sidewaysFriction", sidewaysCurve, curves);
     // The visual body is the root's fifth child (after the four wheels): it tilts and bounces
     // without moving the rigid body.
-    const CarParts parts = ReadCarParts(f, name, defaults, {4});
+    CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
     f.Finish();
+    // The headlight is the root's sixth child, the rest of the hull follows it; then the pooled
+    // effects.
+    const int hullChildren = collider == "hull" ? static_cast<int>(body.hull.size()) - 1 : 0;
+    const json effects =
+        AddCarEffects(body.bounds, 5, 6 + hullChildren, &TransformValues, parts.car, parts.wheels);
 
     std::vector<Element> elements;
     const json rigidbody = StoredValues<B>()
@@ -631,11 +637,18 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                          {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
                          {"Engine.MeshRenderer", MeshRendererValues(material)},
                          {"Tolvar.Entities.Node", json()}}});
-    // The rest of the hull on children of the root, after the visual body: part of its compound.
+    elements.push_back(
+        {{5},
+         {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(body.bounds), 0, layer)},
+          {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
+          {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
+          {"Engine.Light", HeadlightLight()},
+          {"Tolvar.Entities.Node", json()}}});
+    // The rest of the hull on children of the root, after the headlight: part of its compound.
     if (collider == "hull")
         for (size_t i = 1; i < body.hull.size(); ++i) {
             const std::string part = "hull_" + std::to_string(i);
-            elements.push_back({{static_cast<int>(4 + i)},
+            elements.push_back({{static_cast<int>(5 + i)},
                                 {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
                                  {"Engine.BoxCollider", BoxColliderValues(part, body.hull[i])}}});
         }
@@ -644,7 +657,7 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     for (const Element& e : elements) mask.push_back(e.ToJson(config));
     return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
             {"maskElementsData", mask},
-            {"poolableElementsData", json::array()},
+            {"poolableElementsData", effects},
             {"combinedStaticsMaterialPath", ""},
             {"meshesToCombine", json::array()}};
 }

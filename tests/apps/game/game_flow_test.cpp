@@ -29,6 +29,7 @@
 #include "game/managers/levels_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
+#include "game/managers/settings_manager.h"
 #include "game/managers/states_manager.h"
 #include "game/screens/finish.h"
 #include "game/screens/preloader.h"
@@ -271,4 +272,24 @@ TEST_F(GameFlow, TheAdvertOfferRefusesItselfWhenItsCountdownRunsOut) {
     // The countdown, then the screen's hiding and the curtain's fall before the reset.
     EXPECT_NEAR(frames / 60.0f, Screens::Revive::countdownTime + 0.3f, 0.25f);
     EXPECT_FALSE(Managers::ReviveManager::isCurrentLevelRevived);
+}
+
+// Winning the level whose advanced number is the rate level brings the rate prompt right after
+// the finish; refused, the finish goes on and the next level is driven.
+TEST_F(GameFlow, TheRateLevelsWinAsksForARatingThenGoesOn) {
+    Boot(4);
+    finger->revivesToTake = 0;
+    ASSERT_EQ(Tolvar::Application::Managers::SettingsManager::settings().showRatePopupLevel, 5);
+    bool rated = false;
+    const bool next = RunUntil(
+        [&rated] {
+            rated = rated || StatesManager::currentState == StatesManager::State::Rate;
+            return Managers::LevelsManager::currentLevelIndex == 5 &&
+                   StatesManager::currentState == StatesManager::State::Game;
+        },
+        60 * 90);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(rated);
+    ASSERT_FALSE(finger->Attempts().empty());
+    EXPECT_TRUE(finger->Attempts()[0].won);
 }

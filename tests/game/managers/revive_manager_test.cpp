@@ -13,6 +13,7 @@
 #include "game/events/events.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/revive_manager.h"
+#include "game/managers/scenarios_manager.h"
 #include "game/managers/settings_manager.h"
 #include "game/managers/states_manager.h"
 
@@ -168,4 +169,31 @@ TEST_F(Revive, AnEndedAttemptMovesToReviveFinishOrTheRatePrompt) {
         LevelsManager::OnUpdate();
         EXPECT_EQ(StatesManager::currentState, c.expected) << "won " << c.won << ", level " << c.level;
     }
+}
+
+// An accepted scenario measures its part of the track from where it begins.
+TEST_F(Revive, AnAcceptedScenarioRebasesTheProgress) {
+    using Tolvar::Application::ScenarioType;
+    using Tolvar::Application::Managers::ScenariosManager;
+    LevelsManager::passedProgress = 100;
+    LevelsManager::progressOnCurrentBlock = 12;
+    LevelsManager::currentBlockLength = 40;
+    LevelsManager::blockEndPoint = {0, 0, 200};
+    ScenariosManager::currentScenarioType = ScenarioType::Bank;
+    ScenariosManager::currentScenarioPosition = {0, 0, 170};
+    LevelsManager::OnScenarioAccepted();
+    EXPECT_FLOAT_EQ(LevelsManager::passedProgressBeforeScenario, 112);
+    EXPECT_FLOAT_EQ(LevelsManager::passedProgress, -10) << "the stop lies 10 into the 40 m block";
+    EXPECT_FLOAT_EQ(LevelsManager::progressOnCurrentBlock, 0);
+
+    LevelsManager::passedProgress = 100;
+    LevelsManager::currentBlockLength = 40;
+    ScenariosManager::currentScenarioType = ScenarioType::Monster;
+    LevelsManager::OnScenarioAccepted();
+    EXPECT_FLOAT_EQ(LevelsManager::passedProgressBeforeScenario, 140);
+    EXPECT_FLOAT_EQ(LevelsManager::passedProgress, 0);
+    EXPECT_FLOAT_EQ(LevelsManager::currentBlockLength, 0);
+    ScenariosManager::currentScenarioType = ScenarioType::None;
+    Tolvar::Events::RequestReset();
+    EXPECT_FLOAT_EQ(LevelsManager::passedProgressBeforeScenario, 0) << "cleared at every reset";
 }

@@ -1,9 +1,11 @@
-// The simulated player's answer to a revive offer: the buttons of the revive screen, pressed
-// like any other (down on one frame, up on the next) once they have appeared.
+// The simulated player's answers to what the game offers it: the revive screen's buttons once
+// they have appeared, and a dialog (the publisher's rate prompt) refused by its last button —
+// pressed like any other button, down on one frame and up on the next.
 #include "engine/core/input.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/entities/button.h"
+#include "framework/services/bridge/desktop_dialog.h"
 #include "game/autoplay/autoplay.h"
 #include "game/screens/screen_finder.h"
 
@@ -29,6 +31,21 @@ void Player::AnswerRevive() {
         reviveAnswer = "declined";
         Tap(*cancel);
     }
+}
+
+bool Player::AnswerDialog() {
+    if (!::Tolvar::Desktop::Dialog::IsShowing())
+        return false;
+    if (holding) {
+        Press(false);
+        return true;
+    }
+    ::Tolvar::Entities::Button* later = ::Tolvar::Desktop::Dialog::ButtonOf(1);
+    if (!later)
+        later = ::Tolvar::Desktop::Dialog::ButtonOf(0);
+    if (later && later->IsInteractable())
+        Tap(*later);
+    return true;
 }
 
 void Player::Tap(const ::Tolvar::Entities::Button& button) {
