@@ -3,9 +3,10 @@
 // (the player line of the blocks laid in front of the car), the car's speed — and acts only
 // through the pointer: a finger pressed on the screen and lifted. It never calls a manager.
 //
-// The careful policy reads the bends ahead: from the road's curvature it knows the speed each
-// point of the road can be taken at (sqrt(grip × radius)), and lifts the finger as soon as the
-// car could no longer brake down to it in time; otherwise it holds. The careless policy never
+// The careful policy reads the road ahead: the bends (the speed each point can be taken at,
+// sqrt(grip × radius)) and the surface under the line (crests and kickers the car would take off
+// from, the gaps it would fly over, where it can neither brake nor turn). It lifts the finger as
+// soon as the car could no longer brake down to what lies ahead in time; otherwise it holds. The careless policy never
 // lifts. Each ended attempt becomes one JSON line of the report:
 //   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ..."}
 // (coins: the coins it saw collected during the attempt).
@@ -37,11 +38,11 @@ struct Attempt {
 };
 
 struct Tuning {
-    float lateralGrip = 5.5f;        // m/s² the car holds in a bend
+    float lateralGrip = 5.5f;          // m/s² the car holds in a bend
     float brakingDeceleration = 9.0f;  // m/s² while lifted
-    float reactionSeconds = 0.2f;    // looked ahead at the current speed before braking counts
-    float lookAhead = 90.0f;         // metres of road read ahead
-    float minimumSpeed = 6.0f;       // never lifts below this
+    float reactionSeconds = 0.2f;      // looked ahead at the current speed before braking counts
+    float lookAhead = 90.0f;           // metres of road read ahead
+    float minimumSpeed = 6.0f;         // never lifts below this
 };
 
 class Player {
@@ -61,6 +62,10 @@ public:
     // The speed the road ahead allows now, as the policy last read it (m/s).
     float AllowedSpeed() const { return allowedSpeed; }
 
+    // True once for the frame in which the running attempt went wrong (the crash, or the
+    // failure of a car wedged or lost): the moment worth a picture.
+    bool TakeFailure();
+
     // One report line.
     static std::string ToJson(const Attempt& attempt);
 
@@ -68,15 +73,17 @@ public:
     void OnLevelStarted(int level);
     void OnLevelFailed(int level, int score);
     void OnLevelSucceed(int level, int stars);
-    void OnCollisionWithGround() { crashReason = "crash: ground"; }
-    void OnCollisionWithRoad() { crashReason = "crash: rolled over"; }
-    void OnCollisionWithCar() { crashReason = "crash: car"; }
+    void OnCollisionWithGround() { OnCrash("crash: ground"); }
+    void OnCollisionWithRoad() { OnCrash("crash: rolled over"); }
+    void OnCollisionWithCar() { OnCrash("crash: car"); }
     void OnCoinCollected() { ++attemptCoins; }
 
 private:
+    void OnCrash(const char* reason);
     void Press(bool down);
     bool WantsThrottle();
     void ReadRoad();
+    void Plan(size_t start, float speed, float cap, float gain);
     void End();
 
     Engine::Scene& scene;
@@ -89,6 +96,7 @@ private:
     int attemptCoins = 0;
     std::string crashReason;
     bool resultWon = false;
+    bool failureSeen = false;
     std::vector<Attempt> attempts;
     // The road read ahead: the player line in driving order, and the blocks it came from.
     std::vector<Generation::BlockInfo*> blocks;
@@ -97,6 +105,12 @@ private:
     int menuFrames = 0;
     int readBlock = -2;
     float allowedSpeed = 0;
+    // The plan's scratch: the road in sight (the car first), speeds per point.
+    // The surface under the line, sampled about every `surfaceStep` metres (none over a gap),
+    // with the speed each bend allows at its point; the part in sight; speeds per sample.
+    static constexpr float surfaceStep = 1.0f;
+    std::vector<Engine::Vector3> surface, sight;
+    std::vector<float> surfaceBend, sightBend, plan, expected;
 };
 
 }  // namespace Tolvar::Application::Autoplay
