@@ -7,6 +7,8 @@
 #include "game/managers/control_manager.h"
 #include "game/managers/currency_manager.h"
 #include "game/managers/data_manager.h"
+#include "game/managers/effects_manager.h"
+#include "game/managers/elements_manager.h"
 #include "game/managers/generation_manager.h"
 #include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
@@ -30,6 +32,8 @@ std::span<const ManagerEntry> GameManagers() {
         {"ControlManager", &ControlManager::Initialize},
         {"CurrencyManager", &CurrencyManager::Initialize},
         {"DataManager", &DataManager::Initialize},
+        {"EffectsManager", &EffectsManager::Initialize},
+        {"ElementsManager", &ElementsManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},

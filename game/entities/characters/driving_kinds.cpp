@@ -5,6 +5,7 @@
 #include "game/entities/characters/bot.h"
 #include "game/entities/characters/player.h"
 #include "game/entities/control/control.h"
+#include "game/entities/environment/scene_light.h"
 
 namespace Tolvar::Application {
 
@@ -13,6 +14,7 @@ void RegisterDrivingKinds() {
     Engine::ComponentKinds::Register<Entities::Bot>();
     Engine::ComponentKinds::Register<Entities::CameraMain>();
     Engine::ComponentKinds::Register<Entities::Control>();
+    Engine::ComponentKinds::Register<Entities::SceneLight>();
 }
 
 }  // namespace Tolvar::Application

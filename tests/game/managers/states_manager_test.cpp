@@ -94,7 +94,7 @@ void To(State s) {
 const Row flow[] = {
     {"reset",
      [] { Tolvar::Events::RequestReset(); },
-     {"MenuState", "StateChanged"},
+     {"Clear", "MenuState", "StateChanged"},
      State::Menu,
      State::Preload},
     {"settings",
@@ -111,7 +111,7 @@ const Row flow[] = {
     {"store", [] { To(State::Store); }, {"Clear", "StoreState", "StateChanged"}, State::Store, State::Menu},
     {"store back",
      [] { Tolvar::Events::RequestReset(); },
-     {"MenuState", "StateChanged"},
+     {"Clear", "MenuState", "StateChanged"},
      State::Menu,
      State::Store},
     {"game", [] { To(State::Game); }, {"GameState", "StateChanged"}, State::Game, State::Menu},
@@ -142,7 +142,7 @@ const Row flow[] = {
          ReviveManager::isCurrentLevelRevived = true;
          Tolvar::Events::RequestReset();
      },
-     {"GameState", "StateChanged"},
+     {"Clear", "GameState", "StateChanged"},
      State::Game,
      State::Revive},
     {"forced same state",
