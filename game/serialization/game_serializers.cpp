@@ -11,6 +11,7 @@
 #include "engine/core/kind.h"
 #include "framework/serialization/serializers_manager.h"
 #include "game/entities/block_entities.h"
+#include "game/entities/camera/camera_trigger.h"
 #include "game/entities/car/car_cabriolet.h"
 #include "game/entities/car/car_police.h"
 #include "game/entities/car/shaft.h"
@@ -19,6 +20,7 @@
 #include "game/entities/coin/coin.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
+#include "game/serialization/camera_trigger_serializer.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/coin_serializer.h"
 
@@ -47,6 +49,7 @@ void RegisterGameSerializers() {
         return;  // a second boot in one process: the registry lives as long as the process
     RegisterCarKinds();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
+    Add<CameraTriggerSerializer, Entities::CameraTrigger>("CameraTriggerSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
     Add<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");
     Add<CarSerializer, Entities::Car>("CarSerializer");

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/layers.h"
+#include "engine/core/mathf.h"
 #include "engine/core/matrix.h"
 #include "engine/core/quaternion.h"
 #include "framework/serialization/serializers/body_records.h"
@@ -379,10 +380,16 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         navigationIndex = child++;
         elements.push_back(
             {{navigationIndex}, {{"Engine.Transform", TransformValues("navigation", {}, 0, 0)}}});
-        for (size_t i = 0; i < navigation.size(); ++i)
+        // Each point faces along the line there (from the point before to the point after): the
+        // camera turns towards that heading on the blocks that ask for it.
+        for (size_t i = 0; i < navigation.size(); ++i) {
+            const Vector3 from = i == 0 ? Vector3{} : navigation[i - 1];
+            const Vector3 to = i + 1 < navigation.size() ? navigation[i + 1] : cursor.position;
+            const float yaw = std::atan2(to.x - from.x, to.z - from.z) * Engine::Mathf::Rad2Deg;
             elements.push_back(
                 {{navigationIndex, static_cast<int>(i)},
-                 {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], 0, 0)}}});
+                 {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], yaw, 0)}}});
+        }
     }
 
     // The game's markers: the block info with its lines, a turning block's exit, block entities.

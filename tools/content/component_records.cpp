@@ -8,8 +8,10 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "framework/serialization/serializers/view_records.h"
 #include "game/serialization/block_marker_records.h"
+#include "game/serialization/camera_trigger_record.h"
 #include "game/serialization/car_records.h"
 #include "game/serialization/coin_record.h"
+#include "game/serialization/tutorial_records.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -63,6 +65,9 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::ShaftRecord>("Tolvar.Application.Entities.Shaft"),
         Kind<Application::WheelRecord>("Tolvar.Application.Entities.Wheel"),
         Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
+        Kind<Application::CameraTriggerRecord>("Tolvar.Application.Entities.CameraTrigger"),
+        Kind<Application::TutorialTriggerRecord>("Tolvar.Application.Entities.Tutorial.TutorialTrigger"),
+        Kind<Application::TutorialStopRecord>("Tolvar.Application.Entities.Tutorial.TutorialStop"),
     };
     return kinds;
 }

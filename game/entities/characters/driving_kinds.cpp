@@ -1,7 +1,10 @@
 #include "game/entities/characters/driving_kinds.h"
 
 #include "engine/core/kind.h"
+#include "game/entities/camera/camera_ground.h"
 #include "game/entities/camera/camera_main.h"
+#include "game/entities/camera/camera_trigger.h"
+#include "game/entities/camera/camera_turn.h"
 #include "game/entities/characters/bot.h"
 #include "game/entities/characters/player.h"
 #include "game/entities/control/control.h"
@@ -13,6 +16,9 @@ void RegisterDrivingKinds() {
     Engine::ComponentKinds::Register<Entities::Player>();
     Engine::ComponentKinds::Register<Entities::Bot>();
     Engine::ComponentKinds::Register<Entities::CameraMain>();
+    Engine::ComponentKinds::Register<Entities::CameraTurn>();
+    Engine::ComponentKinds::Register<Entities::CameraGround>();
+    Engine::ComponentKinds::Register<Entities::CameraTrigger>();
     Engine::ComponentKinds::Register<Entities::Control>();
     Engine::ComponentKinds::Register<Entities::SceneLight>();
 }
