@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "game/entities/car/car.h"
+#include "game/entities/control/tutorial_screen.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/player_manager.h"
@@ -35,6 +36,8 @@ Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning)
     Events::PlayerCollisionWithRoad += {this, &Player::OnCollisionWithRoad};
     Events::PlayerCollisionWithCar += {this, &Player::OnCollisionWithCar};
     Events::CoinCollected += {this, &Player::OnCoinCollected};
+    Events::TutorialStepSucceed += {this, &Player::OnTutorialStepSucceed};
+    Events::TutorialStepFailed += {this, &Player::OnTutorialStepFailed};
 }
 
 Player::~Player() {
@@ -45,6 +48,8 @@ Player::~Player() {
     Events::PlayerCollisionWithRoad -= {this, &Player::OnCollisionWithRoad};
     Events::PlayerCollisionWithCar -= {this, &Player::OnCollisionWithCar};
     Events::CoinCollected -= {this, &Player::OnCoinCollected};
+    Events::TutorialStepSucceed -= {this, &Player::OnTutorialStepSucceed};
+    Events::TutorialStepFailed -= {this, &Player::OnTutorialStepFailed};
 }
 
 // What the player sees end an attempt ------------------------------------------------------------
@@ -56,6 +61,7 @@ void Player::OnLevelStarted(int level) {
     attemptCoins = 0;
     crashReason.clear();
     failureSeen = false;
+    tutorialResult.clear();
     resultWon = false;
 }
 
@@ -79,6 +85,7 @@ void Player::End() {
     a.won = resultWon;
     a.seconds = attemptSeconds;
     a.coins = attemptCoins;
+    a.tutorial = tutorialResult;
     a.reason = resultWon ? "finish" : (crashReason.empty() ? "fell off the track" : crashReason);
     attempts.push_back(a);
     if (onAttempt)
@@ -108,7 +115,7 @@ std::string Player::ToJson(const Attempt& a) {
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
            "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" +
-           reason + "\"}";
+           reason + "\"" + (a.tutorial.empty() ? std::string() : ", \"tutorial\": \"" + a.tutorial + "\"") + "}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -141,12 +148,33 @@ void Player::BeforeFrame(float deltaTime) {
             Press(!(holding && menuFrames > 30));
             break;
         case State::Game:
-            Press(WantsThrottle());
+            // Read the road every frame; the tutorial's instruction overrides what it says.
+            Press(WantsThrottle() & !TutorialPause());
             break;
         default:
             Press(false);
             break;
     }
+}
+
+// The tutorial's pause: while its instruction shows, the finger lifts, and it stays off until
+// the car has come to rest (a person does what the hint says, then waits to see the zone).
+bool Player::TutorialPause() {
+    tutorialScreens.clear();
+    scene.FindComponents(tutorialScreens);
+    const bool showing = std::any_of(tutorialScreens.begin(), tutorialScreens.end(),
+                                     [](const Screens::Tutorial* t) { return t->isCreated; });
+    if (showing) {
+        tutorialStopping = true;
+        return true;
+    }
+    if (tutorialStopping) {
+        const Entities::Car* car = Managers::PlayerManager::GetPlayerCar();
+        if (car && std::fabs(car->GetCurrentSpeed()) > 0.05f)
+            return true;
+        tutorialStopping = false;
+    }
+    return false;
 }
 
 // Reading the road -------------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 // soon as the car could no longer brake down to what lies ahead in time; otherwise it holds. The careless policy never
 // lifts. Each ended attempt becomes one JSON line of the report:
 //   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ..."}
-// (coins: the coins it saw collected during the attempt).
+// (coins: the coins it saw collected during the attempt), and on the tutorial level
+// "tutorial": "completed" | "failed" for its stop zone. When the tutorial's instruction shows,
+// it lifts the finger and waits for the car to come to rest before reading the road again.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,8 +23,16 @@ namespace Engine {
 class Scene;
 }
 
+namespace Tolvar::Entities {
+class Node;
+}
+
 namespace Tolvar::Application::Generation {
 class BlockInfo;
+}
+
+namespace Tolvar::Application::Screens {
+class Tutorial;
 }
 
 namespace Tolvar::Application::Autoplay {
@@ -35,6 +45,7 @@ struct Attempt {
     double seconds = 0;
     int coins = 0;
     std::string reason;
+    std::string tutorial;  // the tutorial's stop zone: "completed", "failed", or empty (none met)
 };
 
 struct Tuning {
@@ -77,9 +88,12 @@ public:
     void OnCollisionWithRoad() { OnCrash("crash: rolled over"); }
     void OnCollisionWithCar() { OnCrash("crash: car"); }
     void OnCoinCollected() { ++attemptCoins; }
+    void OnTutorialStepSucceed(::Tolvar::Entities::Node*) { tutorialResult = "completed"; }
+    void OnTutorialStepFailed() { tutorialResult = "failed"; }
 
 private:
     void OnCrash(const char* reason);
+    bool TutorialPause();
     void Press(bool down);
     bool WantsThrottle();
     void ReadRoad();
@@ -97,6 +111,9 @@ private:
     std::string crashReason;
     bool resultWon = false;
     bool failureSeen = false;
+    bool tutorialStopping = false;
+    std::string tutorialResult;
+    std::vector<Screens::Tutorial*> tutorialScreens;
     std::vector<Attempt> attempts;
     // The road read ahead: the player line in driving order, and the blocks it came from.
     std::vector<Generation::BlockInfo*> blocks;

@@ -22,6 +22,7 @@
 #include "game/managers/skin_manager.h"
 #include "game/managers/slowmotion_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/managers/tutorial_manager.h"
 
 namespace Tolvar::Application::Managers {
 
@@ -38,6 +39,7 @@ std::span<const ManagerEntry> GameManagers() {
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
+        {"LevelsManager.TutorialManager", &TutorialManager::Initialize},
         {"PipelinesManager", &PipelinesManager::Initialize},
         {"PlayerManager", &PlayerManager::Initialize},
         {"ReviveManager", &ReviveManager::Initialize},

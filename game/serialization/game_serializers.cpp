@@ -18,11 +18,14 @@
 #include "game/entities/car/tered_trail_renderer.h"
 #include "game/entities/car/wheel.h"
 #include "game/entities/coin/coin.h"
+#include "game/entities/tutorial/tutorial_stop.h"
+#include "game/entities/tutorial/tutorial_trigger.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/camera_trigger_serializer.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/coin_serializer.h"
+#include "game/serialization/tutorial_serializers.h"
 
 namespace Tolvar::Application {
 
@@ -64,6 +67,8 @@ void RegisterGameSerializers() {
     Add<StartGateSerializer, Entities::StartGate>("StartGateSerializer");
     Add<TeredTrailRendererSerializer, Entities::TeredTrailRenderer>("TeredTrailRendererSerializer");
     Add<TreeSerializer, Entities::Tree>("TreeSerializer");
+    Add<TutorialStopSerializer, Entities::Tutorial::TutorialStop>("TutorialStopSerializer");
+    Add<TutorialTriggerSerializer, Entities::Tutorial::TutorialTrigger>("TutorialTriggerSerializer");
     Add<WheelSerializer, Entities::Wheel>("WheelSerializer");
 }
 

@@ -413,11 +413,11 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
 
     // Coins: rows of pooled coins, each on a child of the root after every other child.
     json coins = json::array();
+    int next = 0;
+    for (const Element& e : elements)
+        if (e.path.size() == 1 && e.path[0] >= next)
+            next = e.path[0] + 1;
     if (f.Has("coins")) {
-        int next = 0;
-        for (const Element& e : elements)
-            if (e.path.size() == 1 && e.path[0] >= next)
-                next = e.path[0] + 1;
         for (SourceFields& row : f.List("coins")) {
             const Vector3 from = row.Vector("position");
             const int count = row.Int("count", 1);
@@ -433,6 +433,21 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                                  {"mainElementsValues", json::array()}});
         }
     }
+
+    // Other pooled entities of the game ("Tutorial.TutorialStop"), each a copy of its template.
+    if (f.Has("pooled"))
+        for (SourceFields& p : f.List("pooled")) {
+            const std::string type = p.String("type");
+            if (type != "Tutorial.TutorialStop")
+                p.Fail("type", "'" + type + "' is not a pooled entity blocks place (Tutorial.TutorialStop)");
+            const Placed at{p.Vector("position", {}), p.Float("yaw", 0)};
+            p.Finish();
+            coins.push_back({{"pathToRootTransform", {next++}},
+                             {"transformData", TransformValues(type, at.position, at.yaw, 0)},
+                             {"typeName", "Tolvar.Application.Entities." + type},
+                             {"isValuesSaved", false},
+                             {"mainElementsValues", json::array()}});
+        }
 
     // Size: the exit offset and the length along the track, unless the source says otherwise. A
     // turning block stores the magnitude of its sideways exit: the track's turn gives the side.

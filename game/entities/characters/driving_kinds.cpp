@@ -8,7 +8,10 @@
 #include "game/entities/characters/bot.h"
 #include "game/entities/characters/player.h"
 #include "game/entities/control/control.h"
+#include "game/entities/control/tutorial_screen.h"
 #include "game/entities/environment/scene_light.h"
+#include "game/entities/tutorial/tutorial_stop.h"
+#include "game/entities/tutorial/tutorial_trigger.h"
 
 namespace Tolvar::Application {
 
@@ -20,7 +23,10 @@ void RegisterDrivingKinds() {
     Engine::ComponentKinds::Register<Entities::CameraGround>();
     Engine::ComponentKinds::Register<Entities::CameraTrigger>();
     Engine::ComponentKinds::Register<Entities::Control>();
+    Engine::ComponentKinds::Register<Screens::Tutorial>();
     Engine::ComponentKinds::Register<Entities::SceneLight>();
+    Engine::ComponentKinds::Register<Entities::Tutorial::TutorialTrigger>();
+    Engine::ComponentKinds::Register<Entities::Tutorial::TutorialStop>();
 }
 
 }  // namespace Tolvar::Application
