@@ -1,4 +1,4 @@
-// Every shipped level (the tutorial aside) played headless and deterministic by the careful
+// Every shipped level played headless and deterministic by the careful
 // simulated player completes its track; the careless one that never lifts the finger crashes on
 // the levels whose bends demand braking. Each level is its own test (and process).
 #include <gtest/gtest.h>
@@ -47,6 +47,14 @@ TEST(AutoplayReport, AWonAttemptCountsTheCoinsCollected) {
     const size_t at = line.find("\"coins\": ");
     ASSERT_NE(at, std::string::npos) << line;
     EXPECT_GT(std::stoi(line.substr(at + 9)), 0) << line;
+}
+
+// The tutorial level: the pause comes, the simulated player lifts as the instruction says, the
+// car comes to rest in the stop zone, and the level is won.
+TEST(AutoplayTutorial, TheCarefulPlayerStopsInTheZoneAndFinishes) {
+    const std::string line = Play(0, false);
+    EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"tutorial\": \"completed\""), std::string::npos) << line;
 }
 
 TEST_P(CarelessLevel, NeverLiftingCrashes) {
