@@ -115,7 +115,8 @@ std::string Player::ToJson(const Attempt& a) {
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
            "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" +
-           reason + "\"" + (a.tutorial.empty() ? std::string() : ", \"tutorial\": \"" + a.tutorial + "\"") + "}";
+           reason + "\"" + (a.tutorial.empty() ? std::string() : ", \"tutorial\": \"" + a.tutorial + "\"") +
+           "}";
 }
 
 // The finger -------------------------------------------------------------------------------------

@@ -6,8 +6,8 @@
 // The careful policy reads the road ahead: the bends (the speed each point can be taken at,
 // sqrt(grip × radius)) and the surface under the line (crests and kickers the car would take off
 // from, the gaps it would fly over, where it can neither brake nor turn). It lifts the finger as
-// soon as the car could no longer brake down to what lies ahead in time; otherwise it holds. The careless policy never
-// lifts. Each ended attempt becomes one JSON line of the report:
+// soon as the car could no longer brake down to what lies ahead in time; otherwise it holds. The careless
+// policy never lifts. Each ended attempt becomes one JSON line of the report:
 //   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ..."}
 // (coins: the coins it saw collected during the attempt), and on the tutorial level
 // "tutorial": "completed" | "failed" for its stop zone. When the tutorial's instruction shows,

@@ -12,9 +12,9 @@
 #include "framework/entities/camera.h"
 #include "framework/helpers/json.h"
 #include "framework/managers/scenes_manager.h"
+#include "game/entities/environment/scene_light.h"
 #include "game/events/events.h"
 #include "game/generation/level_data.h"
-#include "game/entities/environment/scene_light.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/effects_manager.h"
 
@@ -72,7 +72,8 @@ const Scheme& SchemesManager::GetScheme(std::string_view path) {
     return it->second;
 }
 
-void SchemesManager::ApplyLook(const Scheme& scheme, const Look& look, Engine::Light* sun, Engine::Camera* camera) {
+void SchemesManager::ApplyLook(const Scheme& scheme, const Look& look, Engine::Light* sun,
+                               Engine::Camera* camera) {
     Engine::RenderSettings::ambientSkyColor = scheme.skyColor;
     Engine::RenderSettings::ambientEquatorColor = scheme.equatorColor;
     Engine::RenderSettings::ambientGroundColor = scheme.groundColor;

@@ -47,7 +47,8 @@ public:
     static void Initialize();
     // Applies `scheme` with `look` to the render settings, the shared materials, `sun` and
     // `camera` (either may be null) without making it current.
-    static void ApplyLook(const Settings::Scheme& scheme, const Look& look, Engine::Light* sun, Engine::Camera* camera);
+    static void ApplyLook(const Settings::Scheme& scheme, const Look& look, Engine::Light* sun,
+                          Engine::Camera* camera);
     // Reads a scheme file strictly ("Schemes/Game/snow"); a bad file names its field.
     static Settings::Scheme Read(std::string_view path);
     // Every scheme of "Schemes/Game" and the store's (read strictly: a bad file names its field).

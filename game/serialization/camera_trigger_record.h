@@ -19,12 +19,12 @@ struct CameraTriggerRecord : BehaviourFields, EntityFields {
 
     using R = CameraTriggerRecord;
     static constexpr auto Fields() {
-        return std::tuple_cat(BehaviourFieldSet(),
-                              std::tuple{MakeField("restoreToDefault", &R::restoreToDefault),
-                                         MakeField("offset", &R::offset), MakeField("rotation", &R::rotation),
-                                         MakeField("fov", &R::fov), MakeField("time", &R::time),
-                                         MakeField("easing", &R::easing)},
-                              EntityFieldSet());
+        return std::tuple_cat(
+            BehaviourFieldSet(),
+            std::tuple{MakeField("restoreToDefault", &R::restoreToDefault), MakeField("offset", &R::offset),
+                       MakeField("rotation", &R::rotation), MakeField("fov", &R::fov),
+                       MakeField("time", &R::time), MakeField("easing", &R::easing)},
+            EntityFieldSet());
     }
 };
 

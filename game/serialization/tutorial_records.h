@@ -13,17 +13,18 @@ struct TutorialTriggerRecord : BehaviourFields, EntityFields {
 };
 
 struct TutorialStopRecord : BehaviourFields, EntityFields {
-    ObjectPath decorations;  // -> entity whose children are coloured
-    ObjectPath plane;        // -> entity, the highlighted area
+    ObjectPath decorations;   // -> entity whose children are coloured
+    ObjectPath plane;         // -> entity, the highlighted area
     ObjectPath boundsHelper;  // -> entity whose renderer defines the zone
     int32_t step = 0;
 
     using R = TutorialStopRecord;
     static constexpr auto Fields() {
-        return std::tuple_cat(BehaviourFieldSet(),
-                              std::tuple{MakeField("decorations", &R::decorations), MakeField("plane", &R::plane),
-                                         MakeField("boundsHelper", &R::boundsHelper), MakeField("step", &R::step)},
-                              EntityFieldSet());
+        return std::tuple_cat(
+            BehaviourFieldSet(),
+            std::tuple{MakeField("decorations", &R::decorations), MakeField("plane", &R::plane),
+                       MakeField("boundsHelper", &R::boundsHelper), MakeField("step", &R::step)},
+            EntityFieldSet());
     }
 };
 

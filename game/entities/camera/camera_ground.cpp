@@ -59,18 +59,32 @@ void CameraGround::UpdateMesh(const Engine::Camera* camera) {
     }
     top[3] = EdgePoint(n[3], (n[3] - f[3]).Normalized());
     const Engine::Transform& t = GetTransform();
+    Vector3 next[8];
+    bool changed = false;
     for (int i = 0; i < 4; ++i) {
-        mesh.vertices[static_cast<size_t>(i)] = t.InverseTransformPoint(top[i]);
-        mesh.vertices[static_cast<size_t>(i + 4)] = t.InverseTransformPoint(top[i] + Vector3{0, -thickness, 0});
+        next[i] = t.InverseTransformPoint(top[i]);
+        next[i + 4] = t.InverseTransformPoint(top[i] + Vector3{0, -thickness, 0});
     }
-    mesh.RecalculateBounds();
-    mesh.MarkChanged();
+    for (int i = 0; i < 8; ++i)
+        changed = changed || (mesh.vertices[static_cast<size_t>(i)] - next[i]).SqrMagnitude() >
+                                 rebuildTolerance * rebuildTolerance;
+    // The slab lives in the rig's space, so with a steady framing it stays the same from frame
+    // to frame (a few centimetres at the edges of the view are not seen), and the collider keeps
+    // its shape until the view really changes.
+    if (changed || !made) {
+        made = true;
+        for (int i = 0; i < 8; ++i) mesh.vertices[static_cast<size_t>(i)] = next[i];
+        mesh.RecalculateBounds();
+        mesh.MarkChanged();
+    }
 }
 
 void CameraGround::UpdateCollider() {
     FindComponents();
-    if (meshCollider)
+    if (meshCollider && (meshCollider->SharedMesh() != &mesh || colliderVersion != mesh.Version())) {
         meshCollider->SetSharedMesh(&mesh);
+        colliderVersion = mesh.Version();
+    }
 }
 
 void CameraGround::LateUpdate() {
@@ -80,7 +94,7 @@ void CameraGround::LateUpdate() {
 
 void CameraGround::FixedUpdate() {
     Node::FixedUpdate();
-    if (!mesh.vertices.empty())
+    if (made)  // once the slab has been made
         UpdateCollider();
 }
 

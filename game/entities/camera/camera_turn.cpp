@@ -33,7 +33,8 @@ void CameraTurn::Unsubscribe() {
 void CameraTurn::OnPostReset() {
     Player* p = UserPlayer();
     const Vector3 d = p ? p->GetTargetDirection() : Vector3::Forward();
-    GetTransform().SetRotation(Quaternion::Euler(0, Vector3::SignedAngle(Vector3::Forward(), d, Vector3::Up()), 0));
+    GetTransform().SetRotation(
+        Quaternion::Euler(0, Vector3::SignedAngle(Vector3::Forward(), d, Vector3::Up()), 0));
 }
 
 void CameraTurn::LateUpdate() {

@@ -102,17 +102,17 @@ void TutorialStop::Update() {
 
 void TutorialStop::UpdateStates() {
     switch (state) {
-    case State::NonIntersected:
-        UpdateNonIntersected();
-        break;
-    case State::IntersectedWithFullBounds:
-        UpdateIntersectedWithFullBounds();
-        break;
-    case State::IntersectedWithSmallBounds:
-        UpdateIntersectedWithSmallBounds();
-        break;
-    default:
-        break;
+        case State::NonIntersected:
+            UpdateNonIntersected();
+            break;
+        case State::IntersectedWithFullBounds:
+            UpdateIntersectedWithFullBounds();
+            break;
+        case State::IntersectedWithSmallBounds:
+            UpdateIntersectedWithSmallBounds();
+            break;
+        default:
+            break;
     }
     if (state == State::Completed || !InGame())
         return;
@@ -153,23 +153,23 @@ void TutorialStop::ChangeState(State next) {
         return;
     state = next;
     switch (next) {
-    case State::NonIntersected:
-        OnNonIntersected();
-        break;
-    case State::IntersectedWithFullBounds:
-        OnIntersectedWithFullBounds();
-        break;
-    case State::IntersectedWithSmallBounds:
-        OnIntersectedWithSmallBounds();
-        break;
-    case State::Completed:
-        OnCompleted();
-        break;
-    case State::Failed:
-        OnFailed();
-        break;
-    default:
-        break;
+        case State::NonIntersected:
+            OnNonIntersected();
+            break;
+        case State::IntersectedWithFullBounds:
+            OnIntersectedWithFullBounds();
+            break;
+        case State::IntersectedWithSmallBounds:
+            OnIntersectedWithSmallBounds();
+            break;
+        case State::Completed:
+            OnCompleted();
+            break;
+        case State::Failed:
+            OnFailed();
+            break;
+        default:
+            break;
     }
 }
 

@@ -2,6 +2,8 @@
 // fog, the scene light, the clear colour, the shared materials, the world bend), the store its
 // own until the next reset, and every reset first returns the game's elements and drivers to
 // their pools.
+#include "game/managers/schemes_manager.h"
+#include "../game_fixture.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -13,9 +15,7 @@
 #include "framework/managers/scenes_manager.h"
 #include "game/entities/coin/coin.h"
 #include "game/entities/environment/scene_light.h"
-#include "game/managers/schemes_manager.h"
 #include "game/managers/states_manager.h"
-#include "../game_fixture.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ protected:
         EXPECT_FLOAT_EQ(sun->intensity, s.directionalIntensity) << when;
         const Engine::Camera* camera = Tolvar::Managers::CameraManager::camera->GetCamera();
         EXPECT_TRUE(Same(camera->backgroundColor, s.fogColor)) << when;
-        EXPECT_TRUE(Same(Engine::Resources::Load<Engine::Material>("Materials/Road")->MainColor(), s.platformsColor))
+        EXPECT_TRUE(
+            Same(Engine::Resources::Load<Engine::Material>("Materials/Road")->MainColor(), s.platformsColor))
             << when;
         EXPECT_TRUE(Same(Engine::Resources::Load<Engine::Material>("Materials/Tree")->MainColor(),
                          s.treesEnvironmentColor))
@@ -56,7 +57,8 @@ TEST_F(SchemesOnTheShippedContent, StoreAndBackToTheLevelsScheme) {
     const Settings::Scheme* level = SchemesManager::GetCurrentScheme();
     ASSERT_NE(level, nullptr);
     ExpectLook(*level, "after the reset");
-    ASSERT_FALSE(Same(level->fogColor, SchemesManager::storeScheme.fogColor)) << "the two must differ to tell";
+    ASSERT_FALSE(Same(level->fogColor, SchemesManager::storeScheme.fogColor))
+        << "the two must differ to tell";
 
     StatesManager::ChangeState(StatesManager::State::Store);
     ExpectLook(SchemesManager::storeScheme, "in the store");

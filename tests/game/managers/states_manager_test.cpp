@@ -69,12 +69,13 @@ TEST_F(States, StartUpEntersPreloadFromNone) {
 }
 
 TEST_F(States, PreloaderResetYieldsMenuAndTheExplicitMenuRequestIsANoOp) {
-    EXPECT_EQ(Do([] { Tolvar::Events::RequestReset(); }), (Names{"MenuState", "StateChanged"}));
+    // Every reset first gathers the elements back (Clear).
+    EXPECT_EQ(Do([] { Tolvar::Events::RequestReset(); }), (Names{"Clear", "MenuState", "StateChanged"}));
     Expect(State::Menu, State::Preload);
     EXPECT_EQ(Do([] { StatesManager::ChangeState(State::Menu); }), Names{});
     Expect(State::Menu, State::Preload);
     // A reset while already in Menu is forced: it raises again and records Menu as previous.
-    EXPECT_EQ(Do([] { Tolvar::Events::RequestReset(); }), (Names{"MenuState", "StateChanged"}));
+    EXPECT_EQ(Do([] { Tolvar::Events::RequestReset(); }), (Names{"Clear", "MenuState", "StateChanged"}));
     Expect(State::Menu, State::Menu);
 }
 
@@ -182,7 +183,7 @@ TEST_F(States, ChangeRequestedFromAHandlerCompletesFirst) {
     Events::MenuState += &MenuToGame;
     Events::StateChanged += &SeeState;
     EXPECT_EQ(Do([] { Tolvar::Events::RequestReset(); }),
-              (Names{"MenuState", "GameState", "StateChanged", "StateChanged"}));
+              (Names{"Clear", "MenuState", "GameState", "StateChanged", "StateChanged"}));
     EXPECT_EQ(seenByStateChanged, (std::vector<State>{State::Game, State::Game}));
     Expect(State::Game, State::Menu);
 }

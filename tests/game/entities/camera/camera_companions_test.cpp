@@ -112,12 +112,14 @@ TEST_F(CameraCompanions, TurnWaitsForAPointOnATurningBlock) {
     StatesManager::currentState = GameState::Game;
     player.previousRotation = Engine::Quaternion::Euler(0, 90, 0);
     turn.LateUpdate();
-    EXPECT_NEAR(Engine::Quaternion::Angle(rig.GetTransform().Rotation(), Engine::Quaternion::Identity()), 0, 1e-3)
+    EXPECT_NEAR(Engine::Quaternion::Angle(rig.GetTransform().Rotation(), Engine::Quaternion::Identity()), 0,
+                1e-3)
         << "no point found on a turning block yet";
     player.isPointAvailableSincePlayerRun = true;
     turn.LateUpdate();
     // A normalised blend of 3% per frame: a little under 3% of the arc.
-    const float first = Engine::Quaternion::Angle(rig.GetTransform().Rotation(), Engine::Quaternion::Identity());
+    const float first =
+        Engine::Quaternion::Angle(rig.GetTransform().Rotation(), Engine::Quaternion::Identity());
     EXPECT_GT(first, 2.0f);
     EXPECT_LT(first, 2.8f);
     for (int i = 0; i < 400; ++i) turn.LateUpdate();

@@ -105,8 +105,8 @@ TEST_F(TutorialWorld, PauseOnceAndHandControlBackAfterTheLift) {
 TEST_F(TutorialWorld, StopZoneCompletesOrFails) {
     struct Case {
         const char* name;
-        float restAt;      // where the car ends up
-        float lastSpeed;   // its forward speed there
+        float restAt;     // where the car ends up
+        float lastSpeed;  // its forward speed there
         int succeeded, failed;
         Stop::State state;
     };
