@@ -11,6 +11,7 @@
 #include "game/serialization/camera_trigger_record.h"
 #include "game/serialization/car_records.h"
 #include "game/serialization/coin_record.h"
+#include "game/serialization/particle_records.h"
 #include "game/serialization/tutorial_records.h"
 #include "tools/content/stored_values.h"
 
@@ -68,6 +69,9 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::CameraTriggerRecord>("Tolvar.Application.Entities.CameraTrigger"),
         Kind<Application::TutorialTriggerRecord>("Tolvar.Application.Entities.Tutorial.TutorialTrigger"),
         Kind<Application::TutorialStopRecord>("Tolvar.Application.Entities.Tutorial.TutorialStop"),
+        Kind<Application::CarTubeParticlesControllerRecord>(
+            "Tolvar.Application.Entities.CarTubeParticlesController"),
+        Kind<Application::ParticleSmokeRecord>("Tolvar.Application.Entities.ParticleSmoke"),
     };
     return kinds;
 }
