@@ -21,6 +21,7 @@
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/coin_serializer.h"
+#include "game/serialization/mechanism_serializers.h"
 
 namespace Tolvar::Application {
 
@@ -46,6 +47,7 @@ void RegisterGameSerializers() {
     if (Registered())
         return;  // a second boot in one process: the registry lives as long as the process
     RegisterCarKinds();
+    RegisterMechanismSerializers();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
     Add<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");
