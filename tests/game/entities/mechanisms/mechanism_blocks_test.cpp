@@ -3,6 +3,7 @@
 // back to the pool and is built anew.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/resources/resources.h"
+#include "framework/managers/pools_manager.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
 #include "game/entities/mechanisms/arrow_road_part.h"
@@ -17,6 +19,7 @@
 #include "game/entities/mechanisms/explosion_barier.h"
 #include "game/entities/mechanisms/lift.h"
 #include "game/entities/mechanisms/push_button.h"
+#include "game/entities/mechanisms/sand_effect.h"
 #include "game/entities/mechanisms/wave_road.h"
 
 namespace {
@@ -136,6 +139,31 @@ TEST_F(MechanismBlocks, TheAuthoredReferencesAreWired) {
     for (auto* part : b->parts) EXPECT_EQ(part->parts.size(), 3u);
     EXPECT_NE(b->pushButton, nullptr);
     bridge->Destroy();
+}
+
+TEST_F(MechanismBlocks, TheSandFieldThrowsUpBurstsOverItselfThatGoBackToTheirPool) {
+    Tolvar::PoolableBlock* block = Build("Data/Blocks/Base/Block.31");
+    ASSERT_NE(block, nullptr);
+    auto* sand = Find<Entities::SandEffect>(*block);
+    ASSERT_NE(sand, nullptr);
+    ASSERT_TRUE(sand->isSpawnBull);
+    Run(1.3f);
+    const auto bursts = Tolvar::Managers::PoolsManager::GetPoolActiveElements<Entities::SandBull>();
+    ASSERT_FALSE(bursts.empty());
+    const Vector3 field = sand->GetTransform().Position();
+    for (Entities::SandBull* b : bursts) {
+        const Vector3 p = b->GetTransform().Position();
+        EXPECT_NEAR(p.y, field.y + Entities::SandEffect::spawnHeight, 1e-3f);
+        EXPECT_LE(std::abs(p.x - field.x), 0.25f * 2.75f + 1e-3f);  // the pad is 5.5 m wide
+        EXPECT_GE(p.z, field.z);
+        EXPECT_LE(p.z, field.z + 8);
+        ASSERT_NE(b->bull, nullptr);
+        ASSERT_NE(b->spray, nullptr);
+        EXPECT_NE(b->bull->Object().ActiveSelf(), b->spray->Object().ActiveSelf());
+    }
+    block->Destroy();
+    Run(2.5f);  // no field: the last bursts end and go back
+    EXPECT_TRUE(Tolvar::Managers::PoolsManager::GetPoolActiveElements<Entities::SandBull>().empty());
 }
 
 }  // namespace
