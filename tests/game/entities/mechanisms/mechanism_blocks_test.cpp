@@ -90,6 +90,10 @@ TEST_F(MechanismBlocks, EachMechanismRunsAndStandsAtItsStartWhenItsBlockIsBuiltA
          [](Tolvar::PoolableBlock& b) {
              b.Object().GetComponentInChildren<Entities::Lift>(true)->pushButton->ActivateButton();
          }},
+        {"Data/Blocks/Base/Block.32",
+         [](Tolvar::PoolableBlock& b) {
+             b.Object().GetComponentInChildren<Entities::HorizontalLift>(true)->pushButton->ActivateButton();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
