@@ -15,6 +15,7 @@
 #include "game/entities/mechanisms/loop.h"
 #include "game/entities/mechanisms/push_button.h"
 #include "game/entities/mechanisms/raft.h"
+#include "game/entities/mechanisms/spine_looper.h"
 #include "game/entities/mechanisms/wave_road.h"
 #include "game/events/events.h"
 #include "game/managers/control_manager.h"
@@ -405,6 +406,36 @@ TEST_F(Mechanisms, ACollapsingBridgeShakesAndFallsInOrderAndHoldsAgainWhenReused
     for (size_t k = 0; k < bodies.size(); ++k) {
         EXPECT_TRUE(bodies[k]->IsKinematic());
         EXPECT_NEAR(bridge.parts[k / 2]->parts[k % 2]->GetTransform().LocalPosition().y, 0, 1e-4f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpineLooperPick, TheRollPicksTheEntryWhoseCumulativeRangeHoldsIt) {
+    Tolvar::Application::Entities::SpineLooper looper;
+    EXPECT_THROW(
+        {
+            try {
+                looper.FindNextAnimation(0);
+            } catch (const std::logic_error& e) {
+                EXPECT_STREQ(e.what(), "At least one animation is needed");
+                throw;
+            }
+        },
+        std::logic_error);
+    looper.animations = {{"idle", 3}, {"wave", 1}, {"jump", 2}};
+    const struct {
+        int roll;
+        const char* name;
+    } cases[] = {{0, "idle"}, {2, "idle"}, {3, "wave"}, {4, "jump"}, {5, "jump"}};
+    for (const auto& c : cases) EXPECT_EQ(looper.FindNextAnimation(c.roll), c.name) << c.roll;
+    try {
+        looper.FindNextAnimation(6);
+        ADD_FAILURE() << "a roll past the list";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Error in find next animation logic");
     }
 }
 
