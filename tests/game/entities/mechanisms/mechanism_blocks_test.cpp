@@ -16,6 +16,7 @@
 #include "framework/serialization/serialized_block_data.h"
 #include "game/entities/mechanisms/arrow_road_part.h"
 #include "game/entities/mechanisms/collapse_bridge.h"
+#include "game/entities/mechanisms/draw_bridge.h"
 #include "game/entities/mechanisms/explosion_barier.h"
 #include "game/entities/mechanisms/lift.h"
 #include "game/entities/mechanisms/push_button.h"
@@ -89,6 +90,10 @@ TEST_F(MechanismBlocks, EachMechanismRunsAndStandsAtItsStartWhenItsBlockIsBuiltA
         {"Data/Blocks/Base/Block.30",
          [](Tolvar::PoolableBlock& b) {
              b.Object().GetComponentInChildren<Entities::Lift>(true)->pushButton->ActivateButton();
+         }},
+        {"Data/Blocks/Base/Block.33",
+         [](Tolvar::PoolableBlock& b) {
+             b.Object().GetComponentInChildren<Entities::DrawBridge>(true)->pushButton->ActivateButton();
          }},
         {"Data/Blocks/Base/Block.32",
          [](Tolvar::PoolableBlock& b) {
