@@ -2,6 +2,7 @@
 
 #include "engine/core/transform.h"
 #include "game/entities/mechanisms/push_button.h"
+#include "game/entities/mechanisms/turn.h"
 #include "game/events/events.h"
 
 namespace Tolvar::Application::Entities {
@@ -32,10 +33,8 @@ void DrawBridge::Unsubscribe() {
 
 void DrawBridge::ActivateBridge() {
     for (Node* gear : gears)
-        if (gear) {
-            gear->RotateBy(rotationTime, {gearsAngle, 0, 0}).SetEase(Engine::Ease::Linear);
-            gear->Sequence();
-        }
+        if (gear)
+            TurnBy(*gear, {gearsAngle, 0, 0}, rotationTime);
     RotateBridgePart(firstBridgePart, rotationTime, angle, Engine::Ease::Linear);
     RotateBridgePart(secondBridgePart, rotationTime, -angle, Engine::Ease::Linear);
 }
@@ -43,8 +42,7 @@ void DrawBridge::ActivateBridge() {
 void DrawBridge::RotateBridgePart(Node* node, float time, float by, Engine::Ease ease) {
     if (!node)
         return;
-    node->RotateBy(time, {by, 0, 0}).SetEase(ease);
-    node->Sequence();
+    TurnBy(*node, {by, 0, 0}, time, ease);
 }
 
 void DrawBridge::StopBridge() {

@@ -4,6 +4,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/entities/mechanisms/push_button.h"
 #include "game/entities/mechanisms/settle.h"
+#include "game/entities/mechanisms/turn.h"
 #include "game/events/events.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/player_manager.h"
@@ -106,9 +107,9 @@ void Lift::MoveLift() {
 void Lift::RotatePin() {
     if (!pin)
         return;
-    pin->RotateBy(pinRotationTime, pinRotationOffset).SetEase(Engine::Ease::Linear);
-    pin->Loops(Engine::LoopType::Incremental);
-    pin->Sequence();
+    // A turn by the offset every half second for as long as the platform moves (it stops with it).
+    const float turns = moveTime > 0 ? moveTime / pinRotationTime : 1;
+    TurnBy(*pin, pinRotationOffset * turns, pinRotationTime * turns);
 }
 
 Engine::WheelFrictionCurve Lift::GetWheelForwardFriction() const {

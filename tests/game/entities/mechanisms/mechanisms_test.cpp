@@ -6,13 +6,18 @@
 #include "../car/car_fixture.h"
 #include "engine/core/mesh.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "game/entities/characters/player.h"
+#include "game/entities/mechanisms/arrow_road_part.h"
 #include "game/entities/mechanisms/collapse_bridge.h"
+#include "game/entities/mechanisms/draw_bridge.h"
 #include "game/entities/mechanisms/explosion_barier.h"
+#include "game/entities/mechanisms/launch_light.h"
 #include "game/entities/mechanisms/lift.h"
 #include "game/entities/mechanisms/loop.h"
+#include "game/entities/mechanisms/particle_smoke.h"
 #include "game/entities/mechanisms/push_button.h"
 #include "game/entities/mechanisms/raft.h"
 #include "game/entities/mechanisms/spine_looper.h"
@@ -437,6 +442,137 @@ TEST(SpineLooperPick, TheRollPicksTheEntryWhoseCumulativeRangeHoldsIt) {
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Error in find next animation logic");
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace CarTest;
+using Tolvar::Application::Entities::PushButton;
+
+class MoreMechanisms : public CarWorld {
+protected:
+    void SetUp() override {
+        CarWorld::SetUp();
+        Tweens::Reset();
+    }
+    void TearDown() override {
+        Tweens::Reset();
+        CarWorld::TearDown();
+    }
+    static void Advance(float seconds) {
+        for (float t = 0; t < seconds; t += 0.02f) Tweens::Update(0.02f, 0.02f);
+    }
+    static void Create(Node& n) {
+        n.Create(true);
+        n.Subscribe();
+    }
+    Node& Child(SceneObject& parent, const char* name) {
+        return scene.CreateObject(name, &parent.GetTransform()).AddComponent<Node>();
+    }
+};
+
+TEST_F(MoreMechanisms, ADrawBridgeLowersItsHalvesAndTheFinishStopsIt) {
+    SceneObject& o = scene.CreateObject("drawbridge");
+    auto& bridge = o.AddComponent<Ent::DrawBridge>();
+    bridge.firstBridgePart = &Child(o, "first");
+    bridge.secondBridgePart = &Child(o, "second");
+    bridge.firstBridgePart->GetTransform().SetLocalEulerAngles({-25, 0, 0});
+    bridge.secondBridgePart->GetTransform().SetLocalEulerAngles({25, 0, 0});
+    bridge.gears = {&Child(o, "gear")};
+    SceneObject& plate = scene.CreateObject("plate");
+    bridge.pushButton = &plate.AddComponent<PushButton>();
+    Create(*bridge.pushButton);
+    Create(bridge);
+    bridge.pushButton->ActivateButton();
+    Advance(0.5f);
+    // Half way: the Finish leaves them where they are.
+    Tolvar::Application::Events::FinishState.Call();
+    const float halfway = bridge.firstBridgePart->GetTransform().LocalEulerAngles().x;
+    Advance(1);
+    EXPECT_FLOAT_EQ(bridge.firstBridgePart->GetTransform().LocalEulerAngles().x, halfway);
+    EXPECT_NEAR(
+        Quaternion::Angle(bridge.firstBridgePart->GetTransform().LocalRotation(), Quaternion::Identity()),
+        12.5f, 1);
+
+    // A fresh bridge turns all the way: both halves flat, the gear by 250 degrees.
+    bridge.Unsubscribe();
+    bridge.Destroy();
+    bridge.firstBridgePart->GetTransform().SetLocalEulerAngles({-25, 0, 0});
+    bridge.secondBridgePart->GetTransform().SetLocalEulerAngles({25, 0, 0});
+    bridge.gears[0]->GetTransform().SetLocalRotation(Quaternion::Identity());
+    Create(bridge);
+    bridge.ActivateBridge();
+    Advance(1.1f);
+    EXPECT_NEAR(
+        Quaternion::Angle(bridge.firstBridgePart->GetTransform().LocalRotation(), Quaternion::Identity()), 0,
+        0.05f);
+    EXPECT_NEAR(
+        Quaternion::Angle(bridge.secondBridgePart->GetTransform().LocalRotation(), Quaternion::Identity()), 0,
+        0.05f);
+    EXPECT_NEAR(
+        Quaternion::Angle(bridge.gears[0]->GetTransform().LocalRotation(), Quaternion::Euler(250, 0, 0)), 0,
+        0.05f);
+    bridge.Unsubscribe();
+}
+
+TEST_F(MoreMechanisms, AnArrowPlateTurnsAQuarterAndBackInItsBlocksSpace) {
+    SceneObject& block = scene.CreateObject("block");
+    block.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+    SceneObject& o = scene.CreateObject("arrow", &block.GetTransform());
+    auto& arrow = o.AddComponent<Ent::ArrowRoadPart>();
+    Create(arrow);
+    auto turned = [&] { return Quaternion::Angle(o.GetTransform().LocalRotation(), Quaternion::Identity()); };
+    Advance(1.9f);
+    EXPECT_NEAR(turned(), 0, 0.01f) << "it waits 2 s";
+    Advance(3.2f);
+    EXPECT_NEAR(turned(), 90, 0.5f);
+    EXPECT_NEAR(Quaternion::Angle(o.GetTransform().Rotation(), Quaternion::Euler(0, 180, 0)), 0, 0.5f);
+    Advance(5.1f);  // 2 s waiting, 3 s back
+    EXPECT_NEAR(turned(), 0, 0.5f);
+}
+
+TEST_F(MoreMechanisms, ALaunchLampBlinksThroughTheLaunchAndGoesAwayAfter) {
+    SceneObject& o = scene.CreateObject("lamp");
+    o.AddComponent<Engine::MeshRenderer>();
+    auto& lamp = o.AddComponent<Ent::LaunchLight>();
+    lamp.color1 = {1, 0, 0, 1};
+    lamp.color2 = {0, 0, 1, 1};
+    lamp.Subscribe();
+    Tolvar::Application::Events::LaunchStarted.Call();
+    EXPECT_TRUE(lamp.isCreated);
+    EXPECT_EQ(lamp.GetColor(), lamp.color1);
+    Advance(0.75f);  // past the hold on color1, half way to color2
+    EXPECT_NEAR(lamp.GetColor().r, 0.5f, 0.1f);
+    EXPECT_NEAR(lamp.GetColor().b, 0.5f, 0.1f);
+    Advance(0.25f);
+    EXPECT_NEAR(lamp.GetColor().b, 1, 0.02f);
+    Advance(0.5f);  // and back
+    EXPECT_NEAR(lamp.GetColor().r, 1, 0.1f);
+    Tolvar::Application::Events::LaunchFinished.Call();
+    Advance(0.6f);
+    EXPECT_NEAR(lamp.GetColor().r + lamp.GetColor().g + lamp.GetColor().b, 0, 0.02f);
+    EXPECT_FALSE(lamp.isCreated);
+    EXPECT_FALSE(o.ActiveSelf());
+    lamp.Unsubscribe();
+}
+
+TEST_F(MoreMechanisms, SmokeLivesShorterAndDenserTheFasterItMoves) {
+    SceneObject& o = scene.CreateObject("smoke");
+    auto& system = o.AddComponent<Engine::ParticleSystem>();
+    system.startLifetime = 2;
+    system.rateOverTime = 10;
+    auto& smoke = o.AddComponent<Ent::ParticleSmoke>();
+    smoke.Awake();
+    smoke.Create(true);
+    smoke.Update();
+    EXPECT_FLOAT_EQ(system.startLifetime, 2);
+    EXPECT_FLOAT_EQ(system.rateOverTime, 10);
+    o.GetTransform().SetPosition({0, 0, 0.05f});  // 5 cm in a frame: x (0.05 x 80 + 1) = 5
+    smoke.Update();
+    EXPECT_NEAR(system.startLifetime, 0.4f, 1e-4f);
+    EXPECT_NEAR(system.rateOverTime, 50, 1e-3f);
 }
 
 }  // namespace
