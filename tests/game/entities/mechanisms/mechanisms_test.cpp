@@ -576,3 +576,23 @@ TEST_F(MoreMechanisms, SmokeLivesShorterAndDenserTheFasterItMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a loop the player steers in its car's own plane: a point that is "above" in the world
+// while the car drives upside down still gives the angle it would on the flat.
+TEST(LoopSteering, ThePointIsFlattenedIntoTheCarsPlane) {
+    Engine::Scene scene;
+    auto& player = scene.CreateObject("player").AddComponent<Tolvar::Application::Entities::Player>();
+    Engine::Transform& t = player.GetTransform();
+    player.SetIsInLoop(true);
+    t.SetPositionAndRotation({0, 5, 0}, Engine::Quaternion::Identity());
+    const float flat = player.GetSteeringAngle(t.TransformPoint({3, 0, 10}));
+    EXPECT_NEAR(std::fabs(flat), 16.699f, 0.01f);
+    // Upside down at the top of the loop: the same point of the car's plane, lifted off it.
+    t.SetPositionAndRotation({0, 5, 0}, Engine::Quaternion::Euler(0, 0, 180));
+    EXPECT_NEAR(player.GetSteeringAngle(t.TransformPoint({3, -6, 10})), flat, 0.01f);
+    EXPECT_NEAR(player.GetSteeringAngle(t.TransformPoint({0, 4, 10})), 0, 0.01f);
+}
+
+}  // namespace
