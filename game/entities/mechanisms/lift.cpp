@@ -31,18 +31,16 @@ void Lift::OnDestroy() {
 }
 
 void Lift::Subscribe() {
-    if (pushButton && !isSubscribedToButton) {
+    if (pushButton && !subscribedButton) {
         pushButton->pushButtonPressed += {this, &Lift::OnPushButtonPressed};
         subscribedButton = pushButton;
-        isSubscribedToButton = true;
     }
     Events::FinishState += {this, &Lift::OnFinishState};
 }
 
 void Lift::Unsubscribe() {
-    if (isSubscribedToButton) {
+    if (subscribedButton) {
         subscribedButton->pushButtonPressed -= {this, &Lift::OnPushButtonPressed};
-        isSubscribedToButton = false;
         subscribedButton = nullptr;
     }
     Events::FinishState -= {this, &Lift::OnFinishState};

@@ -63,8 +63,7 @@ private:
     void StopMoving();
     void SettlePlatform();
 
-    bool isSubscribedToButton = false;
-    PushButton* subscribedButton = nullptr;
+    PushButton* subscribedButton = nullptr;  // the plate whose list holds the handler
 };
 
 class HorizontalLift : public Lift {

@@ -54,20 +54,20 @@ void PushButton::UpdateBounds() {
 }
 
 namespace {
-const Player* CurrentPlayer() {
-    const Player* player = Managers::PlayerManager::GetPlayer();
+Player* CurrentPlayer() {
+    Player* player = Managers::PlayerManager::GetPlayer();
     return player && player->isCreated ? player : nullptr;
 }
 }  // namespace
 
 bool PushButton::WithinSmallBound() const {
-    const Player* player = CurrentPlayer();
-    return player && boundsSmall.Contains(const_cast<Player*>(player)->GetBounds().center);
+    Player* player = CurrentPlayer();
+    return player && boundsSmall.Contains(player->GetBounds().center);
 }
 
 bool PushButton::IntersectedWithFullBound() const {
-    const Player* player = CurrentPlayer();
-    return player && Intersects(const_cast<Player*>(player)->GetBounds(), boundsFull);
+    Player* player = CurrentPlayer();
+    return player && Intersects(player->GetBounds(), boundsFull);
 }
 
 void PushButton::Update() {

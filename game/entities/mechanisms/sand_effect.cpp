@@ -40,7 +40,7 @@ void SandBull::OnCreate() {
 SandBull* SandEffect::TakeBullFromPool() {
     try {
         return Managers::PoolsManager::CreateElement<SandBull>();
-    } catch (const std::exception&) {
+    } catch (const std::out_of_range&) {
         return nullptr;  // no burst template in this game's content
     }
 }
