@@ -8,12 +8,19 @@
 namespace Tolvar::Application::Entities {
 
 void LaunchLight::Subscribe() {
+    // A lamp that put itself away is not unsubscribed by its block; it may be subscribed again.
+    if (isSubscribed)
+        return;
+    isSubscribed = true;
     Events::LaunchStarted += {this, &LaunchLight::OnLaunchStarted};
     Events::LaunchFinished += {this, &LaunchLight::OnLaunchFinished};
     ::Tolvar::Events::Reset += {this, &LaunchLight::OnReset};
 }
 
 void LaunchLight::Unsubscribe() {
+    if (!isSubscribed)
+        return;
+    isSubscribed = false;
     Events::LaunchStarted -= {this, &LaunchLight::OnLaunchStarted};
     Events::LaunchFinished -= {this, &LaunchLight::OnLaunchFinished};
     ::Tolvar::Events::Reset -= {this, &LaunchLight::OnReset};

@@ -31,6 +31,7 @@ private:
     Engine::Tween ColorTo(Engine::Color color, float time);
 
     Engine::Color current{1, 1, 1, 1};
+    bool isSubscribed = false;
 };
 
 }  // namespace Tolvar::Application::Entities
