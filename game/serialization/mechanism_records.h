@@ -176,7 +176,8 @@ struct RaftRecord : BehaviourFields, EntityFields {
 };
 
 struct SandEffectRecord : BehaviourFields, EntityFields {
-    float delay = 1;
+    static constexpr float defaultDelay = 1.0f;
+    float delay = defaultDelay;
     bool isSpawnBull = false;
 
     using R = SandEffectRecord;
@@ -189,9 +190,11 @@ struct SandEffectRecord : BehaviourFields, EntityFields {
 };
 
 struct ScalableChildRecord : BehaviourFields, EntityFields {
+    static constexpr Engine::Vector3 defaultFinishScale{1, 1, 1};
+    static constexpr float defaultChildAnimationTime = 1.0f;
     ObjectPath moveFinishPosition;  // -> entity
-    Engine::Vector3 finishScale{1, 1, 1};
-    float childAnimationTime = 1;
+    Engine::Vector3 finishScale = defaultFinishScale;
+    float childAnimationTime = defaultChildAnimationTime;
 
     using R = ScalableChildRecord;
     static constexpr auto Fields() {

@@ -17,7 +17,7 @@ namespace Tolvar::Application::Entities {
 
 class ExplosionBarier : public Entity {
 public:
-    static constexpr float defaultForce = 20.0f;
+    static constexpr float defaultForce = 20.0f;  // not stored: the templates keep it
     static constexpr Engine::Vector3 lift{0, 0.3f, 0};
 
     std::vector<Engine::Rigidbody*> barierParts;

@@ -4,18 +4,17 @@
 // scale) and are emitted (m * speedFactorModification + 1) times as often (over the time scale),
 // so a fast car leaves a short dense trail and a standing one a slow lazy puff.
 #include "game/entities/particle.h"
+#include "game/serialization/mechanism_records.h"
 
 namespace Tolvar::Application::Entities {
 
 class ParticleSmoke : public Particle {
 public:
-    static constexpr float defaultSpeedFactorModification = 80.0f;
-
     Engine::Vector3 prevPos;
     float speedFactor = 0;
     float startEmissionRate = 0;
     float startLifeTime = 0;
-    float speedFactorModification = defaultSpeedFactorModification;
+    float speedFactorModification = ParticleSmokeRecord::defaultSpeedFactorModification;
 
     void Awake() override;
     void OnCreate() override;

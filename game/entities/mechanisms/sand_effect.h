@@ -7,6 +7,7 @@
 // "Sand"), not this entity's.
 #include "framework/managers/pool.h"
 #include "game/entities/entity.h"
+#include "game/serialization/mechanism_records.h"
 
 namespace Tolvar::Application::Entities {
 
@@ -31,7 +32,7 @@ public:
     static constexpr float zFactor = 0.7f;
     static constexpr float spawnHeight = -0.86f;
 
-    float delay = 1.0f;
+    float delay = SandEffectRecord::defaultDelay;
     bool isSpawnBull = false;
 
     void OnCreate() override;

@@ -7,6 +7,7 @@
 
 #include "engine/render/material.h"
 #include "game/entities/entity.h"
+#include "game/serialization/mechanism_records.h"
 
 namespace Engine {
 class MeshRenderer;
@@ -22,8 +23,8 @@ public:
     Engine::MaterialPropertyBlock mpBlock;
     Engine::MeshRenderer* meshRenderer = nullptr;
     Node* moveFinishPosition = nullptr;
-    Engine::Vector3 finishScale{1, 1, 1};
-    float childAnimationTime = 1;
+    Engine::Vector3 finishScale = ScalableChildRecord::defaultFinishScale;
+    float childAnimationTime = ScalableChildRecord::defaultChildAnimationTime;
 
     void Awake() override;
     void StartAnimation();
