@@ -17,6 +17,7 @@
 #include "game/entities/mechanisms/raft.h"
 #include "game/entities/mechanisms/sand_effect.h"
 #include "game/entities/mechanisms/scalable_child.h"
+#include "game/entities/mechanisms/spine_looper.h"
 #include "game/entities/mechanisms/track_helpers.h"
 #include "game/entities/mechanisms/wave_road.h"
 
@@ -178,6 +179,7 @@ void RegisterMechanismSerializers() {
     // Kinds that blocks and templates carry without stored values of their own.
     Engine::ComponentKinds::Register<Mech::SandBull>();
     Engine::ComponentKinds::Register<Mech::LaunchLight>();
+    Engine::ComponentKinds::Register<Mech::SpineLooper>();
     Engine::ComponentKinds::Register<Mech::SuspensionBridge>();
     Engine::ComponentKinds::Register<Mech::SuspensionBridgeLong>();
     Engine::ComponentKinds::Register<Mech::SuspensionBridgeMiddle>();
