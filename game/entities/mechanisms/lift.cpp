@@ -21,6 +21,7 @@ void Lift::SettlePlatform() {
 void Lift::OnCreate() {
     StopMoving();
     isLiftActive = false;
+    liftedCar = nullptr;
     SettlePlatform();
 }
 
@@ -66,8 +67,9 @@ void Lift::ActivateLift() {
     Managers::ControlManager::DisableControl();
     MoveLift();
     RotatePin();
-    if (Car* car = LiftedCar())
-        OnCarLifted(*car);
+    liftedCar = LiftedCar();
+    if (liftedCar)
+        OnCarLifted(*liftedCar);
     Events::LiftActivated.Call();
 }
 
@@ -77,8 +79,10 @@ void Lift::DeactivateLift() {
     isLiftActive = false;
     Managers::ControlManager::EnableControl(true);
     StopMoving();
-    if (Car* car = LiftedCar())
-        OnCarReleased(*car);
+    // Only the car whose grip was saved gets it back (a reset may have brought another).
+    if (liftedCar && liftedCar == LiftedCar())
+        OnCarReleased(*liftedCar);
+    liftedCar = nullptr;
     Events::LiftDeactivated.Call();
 }
 

@@ -64,6 +64,7 @@ private:
     void SettlePlatform();
 
     PushButton* subscribedButton = nullptr;  // the plate whose list holds the handler
+    Car* liftedCar = nullptr;                // the car whose grip the lift saved
 };
 
 class HorizontalLift : public Lift {

@@ -203,6 +203,23 @@ TEST_F(Lifts, AHorizontalLiftTakesTheSideGripAndTheFinishEndsOnlyARunningLift) {
     EXPECT_EQ(deactivated, 1);
 }
 
+TEST_F(Lifts, ANewCarAfterAResetMidLiftKeepsItsOwnGrip) {
+    TestCar first = ReadyCar({0, 0.6f, 12});
+    player->car = first.car;
+    auto& lift = MakeLift<Ent::HorizontalLift>({0, 0, 3});
+    lift.pushButton->ActivateButton();
+    // A new attempt: another car, and the lift's block goes back to its pool meanwhile.
+    TestCar second = ReadyCar({8, 0.6f, 12});
+    player->car = second.car;
+    second.colliders[0]->SetSidewaysFriction({0.3f, 1.7f, 0.6f, 0.9f, 1.1f});
+    const float ownForward = second.colliders[0]->ForwardFriction().extremumValue;
+    lift.Destroy();
+    lift.Unsubscribe();
+    EXPECT_EQ(deactivated, 1);
+    EXPECT_FLOAT_EQ(second.colliders[0]->SidewaysFriction().extremumValue, 1.7f);
+    EXPECT_FLOAT_EQ(second.colliders[0]->ForwardFriction().extremumValue, ownForward);
+}
+
 TEST_F(Mechanisms, TheWaveRoadSwaysItsMiddlePlanksMost) {
     struct Case {
         int n;
