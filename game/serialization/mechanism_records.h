@@ -125,18 +125,6 @@ struct LoopRecord : BehaviourFields, EntityFields {
     }
 };
 
-struct ParticleSmokeRecord : BehaviourFields, EntityFields {
-    static constexpr float defaultSpeedFactorModification = 80.0f;
-    float speedFactorModification = defaultSpeedFactorModification;
-
-    using R = ParticleSmokeRecord;
-    static constexpr auto Fields() {
-        return std::tuple_cat(BehaviourFieldSet(),
-                              std::tuple{MakeField("speedFactorModification", &R::speedFactorModification)},
-                              EntityFieldSet());
-    }
-};
-
 struct PushButtonRecord : BehaviourFields, EntityFields {
     ObjectPath boundsHelper;  // -> entity whose renderer gives the bounds
     ObjectPath model;         // -> entity: the plate that sinks and turns green

@@ -12,7 +12,6 @@
 #include "game/entities/mechanisms/launch_light.h"
 #include "game/entities/mechanisms/lift.h"
 #include "game/entities/mechanisms/loop.h"
-#include "game/entities/mechanisms/particle_smoke.h"
 #include "game/entities/mechanisms/push_button.h"
 #include "game/entities/mechanisms/raft.h"
 #include "game/entities/mechanisms/sand_effect.h"
@@ -110,13 +109,6 @@ void LoopSerializer::Deserialize(Engine::Component& component) {
     ApplyEntityFields(c, *this);
 }
 
-void ParticleSmokeSerializer::Deserialize(Engine::Component& component) {
-    auto& c = static_cast<Mech::ParticleSmoke&>(component);
-    ApplyBehaviourFields(c, *this);
-    c.speedFactorModification = speedFactorModification;
-    ApplyEntityFields(c, *this);
-}
-
 void PushButtonSerializer::Deserialize(Engine::Component& component) {
     auto& c = static_cast<Mech::PushButton&>(component);
     ApplyBehaviourFields(c, *this);
@@ -199,7 +191,6 @@ void RegisterMechanismSerializers() {
     Add<HorizontalLiftSerializer, Mech::HorizontalLift>("HorizontalLiftSerializer");
     Add<LiftSerializer, Mech::Lift>("LiftSerializer");
     Add<LoopSerializer, Mech::Loop>("LoopSerializer");
-    Add<ParticleSmokeSerializer, Mech::ParticleSmoke>("ParticleSmokeSerializer");
     Add<PushButtonSerializer, Mech::PushButton>("PushButtonSerializer");
     Add<RaftPartSerializer, Mech::RaftPart>("RaftPartSerializer");
     Add<RaftSerializer, Mech::Raft>("RaftSerializer");

@@ -58,11 +58,6 @@ public:
     void Deserialize(Engine::Component& component) override;
 };
 
-class ParticleSmokeSerializer : public RecordSerializer<ParticleSmokeRecord> {
-public:
-    void Deserialize(Engine::Component& component) override;
-};
-
 class PushButtonSerializer : public RecordSerializer<PushButtonRecord> {
 public:
     void Deserialize(Engine::Component& component) override;

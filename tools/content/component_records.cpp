@@ -11,6 +11,7 @@
 #include "game/serialization/car_records.h"
 #include "game/serialization/coin_record.h"
 #include "game/serialization/mechanism_records.h"
+#include "game/serialization/particle_records.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -74,13 +75,15 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::HorizontalLiftRecord>("Tolvar.Application.Entities.HorizontalLift"),
         Kind<Application::LiftRecord>("Tolvar.Application.Entities.Lift"),
         Kind<Application::LoopRecord>("Tolvar.Application.Entities.Loop"),
-        Kind<Application::ParticleSmokeRecord>("Tolvar.Application.Entities.ParticleSmoke"),
         Kind<Application::PushButtonRecord>("Tolvar.Application.Entities.PushButton"),
         Kind<Application::RaftPartRecord>("Tolvar.Application.Entities.RaftPart"),
         Kind<Application::RaftRecord>("Tolvar.Application.Entities.Raft"),
         Kind<Application::SandEffectRecord>("Tolvar.Application.Entities.SandEffect"),
         Kind<Application::ScalableChildRecord>("Tolvar.Application.Entities.ScalableChild"),
         Kind<Application::WaveRoadRecord>("Tolvar.Application.Entities.WaveRoad"),
+        Kind<Application::CarTubeParticlesControllerRecord>(
+            "Tolvar.Application.Entities.CarTubeParticlesController"),
+        Kind<Application::ParticleSmokeRecord>("Tolvar.Application.Entities.ParticleSmoke"),
     };
     return kinds;
 }

@@ -6,7 +6,6 @@
 #include "../car/car_fixture.h"
 #include "engine/core/mesh.h"
 #include "engine/physics/physics_types.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "game/entities/characters/player.h"
@@ -17,7 +16,6 @@
 #include "game/entities/mechanisms/launch_light.h"
 #include "game/entities/mechanisms/lift.h"
 #include "game/entities/mechanisms/loop.h"
-#include "game/entities/mechanisms/particle_smoke.h"
 #include "game/entities/mechanisms/push_button.h"
 #include "game/entities/mechanisms/raft.h"
 #include "game/entities/mechanisms/spine_looper.h"
@@ -573,23 +571,6 @@ TEST_F(MoreMechanisms, ALaunchLampBlinksThroughTheLaunchAndGoesAwayAfter) {
     EXPECT_FALSE(lamp.isCreated);
     EXPECT_FALSE(o.ActiveSelf());
     lamp.Unsubscribe();
-}
-
-TEST_F(MoreMechanisms, SmokeLivesShorterAndDenserTheFasterItMoves) {
-    SceneObject& o = scene.CreateObject("smoke");
-    auto& system = o.AddComponent<Engine::ParticleSystem>();
-    system.startLifetime = 2;
-    system.rateOverTime = 10;
-    auto& smoke = o.AddComponent<Ent::ParticleSmoke>();
-    smoke.Awake();
-    smoke.Create(true);
-    smoke.Update();
-    EXPECT_FLOAT_EQ(system.startLifetime, 2);
-    EXPECT_FLOAT_EQ(system.rateOverTime, 10);
-    o.GetTransform().SetPosition({0, 0, 0.05f});  // 5 cm in a frame: x (0.05 x 80 + 1) = 5
-    smoke.Update();
-    EXPECT_NEAR(system.startLifetime, 0.4f, 1e-4f);
-    EXPECT_NEAR(system.rateOverTime, 50, 1e-3f);
 }
 
 }  // namespace

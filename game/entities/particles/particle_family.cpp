@@ -1,4 +1,4 @@
-#include "game/entities/mechanisms/particle_smoke.h"
+#include "game/entities/particles/particle_family.h"
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -12,23 +12,26 @@ void ParticleSmoke::Awake() {
         startLifeTime = s->startLifetime;
         startEmissionRate = s->rateOverTime;
     }
+    prevPos = GetTransform().Position();
 }
 
-void ParticleSmoke::OnCreate() {
+void ParticleSmoke::OnEnable() {
+    Particle::OnEnable();
+    // A copy handed out somewhere new has not moved there.
     prevPos = GetTransform().Position();
 }
 
 void ParticleSmoke::Update() {
     Engine::ParticleSystem* s = System();
-    if (!s)
-        return;
-    const Engine::Vector3 p = GetTransform().Position();
-    speedFactor = (p - prevPos).Magnitude();
-    prevPos = p;
-    const float k = speedFactor * speedFactorModification + 1;
+    const Engine::Vector3 position = GetTransform().Position();
+    speedFactor = (position - prevPos).Magnitude();
+    prevPos = position;
     const float scale = Engine::Time::TimeScale();
+    if (!s || scale <= 0.0f)
+        return;
+    const float k = speedFactor * speedFactorModification + 1.0f;
     s->startLifetime = scale * startLifeTime / k;
-    s->rateOverTime = scale > 0 ? k * startEmissionRate / scale : 0;
+    s->rateOverTime = k * startEmissionRate / scale;
 }
 
 }  // namespace Tolvar::Application::Entities
