@@ -27,6 +27,7 @@
 #include "game/serialization/camera_trigger_serializer.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/coin_serializer.h"
+#include "game/serialization/mechanism_serializers.h"
 #include "game/serialization/particle_serializers.h"
 #include "game/serialization/tutorial_serializers.h"
 
@@ -54,6 +55,7 @@ void RegisterGameSerializers() {
     if (Registered())
         return;  // a second boot in one process: the registry lives as long as the process
     RegisterCarKinds();
+    RegisterMechanismSerializers();
     RegisterParticleKinds();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
     Add<CameraTriggerSerializer, Entities::CameraTrigger>("CameraTriggerSerializer");
