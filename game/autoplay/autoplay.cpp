@@ -228,12 +228,14 @@ void Player::ReadRoad() {
     // The surface along the line, a sample a metre: what the road under it does (a kicker's lip,
     // a crest, the gap of a jump where nothing answers) shows between the points, too.
     const uint32_t roadMask = Engine::Layers::GetMask("Road");
-    auto surfaceAt = [roadMask](Vector3 at, Vector3& hit) {
+    // A road part on a body of its own moves (a turning plate, a lift, a bridge): taken gently.
+    auto surfaceAt = [roadMask](Vector3 at, Vector3& hit, bool& moving) {
         Engine::RaycastHit h;
         if (!Engine::Physics::Raycast(at + Vector3{0, 2.5f, 0}, Vector3::Down(), h, 6.0f, roadMask,
                                       Engine::QueryTriggerInteraction::Ignore))
             return false;
         hit = h.point;
+        moving = h.rigidbody != nullptr;
         return true;
     };
     surface.clear();
@@ -248,15 +250,16 @@ void Player::ReadRoad() {
                 bendSpeed = std::sqrt(tuning.lateralGrip * span / turn);
         }
         Vector3 hit;
-        surface.push_back(surfaceAt(road[i], hit) ? hit : road[i]);
-        surfaceBend.push_back(bendSpeed);
+        bool moving = false;
+        surface.push_back(surfaceAt(road[i], hit, moving) ? hit : road[i]);
+        surfaceBend.push_back(moving ? std::min(bendSpeed, tuning.movingRoadSpeed) : bendSpeed);
         if (i + 1 == road.size())
             break;
         const int steps = static_cast<int>(std::ceil(Flat(road[i], road[i + 1]) / surfaceStep));
         for (int k = 1; k < steps; ++k)
-            if (surfaceAt(Vector3::Lerp(road[i], road[i + 1], static_cast<float>(k) / steps), hit)) {
+            if (surfaceAt(Vector3::Lerp(road[i], road[i + 1], static_cast<float>(k) / steps), hit, moving)) {
                 surface.push_back(hit);
-                surfaceBend.push_back(1e9f);
+                surfaceBend.push_back(moving ? tuning.movingRoadSpeed : 1e9f);
             }
     }
     readBlock = current;

@@ -54,6 +54,7 @@ struct Tuning {
     float reactionSeconds = 0.2f;      // looked ahead at the current speed before braking counts
     float lookAhead = 90.0f;           // metres of road read ahead
     float minimumSpeed = 6.0f;         // never lifts below this
+    float movingRoadSpeed = 8.0f;      // m/s over road parts that move (plates, lifts, bridges)
 };
 
 class Player {

@@ -67,8 +67,8 @@ TEST_P(CarelessLevel, NeverLiftingCrashes) {
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 33));
 
 // The levels where never lifting crashes (or wedges, or falls off) the careless car: braking
-// matters there. On 1, 2, 9, 10, 11, 14 and 18 the careless car scrapes round the bends along
-// the barriers and carries on.
+// matters there. On 1, 2, 9, 10, 11 and 18 the careless car scrapes round the bends along the
+// barriers and carries on.
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
                          ::testing::Values(3, 4, 5, 6, 7, 8, 12, 13, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25,
                                            26, 27, 28, 29, 30, 31, 32));
