@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 33));
 // matters there. On 1, 2, 9, 10, 11 and 18 the careless car scrapes round the bends along the
 // barriers and carries on.
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(3, 4, 5, 6, 7, 8, 12, 13, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25,
-                                           26, 27, 28, 29, 30, 31, 32));
+                         ::testing::Values(3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24,
+                                           25, 26, 27, 28, 29, 30, 31, 32));
 
 }  // namespace
