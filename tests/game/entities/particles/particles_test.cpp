@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/events/events.h"
 #include "../../game_fixture.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -20,6 +19,7 @@
 #include "engine/render/render_system.h"
 #include "engine/resources/image_codec.h"
 #include "engine/testing/alloc_counter.h"
+#include "framework/events/events.h"
 #include "framework/managers/pools_manager.h"
 #include "game/entities/car/car.h"
 #include "game/entities/car/wheel.h"
