@@ -24,6 +24,7 @@
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/cargo_serializers.h"
 #include "game/serialization/coin_serializer.h"
+#include "game/serialization/mechanism_serializers.h"
 #include "game/serialization/particle_serializers.h"
 
 namespace Tolvar::Application {
@@ -51,6 +52,7 @@ void RegisterGameSerializers() {
         return;  // a second boot in one process: the registry lives as long as the process
     RegisterCarKinds();
     RegisterCargoSerializers();
+    RegisterMechanismSerializers();
     RegisterParticleKinds();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
