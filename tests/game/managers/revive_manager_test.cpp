@@ -81,7 +81,7 @@ TEST_F(Revive, ReturnsStraightToTheDriveAtTheSpawnPointKeepingTheProgressOnce) {
     StatesManager::ChangeState(State::Game);
     At(0.5f);
     const float passed = LevelsManager::passedProgress;
-    ReviveManager::spawnPosition = {4, 0, 60};
+    ReviveManager::spawnPosition = {4, 2, 60};  // a block laid 2 m up
     ReviveManager::spawnDirection = {1, 0, 0};
     resets = 0;
     Tolvar::Application::Events::RequestCustomReset += &CountReset;
@@ -97,13 +97,13 @@ TEST_F(Revive, ReturnsStraightToTheDriveAtTheSpawnPointKeepingTheProgressOnce) {
     EXPECT_EQ(LevelsManager::currentLevelIndex, 3) << "the same level";
     EXPECT_FLOAT_EQ(LevelsManager::passedProgress, passed) << "the blocks passed stay passed";
     EXPECT_FALSE(ReviveManager::IsAvailable()) << "one revive per level";
-    if (auto* car = Tolvar::Application::Managers::PlayerManager::GetPlayerCar()) {
-        const Engine::Vector3 p = car->GetTransform().Position();
-        EXPECT_NEAR(p.x, 4, 1e-3f);
-        EXPECT_NEAR(p.y, ReviveManager::spawnHeight, 1e-3f);
-        EXPECT_NEAR(p.z, 60, 1e-3f);
-        EXPECT_NEAR(car->GetTransform().Forward().x, 1, 1e-3f) << "facing the spawn direction";
-    }
+    auto* car = Tolvar::Application::Managers::PlayerManager::GetPlayerCar();
+    ASSERT_NE(car, nullptr);
+    const Engine::Vector3 p = car->GetTransform().Position();
+    EXPECT_NEAR(p.x, 4, 1e-3f);
+    EXPECT_NEAR(p.y, 2 + ReviveManager::spawnHeight, 1e-3f);
+    EXPECT_NEAR(p.z, 60, 1e-3f);
+    EXPECT_NEAR(car->GetTransform().Forward().x, 1, 1e-3f) << "facing the spawn direction";
 
     Tolvar::Events::RequestReset();  // no revive asked for: a fresh attempt from the menu
     EXPECT_FALSE(ReviveManager::isCurrentLevelRevived);
