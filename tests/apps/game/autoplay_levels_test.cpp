@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel,
 // matters there. On 1, 2, 3, 5, 11 and 18, and (behind the loading screen, as above) on 4 and 12,
 // the careless car scrapes round the bends along the barriers and carries on.
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(6, 7, 8, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                           29, 30, 31, 32));
+                         ::testing::Values(6, 7, 8, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                                           28, 29, 30, 31, 32));
 
 }  // namespace

@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         Feedback::SetUp();
         // The resets here are the test's own: the curtain does not answer the requests.
-        if (auto* curtain = Tolvar::Application::Screens::FindScreen<Tolvar::Application::Screens::Splash>(scene))
+        if (auto* curtain =
+                Tolvar::Application::Screens::FindScreen<Tolvar::Application::Screens::Splash>(scene))
             curtain->Unsubscribe();
         Tolvar::Music::Stop();
         MusicManager::currentMusic = nullptr;
