@@ -21,6 +21,7 @@
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/coin_serializer.h"
+#include "game/serialization/scenario_serializers.h"
 
 namespace Tolvar::Application {
 
@@ -62,6 +63,7 @@ void RegisterGameSerializers() {
     Add<TeredTrailRendererSerializer, Entities::TeredTrailRenderer>("TeredTrailRendererSerializer");
     Add<TreeSerializer, Entities::Tree>("TreeSerializer");
     Add<WheelSerializer, Entities::Wheel>("WheelSerializer");
+    RegisterScenarioSerializers();
 }
 
 }  // namespace Tolvar::Application

@@ -1,0 +1,60 @@
+#pragma once
+// A special scenario as a small state machine: Idle until it is accepted, then Reset() enters the
+// concrete scenario's Start state, which stages the hand-over from the user's car to the
+// scenario's own (Bank, Monster). Its timed steps run on real time (the stop's slow motion is
+// still easing back) as tweens targeted at the scenario, so Clear() (every pre-reset) ends them,
+// and the characters the scenario took over or made go back to their pools there.
+#include <vector>
+
+#include "engine/core/vector.h"
+#include "engine/tween/tweens.h"
+#include "framework/states/standalone_state_machine.h"
+#include "framework/states/state.h"
+
+namespace Tolvar::Application::Generation {
+class ScenarioBlockInfo;
+}
+
+namespace Tolvar::Application::Entities {
+class CameraMain;
+class Character;
+}  // namespace Tolvar::Application::Entities
+
+namespace Tolvar::Application::Scenarios {
+
+class Scenario;
+
+class ScenarioState : public HostedState<Scenario> {};
+
+class Scenario : public StandaloneStateMachine<ScenarioState> {
+public:
+    class Idle : public HostedState<Scenario, ScenarioState> {};
+    class Start : public HostedState<Scenario, ScenarioState> {
+    public:
+        Generation::ScenarioBlockInfo* currentGroundElement = nullptr;
+        Engine::Vector3 playerTargetDirection{0, 0, 1};
+        void OnEnter(State* previous) override;
+    };
+
+    virtual ~Scenario() = default;
+
+    // Enters the concrete scenario's Start state.
+    void Reset() { ChangeState<Start>(); }
+    // Ends the pending steps and returns the characters the scenario holds.
+    virtual void Clear();
+
+    // The characters released at Clear (the user's former driver, the scenario's bots).
+    void Hold(Entities::Character* character);
+
+    // A sequence on real time owned by this scenario.
+    Engine::Sequence NewSequence();
+    static Entities::CameraMain* GetCamera();
+
+protected:
+    void DeclareStates(StateRegistration<ScenarioState>& states) override;
+
+private:
+    std::vector<Entities::Character*> held;
+};
+
+}  // namespace Tolvar::Application::Scenarios

@@ -1,0 +1,22 @@
+#include "game/scenarios/scenario_registration.h"
+
+#include "engine/core/kind.h"
+#include "framework/settings/data_asset.h"
+#include "game/entities/props/passenger.h"
+#include "game/entities/props/pistol.h"
+#include "game/entities/props/poolable_ragdoll.h"
+#include "game/settings/scenario_settings.h"
+
+namespace Tolvar::Application {
+
+void RegisterScenarios() {
+    DataAssets::Register<Settings::Bank>();
+    DataAssets::Register<Settings::Monster>();
+    Engine::ComponentKinds::Register<Entities::Passenger>();
+    Engine::ComponentKinds::Register<Entities::PassengerLayerChanger>();
+    Engine::ComponentKinds::Register<Entities::PoliceMan>();
+    Engine::ComponentKinds::Register<Entities::Driver>();
+    Engine::ComponentKinds::Register<Entities::Projectile>();
+}
+
+}  // namespace Tolvar::Application
