@@ -5,6 +5,7 @@
 #include "game/generation/level_data.h"
 #include "game/managers/settings_manager.h"
 #include "game/scenarios/scenario_registration.h"
+#include "game/screens/interface_kinds.h"
 #include "game/serialization/game_serializers.h"
 
 namespace Tolvar::Application {
@@ -12,6 +13,7 @@ namespace Tolvar::Application {
 void RegisterGame() {
     RegisterGameSerializers();
     RegisterDrivingKinds();
+    RegisterInterfaceKinds();
     DataAssets::Register<Generation::PartData>();
     DataAssets::Register<Generation::LevelData>();
     Managers::SettingsManager::RegisterAssets();
