@@ -24,6 +24,7 @@ using State = StatesManager::State;
 Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene), policy(policy), tuning(tuning) {
     blocks.reserve(256);
     road.reserve(512);
+    cars.reserve(32);
     attempts.reserve(64);
     ::Tolvar::Events::LevelStarted += {this, &Player::OnLevelStarted};
     ::Tolvar::Events::LevelFailed += {this, &Player::OnLevelFailed};
@@ -166,9 +167,34 @@ float TurnAt(Vector3 a, Vector3 b, Vector3 c) {
 }
 }  // namespace
 
+bool Player::IsCarAhead() {
+    const Entities::Car* car = Managers::PlayerManager::GetPlayerCar();
+    if (!car)
+        return false;
+    cars.clear();
+    scene.FindComponents(cars);
+    const Vector3 p = car->GetPosition();
+    const Vector3 f = car->GetTransform().Forward();
+    const Vector3 right = car->GetTransform().Right();
+    const float gap = std::max(tuning.followMinimum, car->GetCurrentSpeed() * tuning.followSeconds);
+    for (const Entities::Car* other : cars) {
+        if (other == car || !other->Object().ActiveInHierarchy() || !other->GetCharacter())
+            continue;
+        const Vector3 d = other->GetPosition() - p;
+        const float along = Vector3::Dot(d, f);
+        // Only a car it is closing in on: one pulling away needs no room.
+        const float closing = Vector3::Dot(car->GetVelocity() - other->GetVelocity(), f);
+        if (along > 0 && along < gap && closing > 0 && std::fabs(Vector3::Dot(d, right)) < tuning.laneHalfWidth)
+            return true;
+    }
+    return false;
+}
+
 bool Player::WantsThrottle() {
     if (policy == Policy::NeverLift)
         return true;
+    if (IsCarAhead())
+        return false;
     const Entities::Car* car = Managers::PlayerManager::GetPlayerCar();
     if (!car)
         return false;

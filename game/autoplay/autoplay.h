@@ -6,7 +6,8 @@
 // The careful policy reads the bends ahead: from the road's curvature it knows the speed each
 // point of the road can be taken at (sqrt(grip × radius)), and lifts the finger as soon as the
 // car could no longer brake down to it in time; otherwise it holds. The careless policy never
-// lifts. Each ended attempt becomes one JSON line of the report:
+// lifts. The careful one also keeps its distance from a car driving ahead in its way:
+// closing in on it, closer than a second at the current speed, the finger lifts. Each ended attempt becomes one JSON line of the report:
 //   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ..."}
 // (coins: the coins it saw collected during the attempt).
 #include <cstdint>
@@ -22,6 +23,10 @@ class Scene;
 
 namespace Tolvar::Application::Generation {
 class BlockInfo;
+}
+
+namespace Tolvar::Application::Entities {
+class Car;
 }
 
 namespace Tolvar::Application::Autoplay {
@@ -42,6 +47,9 @@ struct Tuning {
     float reactionSeconds = 0.2f;    // looked ahead at the current speed before braking counts
     float lookAhead = 90.0f;         // metres of road read ahead
     float minimumSpeed = 6.0f;       // never lifts below this
+    float followSeconds = 1.0f;      // the gap kept to a slower car ahead, in seconds at the current speed
+    float followMinimum = 8.0f;      // and never less than this many metres
+    float laneHalfWidth = 2.3f;      // a car this close to the car's line (either side) is in the way
 };
 
 class Player {
@@ -76,6 +84,8 @@ public:
 private:
     void Press(bool down);
     bool WantsThrottle();
+    // Another car ahead within the gap kept, in the car's way.
+    bool IsCarAhead();
     void ReadRoad();
     void End();
 
@@ -93,6 +103,7 @@ private:
     // The road read ahead: the player line in driving order, and the blocks it came from.
     std::vector<Generation::BlockInfo*> blocks;
     std::vector<Engine::Vector3> road;
+    std::vector<Entities::Car*> cars;
     int readFrames = 0;
     int menuFrames = 0;
     int readBlock = -2;
