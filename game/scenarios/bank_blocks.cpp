@@ -9,6 +9,9 @@
 #include "game/entities/characters/police_bot.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
+#include "game/managers/data_manager.h"
+
+#include <stdexcept>
 
 namespace Tolvar::Application::Scenarios {
 
@@ -25,6 +28,12 @@ void BankScenario::Block::OnCreate() {
         return;
     block->DisablePlayerPoints();
     block->DisablePolicePoints();
+    // A tool showing the block alone has no cars loaded: the block then stands without its police.
+    try {
+        Managers::DataManager::GetData("car.police");
+    } catch (const std::out_of_range&) {
+        return;
+    }
     ::Tolvar::Entities::Node* spawn = block->botSpawn;
     police = ::Tolvar::Managers::PoolsManager::CreateElement<Entities::PoliceBot>([spawn](::Tolvar::Entities::Node* n) {
         if (spawn)

@@ -100,7 +100,7 @@ void Add(std::string_view serializerClassName) {
 void RegisterScenarioSerializers() {
     Add<BankDoorSerializer, Scenarios::BankDoor>("BankDoorSerializer");
     Add<BankFinishDoorSerializer, Scenarios::BankFinishDoor>("BankFinishDoorSerializer");
-    Add<BankScenarioBlockSerializer, Scenarios::BankScenario::Block>("BankScenarioBlockSerializer");
+    Add<BankScenarioBlockSerializer, Scenarios::BankScenario::Block>("BlockSerializer");
     Add<MoneyBagSerializer, Entities::MoneyBag>("MoneyBagSerializer");
     Add<MonsterBlockFinishSerializer, Scenarios::MonsterBlockFinish>("MonsterBlockFinishSerializer");
     Add<MonsterBlockStadiumSerializer, Scenarios::MonsterBlockStadium>("MonsterBlockStadiumSerializer");

@@ -49,7 +49,8 @@ public:
     void Deserialize(Engine::Component& component) override;
 };
 
-// The field-less pieces: the behaviour and entity sets only.
+// The field-less pieces: the behaviour and entity sets only. The bank block's piece is stored
+// under its short name, "Block", so its serializer is registered as "BlockSerializer".
 class BankFinishDoorSerializer : public NodeSerializer {};
 class BankScenarioBlockSerializer : public NodeSerializer {};
 class MonsterBlockFinishSerializer : public NodeSerializer {};

@@ -8,6 +8,7 @@
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/block_marker_records.h"
+#include "tools/content/scenario_props.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -234,6 +235,8 @@ BlockMarkers ReadBlockMarkers(SourceFields& f, const BlockShape& shape) {
 
     if (f.Has("entities"))
         for (SourceFields& e : f.List("entities")) AddEntity(e, shape, child++, m);
+    if (f.Has("scenarioProps"))
+        for (SourceFields& e : f.List("scenarioProps")) AddScenarioProp(e, shape, child++, m);
     return m;
 }
 

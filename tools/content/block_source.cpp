@@ -14,6 +14,7 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/car_records.h"
 #include "tools/content/block_markers.h"
+#include "tools/content/scenario_props.h"
 #include "tools/content/car_parts.h"
 #include "tools/content/settings_source.h"
 #include "tools/content/source_fields.h"
@@ -547,6 +548,7 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     // without moving the rigid body.
     const CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
+    std::vector<MarkerElement> props = ReadCarProps(f, models, 5);
     f.Finish();
 
     std::vector<Element> elements;
@@ -607,6 +609,7 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                          {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
                          {"Engine.MeshRenderer", MeshRendererValues(material)},
                          {"Tolvar.Entities.Node", json()}}});
+    for (MarkerElement& p : props) elements.push_back({std::move(p.path), std::move(p.components)});
     const Vector3 size = body.bounds.Size();
     json mask = json::array();
     for (const Element& e : elements) mask.push_back(e.ToJson(config));

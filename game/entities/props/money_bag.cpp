@@ -2,6 +2,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/events/events.h"
 
@@ -52,6 +53,8 @@ void MoneyBag::Return() {
         rb->SetAngularVelocity({});
         rb->SetIsKinematic(true);
     }
+    if (auto* collider = Object().GetComponent<Engine::Collider>())
+        collider->SetIsTrigger(true);
     GetTransform().SetParent(seat, false);
     GetTransform().SetLocalPositionAndRotation(seatPosition, seatRotation);
     GetTransform().SetLocalScale({1, 1, 1});
@@ -61,6 +64,9 @@ void MoneyBag::Fall() {
     StopTweens(false, false);
     isFallen = true;
     GetTransform().SetParent(nullptr, true);
+    // Riding it is a trigger (it must not push its car); out of the car it lands on the road.
+    if (auto* collider = Object().GetComponent<Engine::Collider>())
+        collider->SetIsTrigger(false);
     if (rb) {
         rb->SetIsKinematic(false);
         rb->AddForce(Engine::Vector3(0, 1, 0) * jumpForce, Engine::ForceMode::VelocityChange);

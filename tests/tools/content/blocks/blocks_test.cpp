@@ -45,6 +45,8 @@
 #include "game/entities/car/car.h"
 #include "game/entities/characters/bot.h"
 #include "game/entities/characters/player.h"
+#include "game/entities/characters/player_monster.h"
+#include "game/entities/characters/police_bot.h"
 #include "game/entities/coin/coin.h"
 #include "game/entities/control/control.h"
 #include "tools/content/content_builder.h"
@@ -345,8 +347,8 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin
-    ASSERT_EQ(copies.size(), 12u);
+    // surface, the coin; the tutorial's bot, the police, the bot truck and the scenarios' players
+    ASSERT_EQ(copies.size(), 17u);
     // The coin's spinning model is drawn, and found by the coin.
     const auto* coin = copies.at("Elements/coin")->GetComponent<Application::Entities::Coin>();
     ASSERT_NE(coin, nullptr);
@@ -355,6 +357,8 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
     EXPECT_NE(model->SharedMaterial(), nullptr);
     EXPECT_NE(copies.at("Characters/player")->GetComponent<Application::Entities::Player>(), nullptr);
     EXPECT_NE(copies.at("Characters/bot")->GetComponent<Application::Entities::Bot>(), nullptr);
+    EXPECT_NE(copies.at("Characters/bot.police")->GetComponent<Application::Entities::PoliceBot>(), nullptr);
+    EXPECT_NE(copies.at("Characters/player.monster")->GetComponent<Application::Entities::PlayerMonster>(), nullptr);
     EXPECT_NE(copies.at("UI/control")->GetComponent<Application::Entities::Control>(), nullptr);
 
     Engine::SceneObject* block = copies.at("Blocks/block");
