@@ -5,6 +5,9 @@
 #include "game/entities/props/passenger.h"
 #include "game/entities/props/pistol.h"
 #include "game/entities/props/poolable_ragdoll.h"
+#include "game/screens/scenario_finish.h"
+#include "game/screens/scenario_game_monster.h"
+#include "game/screens/scenario_menu.h"
 #include "game/settings/scenario_settings.h"
 
 namespace Tolvar::Application {
@@ -17,6 +20,11 @@ void RegisterScenarios() {
     Engine::ComponentKinds::Register<Entities::PoliceMan>();
     Engine::ComponentKinds::Register<Entities::Driver>();
     Engine::ComponentKinds::Register<Entities::Projectile>();
+    Engine::ComponentKinds::Register<Screens::ScenarioMenuBank>();
+    Engine::ComponentKinds::Register<Screens::ScenarioMenuMonster>();
+    Engine::ComponentKinds::Register<Screens::ScenarioFinishBank>();
+    Engine::ComponentKinds::Register<Screens::ScenarioFinishMonster>();
+    Engine::ComponentKinds::Register<Screens::ScenarioGameMonster>();
 }
 
 }  // namespace Tolvar::Application

@@ -1,5 +1,5 @@
 #pragma once
-// The scenarios' settings assets and the kinds of their props that only templates carry.
+// The scenarios' settings assets and the kinds only templates carry: their props and screens.
 namespace Tolvar::Application {
 
 void RegisterScenarios();

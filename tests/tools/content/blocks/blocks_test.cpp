@@ -348,7 +348,8 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
     // surface, the coin; the tutorial's bot, the police, the bot truck and the scenarios' players
-    ASSERT_EQ(copies.size(), 17u);
+    // and screens
+    ASSERT_EQ(copies.size(), 22u);
     // The coin's spinning model is drawn, and found by the coin.
     const auto* coin = copies.at("Elements/coin")->GetComponent<Application::Entities::Coin>();
     ASSERT_NE(coin, nullptr);
