@@ -9,11 +9,17 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/event_handlers.h"
+#include "framework/entities/button.h"
+#include "game/entities/ui/extended_button.h"
+#include "framework/services/adverts/house_advert_card.h"
 #include "game/entities/car/car.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/screens/scenario_finish.h"
+#include "game/screens/scenario_menu.h"
 
 namespace Tolvar::Application::Autoplay {
 
@@ -25,6 +31,8 @@ Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene
     blocks.reserve(256);
     road.reserve(512);
     cars.reserve(32);
+    menus.reserve(4);
+    finishes.reserve(4);
     attempts.reserve(64);
     ::Tolvar::Events::LevelStarted += {this, &Player::OnLevelStarted};
     ::Tolvar::Events::LevelFailed += {this, &Player::OnLevelFailed};
@@ -53,6 +61,7 @@ void Player::OnLevelStarted(int level) {
     attemptSeconds = 0;
     attemptCoins = 0;
     crashReason.clear();
+    attemptScenario.clear();
     resultWon = false;
 }
 
@@ -75,6 +84,7 @@ void Player::End() {
     a.seconds = attemptSeconds;
     a.coins = attemptCoins;
     a.reason = resultWon ? "finish" : (crashReason.empty() ? "fell off the track" : crashReason);
+    a.scenario = attemptScenario;
     attempts.push_back(a);
     if (onAttempt)
         onAttempt(attempts.back());
@@ -91,7 +101,8 @@ std::string Player::ToJson(const Attempt& a) {
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
            "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) +
-           ", \"reason\": \"" + reason + "\"}";
+           ", \"reason\": \"" + reason + "\"" + (a.scenario.empty() ? "" : ", \"scenario\": \"" + a.scenario + "\"") +
+           "}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -108,7 +119,45 @@ void Player::Press(bool down) {
         Engine::Input::FeedPointerUp(at);
 }
 
+namespace {
+bool CanPress(const ::Tolvar::Entities::Button* button) {
+    return button && button->IsInteractable() && button->Object().ActiveInHierarchy();
+}
+
+void Tap(::Tolvar::Entities::Button& button) {
+    Engine::PointerEventData data;
+    button.OnPointerDown(data);
+    button.OnPointerUp(data);
+    button.OnPointerClick(data);
+}
+}  // namespace
+
+void Player::PressButtons() {
+    using Card = ::Tolvar::Desktop::HouseAdvertCard;
+    if (Card* card = Card::Showing()) {
+        if (card->CloseVisible() && card->Watched() && CanPress(card->CloseButton()))
+            Tap(*card->CloseButton());
+        return;
+    }
+    if (!tuning.acceptScenarios)
+        return;
+    menus.clear();
+    scene.FindComponents(menus);
+    for (Screens::ScenarioMenu* menu : menus)
+        if (menu->isCreated && CanPress(menu->acceptButton) && menu->acceptButton->GetTransform().LocalScale().x > 0.9f) {
+            attemptScenario = menu->scenarioType == ScenarioType::Bank ? "Bank" : "Monster";
+            Tap(*menu->acceptButton);
+        }
+    finishes.clear();
+    scene.FindComponents(finishes);
+    for (Screens::ScenarioFinish* finish : finishes)
+        if (finish->isCreated && CanPress(finish->acceptButton) &&
+            finish->acceptButton->GetTransform().LocalScale().x > 0.9f)
+            Tap(*finish->acceptButton);
+}
+
 void Player::BeforeFrame(float deltaTime) {
+    PressButtons();
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
             attemptSeconds += deltaTime;

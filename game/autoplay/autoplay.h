@@ -9,7 +9,11 @@
 // lifts. The careful one also keeps its distance from a car driving ahead in its way:
 // closing in on it, closer than a second at the current speed, the finger lifts. Each ended attempt becomes one JSON line of the report:
 //   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ..."}
-// (coins: the coins it saw collected during the attempt).
+// (coins: the coins it saw collected during the attempt), with "scenario": "Bank" | "Monster" when
+// it took a special scenario's offer in the attempt.
+//
+// Buttons it presses as a person would: a house advert's close button once the advert has run,
+// and, when it plays scenarios (`acceptScenarios`), an offer's accept button and the result's.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,6 +33,11 @@ namespace Tolvar::Application::Entities {
 class Car;
 }
 
+namespace Tolvar::Application::Screens {
+class ScenarioFinish;
+class ScenarioMenu;
+}  // namespace Tolvar::Application::Screens
+
 namespace Tolvar::Application::Autoplay {
 
 enum class Policy { Careful, NeverLift };
@@ -39,6 +48,7 @@ struct Attempt {
     double seconds = 0;
     int coins = 0;
     std::string reason;
+    std::string scenario;
 };
 
 struct Tuning {
@@ -50,6 +60,7 @@ struct Tuning {
     float followSeconds = 1.0f;      // the gap kept to a slower car ahead, in seconds at the current speed
     float followMinimum = 8.0f;      // and never less than this many metres
     float laneHalfWidth = 2.3f;      // a car this close to the car's line (either side) is in the way
+    bool acceptScenarios = false;    // takes the special scenarios' offers
 };
 
 class Player {
@@ -86,6 +97,8 @@ private:
     bool WantsThrottle();
     // Another car ahead within the gap kept, in the car's way.
     bool IsCarAhead();
+    // The buttons a person presses on the screens now showing.
+    void PressButtons();
     void ReadRoad();
     void End();
 
@@ -98,12 +111,15 @@ private:
     double attemptSeconds = 0;
     int attemptCoins = 0;
     std::string crashReason;
+    std::string attemptScenario;
     bool resultWon = false;
     std::vector<Attempt> attempts;
     // The road read ahead: the player line in driving order, and the blocks it came from.
     std::vector<Generation::BlockInfo*> blocks;
     std::vector<Engine::Vector3> road;
     std::vector<Entities::Car*> cars;
+    std::vector<Screens::ScenarioMenu*> menus;
+    std::vector<Screens::ScenarioFinish*> finishes;
     int readFrames = 0;
     int menuFrames = 0;
     int readBlock = -2;

@@ -6,6 +6,7 @@
 #include "game/entities/camera/camera_main.h"
 #include "game/entities/car/car.h"
 #include "game/entities/characters/player_cabriolet.h"
+#include "game/entities/characters/player.h"
 #include "game/generation/block_info.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/player_manager.h"
@@ -33,8 +34,13 @@ void Bank::Start::OnEnter(State* previous) {
         car->StopEngine();
         car->InstantStop();
     }
-    host->Hold(PlayerManager::GetPlayer());
-    PlayerManager::UnlinkPlayer();
+    // The former driver stays the player manager's until the convertible's driver replaces it, so
+    // the level never stands without a car; from now on it hears no touches and is parked.
+    if (Entities::Player* former = PlayerManager::GetPlayer()) {
+        host->Hold(former);
+        Scenario::Deafen(*former);
+        former->ChangeState<Entities::Player::Idle>();
+    }
 
     Entities::CameraMain* camera = GetCamera();
     Bank* bank = host;

@@ -1,5 +1,5 @@
 #pragma once
-// The bank robbery. Its Start: the user's car stops dead where it is and its driver is let go;
+// The bank robbery. Its Start: the user's car stops dead where it is, its driver parked;
 // the camera swings up over the bank (the scenario settings' start move, real time) while the
 // rig glides to the stop; then the getaway convertible appears at the block's player spawn and
 // races off, the camera is handed back to it 2.1 s later and control returns 3 s after that.

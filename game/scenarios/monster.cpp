@@ -98,8 +98,14 @@ void Monster::Start::OnEnter(State* previous) {
     const Quaternion rotation = BlockRotation(currentGroundElement);
     ScenariosManager::currentScenarioPosition += rotation * s.scenarioStartOffset;
     Managers::ControlManager::DisableControl();
-    host->Hold(PlayerManager::GetPlayer());
-    PlayerManager::UnlinkPlayer();
+    // The former driver drives on into the stadium, hearing no touches; it stays the player
+    // manager's until the monster truck's driver replaces it, so the level never stands without a
+    // car.
+    former = PlayerManager::GetPlayer();
+    if (former) {
+        host->Hold(former);
+        Scenario::Deafen(*former);
+    }
     if (Entities::CameraMain* camera = GetCamera()) {
         const Settings::CameraMoveState& move = s.startCameraMoveState;
         const float a = Vector3::SignedAngle(Vector3(0, 0, 1), playerTargetDirection, Vector3(0, 1, 0));
@@ -149,6 +155,9 @@ void Monster::Start::Countdown(float value) {
 void Monster::Start::SpawnRacers() {
     const Settings::Monster& s = settings();
     const Generation::ScenarioBlockInfo* block = currentGroundElement;
+    if (former && former->isCreated)
+        former->ChangeState<Entities::Player::Idle>();  // parked in the stadium, out of the race
+    former = nullptr;
     auto* player = PlayerManager::CreatePlayer<Entities::PlayerMonster>();
     player->SetTargetDirection(playerTargetDirection);
     PlaceAt(*player, block ? block->playerSpawn : nullptr);

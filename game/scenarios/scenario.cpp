@@ -4,6 +4,7 @@
 #include "game/entities/camera/camera_main.h"
 #include "game/entities/car/car.h"
 #include "game/entities/characters/player.h"
+#include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/player_manager.h"
 
@@ -35,6 +36,11 @@ void Scenario::Clear() {
 void Scenario::Hold(Entities::Character* character) {
     if (character)
         held.push_back(character);
+}
+
+void Scenario::Deafen(Entities::Player& former) {
+    Events::PointerDown -= {&former, &Entities::Player::OnPointerDown};
+    Events::PointerUp -= {&former, &Entities::Player::OnPointerUp};
 }
 
 Engine::Sequence Scenario::NewSequence() {

@@ -18,6 +18,7 @@ class ScenarioBlockInfo;
 namespace Tolvar::Application::Entities {
 class CameraMain;
 class Character;
+class Player;
 }  // namespace Tolvar::Application::Entities
 
 namespace Tolvar::Application::Scenarios {
@@ -46,6 +47,8 @@ public:
     // The characters released at Clear (the user's former driver, the scenario's bots).
     void Hold(Entities::Character* character);
 
+    // The user's former driver stops hearing touches (its car and the rest of its handlers stay).
+    static void Deafen(Entities::Player& former);
     // A sequence on real time owned by this scenario.
     Engine::Sequence NewSequence();
     static Entities::CameraMain* GetCamera();

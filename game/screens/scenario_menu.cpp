@@ -42,6 +42,11 @@ void ScenarioMenu::BuildLayout() {
                                                                [this] { OnCancelButtonClick(); });
 }
 
+void ScenarioMenu::Awake() {
+    Screen::Awake();
+    Managers::SlowmotionManager::slowScenarioStops = true;
+}
+
 void ScenarioMenu::Subscribe() {
     Screen::Subscribe();
     Events::ScenarioStopStarted += {this, &ScenarioMenu::OnScenarioStopStarted};

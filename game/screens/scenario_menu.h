@@ -28,6 +28,8 @@ public:
     Entities::ExtendedButton* acceptButton = nullptr;
     Entities::ExtendedButton* cancelButton = nullptr;
 
+    // An offer screen in the game is what lets the stops slow the game down.
+    void Awake() override;
     void Subscribe() override;
     void Unsubscribe() override;
     void OnStartShowing() override;
