@@ -72,10 +72,8 @@ void Bank::Start::SpawnPlayer() {
     Entities::Car* car = player->GetCar();
     if (!car)
         return;
-    if (currentGroundElement && currentGroundElement->playerSpawn) {
-        const Engine::Transform& spawn = currentGroundElement->playerSpawn->GetTransform();
-        car->GetTransform().SetPositionAndRotation(spawn.Position(), spawn.Rotation());
-    }
+    if (hasSpawns)
+        car->GetTransform().SetPositionAndRotation(playerSpawn.position, playerSpawn.rotation);
     car->SetVelocity({});
     car->SetAngularVelocity({});
     player->ChangeState<Entities::PlayerCabriolet::Run>();

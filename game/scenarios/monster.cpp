@@ -35,10 +35,6 @@ const Settings::Monster& Monster::settings() {
 
 namespace {
 
-Quaternion BlockRotation(const Generation::ScenarioBlockInfo* block) {
-    return block ? block->GetTransform().Rotation() : Quaternion::Identity();
-}
-
 // The camera node to a pose (world or local) and field of view over `time` on real time.
 void TweenCameraNode(Entities::CameraMain& camera, Vector3 position, Vector3 euler, float fov, float time,
                      Engine::Ease ease, bool world) {
@@ -77,13 +73,12 @@ void TweenCameraNode(Entities::CameraMain& camera, Vector3 position, Vector3 eul
         .SetTarget(camera.camera);
 }
 
-template <class T>
-void PlaceAt(T& character, const ::Tolvar::Entities::Node* spawn) {
+void PlaceAt(Entities::Character& character, const Scenario::Start::Pose* spawn) {
     Entities::Car* car = character.GetCar();
     if (!car)
         return;
     if (spawn)
-        car->GetTransform().SetPositionAndRotation(spawn->GetTransform().Position(), spawn->GetTransform().Rotation());
+        car->GetTransform().SetPositionAndRotation(spawn->position, spawn->rotation);
     car->SetVelocity({});
     car->SetAngularVelocity({});
 }
@@ -95,7 +90,7 @@ void Monster::Start::OnEnter(State* previous) {
     lastTick = -1;
     Events::PlayerEnterMonsterStadium += {this, &Start::OnPlayerEnterMonsterStadium};
     const Settings::Monster& s = settings();
-    const Quaternion rotation = BlockRotation(currentGroundElement);
+    const Quaternion rotation = blockRotation;
     ScenariosManager::currentScenarioPosition += rotation * s.scenarioStartOffset;
     Managers::ControlManager::DisableControl();
     // The former driver drives on into the stadium, hearing no touches; it stays the player
@@ -154,21 +149,20 @@ void Monster::Start::Countdown(float value) {
 
 void Monster::Start::SpawnRacers() {
     const Settings::Monster& s = settings();
-    const Generation::ScenarioBlockInfo* block = currentGroundElement;
+    const Pose* playerAt = hasSpawns ? &playerSpawn : nullptr;
+    const Pose* botAt = hasSpawns ? &botSpawn : nullptr;
     if (former && former->isCreated)
         former->ChangeState<Entities::Player::Idle>();  // parked in the stadium, out of the race
     former = nullptr;
     auto* player = PlayerManager::CreatePlayer<Entities::PlayerMonster>();
     player->SetTargetDirection(playerTargetDirection);
-    PlaceAt(*player, block ? block->playerSpawn : nullptr);
-    auto* bot = ::Tolvar::Managers::PoolsManager::CreateElement<Entities::BotMonster>(
-        [block](::Tolvar::Entities::Node* node) {
-            if (block && block->botSpawn)
-                node->GetTransform().SetPositionAndRotation(block->botSpawn->GetTransform().Position(),
-                                                            block->botSpawn->GetTransform().Rotation());
-        });
+    PlaceAt(*player, playerAt);
+    auto* bot = ::Tolvar::Managers::PoolsManager::CreateElement<Entities::BotMonster>([botAt](::Tolvar::Entities::Node* node) {
+        if (botAt)
+            node->GetTransform().SetPositionAndRotation(botAt->position, botAt->rotation);
+    });
     bot->SetTargetDirection(playerTargetDirection);
-    PlaceAt(*bot, block ? block->botSpawn : nullptr);
+    PlaceAt(*bot, botAt);
     host->Hold(bot);
     if (Entities::CameraMain* camera = GetCamera()) {
         camera->GetTransform().SetPosition(player->GetCar() ? player->GetCar()->GetPosition()

@@ -1,5 +1,6 @@
 #include "game/scenarios/scenario.h"
 
+#include "engine/core/transform.h"
 #include "framework/managers/scenes_manager.h"
 #include "game/entities/camera/camera_main.h"
 #include "game/entities/car/car.h"
@@ -22,6 +23,18 @@ void Scenario::Start::OnEnter(State* previous) {
         currentGroundElement = dynamic_cast<Generation::ScenarioBlockInfo*>(car->currentGroundElement);
     if (Entities::Player* player = Managers::PlayerManager::GetPlayer())
         playerTargetDirection = player->GetTargetDirection();
+    hasSpawns = false;
+    blockRotation = Engine::Quaternion::Identity();
+    if (const Generation::ScenarioBlockInfo* block = currentGroundElement) {
+        blockRotation = block->GetTransform().Rotation();
+        if (block->playerSpawn && block->botSpawn) {
+            const Engine::Transform& p = block->playerSpawn->GetTransform();
+            const Engine::Transform& b = block->botSpawn->GetTransform();
+            playerSpawn = {p.Position(), p.Rotation()};
+            botSpawn = {b.Position(), b.Rotation()};
+            hasSpawns = true;
+        }
+    }
 }
 
 void Scenario::Clear() {

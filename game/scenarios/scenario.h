@@ -6,6 +6,7 @@
 // and the characters the scenario took over or made go back to their pools there.
 #include <vector>
 
+#include "engine/core/quaternion.h"
 #include "engine/core/vector.h"
 #include "engine/tween/tweens.h"
 #include "framework/states/standalone_state_machine.h"
@@ -34,6 +35,15 @@ public:
     public:
         Generation::ScenarioBlockInfo* currentGroundElement = nullptr;
         Engine::Vector3 playerTargetDirection{0, 0, 1};
+        // The block's spawns and rotation as they were at the start: the block itself may be
+        // released behind the user's car before the scenario's cars come.
+        struct Pose {
+            Engine::Vector3 position;
+            Engine::Quaternion rotation = Engine::Quaternion::Identity();
+        };
+        Pose playerSpawn, botSpawn;
+        Engine::Quaternion blockRotation = Engine::Quaternion::Identity();
+        bool hasSpawns = false;
         void OnEnter(State* previous) override;
     };
 
