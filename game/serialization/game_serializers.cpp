@@ -17,11 +17,17 @@
 #include "game/entities/car/tered_trail_renderer.h"
 #include "game/entities/car/wheel.h"
 #include "game/entities/coin/coin.h"
+#include "game/entities/particles/car_tube_particles_controller.h"
+#include "game/entities/particles/particle_family.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/coin_serializer.h"
+<<<<<<< HEAD
 #include "game/serialization/scenario_serializers.h"
+=======
+#include "game/serialization/particle_serializers.h"
+>>>>>>> main
 
 namespace Tolvar::Application {
 
@@ -47,14 +53,18 @@ void RegisterGameSerializers() {
     if (Registered())
         return;  // a second boot in one process: the registry lives as long as the process
     RegisterCarKinds();
+    RegisterParticleKinds();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
     Add<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");
     Add<CarSerializer, Entities::Car>("CarSerializer");
+    Add<CarTubeParticlesControllerSerializer, Entities::CarTubeParticlesController>(
+        "CarTubeParticlesControllerSerializer");
     Add<CoinSerializer, Entities::Coin>("CoinSerializer");
     Add<CreaterSerializer, Entities::Creater>("CreaterSerializer");
     Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");
     Add<NodeSerializer, ::Tolvar::Entities::Node>("NodeSerializer");
+    Add<ParticleSmokeSerializer, Entities::ParticleSmoke>("ParticleSmokeSerializer");
     Add<RemoverSerializer, Entities::Remover>("RemoverSerializer");
     Add<RotaryBlockInfoSerializer, Generation::RotaryBlockInfo>("RotaryBlockInfoSerializer");
     Add<ScenarioBlockInfoSerializer, Generation::ScenarioBlockInfo>("ScenarioBlockInfoSerializer");

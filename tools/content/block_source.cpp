@@ -14,6 +14,7 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/car_records.h"
 #include "tools/content/block_markers.h"
+#include "tools/content/car_effects.h"
 #include "tools/content/scenario_props.h"
 #include "tools/content/car_parts.h"
 #include "tools/content/settings_source.h"
@@ -546,9 +547,11 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     ReadCurve(f, "sidewaysFriction", sidewaysCurve, curves);
     // The visual body is the root's fifth child (after the four wheels): it tilts and bounces
     // without moving the rigid body.
-    const CarParts parts = ReadCarParts(f, name, defaults, {4});
+    CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
-    std::vector<MarkerElement> props = ReadCarProps(f, models, 5);
+    // The headlight is the root's sixth child; the pooled effects follow, then the car's props.
+    const json effects = AddCarEffects(body.bounds, 5, 6, &TransformValues, parts.car, parts.wheels);
+    std::vector<MarkerElement> props = ReadCarProps(f, models, 6 + static_cast<int>(effects.size()));
     f.Finish();
 
     std::vector<Element> elements;
@@ -609,13 +612,19 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                          {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
                          {"Engine.MeshRenderer", MeshRendererValues(material)},
                          {"Tolvar.Entities.Node", json()}}});
+    elements.push_back({{5},
+                        {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(body.bounds), 0, layer)},
+                         {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
+                         {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
+                         {"Engine.Light", HeadlightLight()},
+                         {"Tolvar.Entities.Node", json()}}});
     for (MarkerElement& p : props) elements.push_back({std::move(p.path), std::move(p.components)});
     const Vector3 size = body.bounds.Size();
     json mask = json::array();
     for (const Element& e : elements) mask.push_back(e.ToJson(config));
     return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
             {"maskElementsData", mask},
-            {"poolableElementsData", json::array()},
+            {"poolableElementsData", effects},
             {"combinedStaticsMaterialPath", ""},
             {"meshesToCombine", json::array()}};
 }

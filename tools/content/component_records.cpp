@@ -10,6 +10,7 @@
 #include "game/serialization/block_marker_records.h"
 #include "game/serialization/car_records.h"
 #include "game/serialization/coin_record.h"
+#include "game/serialization/particle_records.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -63,6 +64,9 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::ShaftRecord>("Tolvar.Application.Entities.Shaft"),
         Kind<Application::WheelRecord>("Tolvar.Application.Entities.Wheel"),
         Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
+        Kind<Application::CarTubeParticlesControllerRecord>(
+            "Tolvar.Application.Entities.CarTubeParticlesController"),
+        Kind<Application::ParticleSmokeRecord>("Tolvar.Application.Entities.ParticleSmoke"),
     };
     return kinds;
 }

@@ -49,6 +49,7 @@
 #include "game/entities/characters/police_bot.h"
 #include "game/entities/coin/coin.h"
 #include "game/entities/control/control.h"
+#include "game/entities/particle.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -347,9 +348,17 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin; the tutorial's bot, the police, the bot truck and the scenarios' players
-    // and screens
-    ASSERT_EQ(copies.size(), 22u);
+    // surface, the coin, the eight particle kinds; the tutorial's bot, the police, the bot truck, the
+    // scenarios' players and their five screens
+    ASSERT_EQ(copies.size(), 30u);
+    // Each particle template carries its kind over a system it drives.
+    for (const char* name : {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice"}) {
+        SCOPED_TRACE(name);
+        Engine::SceneObject* p = copies.at(std::string("Particles/particle.") + name);
+        auto* particle = p->GetComponent<Application::Entities::Particle>();
+        ASSERT_NE(particle, nullptr);
+        EXPECT_NE(particle->System(), nullptr);
+    }
     // The coin's spinning model is drawn, and found by the coin.
     const auto* coin = copies.at("Elements/coin")->GetComponent<Application::Entities::Coin>();
     ASSERT_NE(coin, nullptr);
