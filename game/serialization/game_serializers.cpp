@@ -23,11 +23,8 @@
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/coin_serializer.h"
-<<<<<<< HEAD
-#include "game/serialization/scenario_serializers.h"
-=======
 #include "game/serialization/particle_serializers.h"
->>>>>>> main
+#include "game/serialization/scenario_serializers.h"
 
 namespace Tolvar::Application {
 
