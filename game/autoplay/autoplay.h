@@ -59,7 +59,7 @@ struct Tuning {
     float minimumSpeed = 6.0f;       // never lifts below this
     float followSeconds = 1.0f;      // the gap kept to a slower car ahead, in seconds at the current speed
     float followMinimum = 8.0f;      // and never less than this many metres
-    float laneHalfWidth = 2.3f;      // a car this close to the car's line (either side) is in the way
+    float laneHalfWidth = 1.9f;      // a car this close to the car's line (either side) is in the way
     bool acceptScenarios = false;    // takes the special scenarios' offers
 };
 

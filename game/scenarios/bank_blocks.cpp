@@ -10,6 +10,8 @@
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/data_manager.h"
+#include "game/managers/scenarios_manager.h"
+#include "game/scenarios/scenario.h"
 
 #include <stdexcept>
 
@@ -39,12 +41,21 @@ void BankScenario::Block::OnCreate() {
         if (spawn)
             n->GetTransform().SetPositionAndRotation(spawn->GetTransform().Position(), spawn->GetTransform().Rotation());
     });
+    // Its lane on this block (its lines are closed) is the spawn's: it passes the user's stopped car.
+    if (spawn)
+        police->SetSteeringTarget(spawn->GetTransform().LocalPosition().x);
 }
 
 void BankScenario::Block::OnDestroy() {
     Entity::OnDestroy();
-    if (police && police->isCreated)
-        police->Destroy();
+    // During the robbery the chase goes on past the bank: the police car is handed to the running
+    // scenario (which lets it go at the next reset) instead of leaving with the block.
+    if (police && police->isCreated) {
+        if (Managers::ScenariosManager::isScenarioRunning && Managers::ScenariosManager::currentScenario)
+            Managers::ScenariosManager::currentScenario->Hold(police);
+        else
+            police->Destroy();
+    }
     police = nullptr;
 }
 

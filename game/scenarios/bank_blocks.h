@@ -2,8 +2,9 @@
 // The pieces of the bank robbery's blocks.
 //
 // BankScenario::Block (on the stop block): when created it closes its block's player and police
-// lines and parks a police car at the block's bot spawn (the car lives as long as the block); on
-// ScenarioAccepted it opens the player line again.
+// lines and parks a police car at the block's bot spawn, in the spawn's lane (the car lives as long
+// as the block, or during the robbery until the next reset); on ScenarioAccepted it opens the
+// player line again.
 // BankDoor: kinematic until the robbery is accepted; then it is blown out of its frame.
 // BankFinishDoor: a trigger until any car reaches it; then a loose, solid door the car bursts
 // through.
