@@ -11,9 +11,9 @@
 #include "engine/core/transform.h"
 #include "engine/ui/event_handlers.h"
 #include "framework/entities/button.h"
-#include "game/entities/ui/extended_button.h"
 #include "framework/services/adverts/house_advert_card.h"
 #include "game/entities/car/car.h"
+#include "game/entities/ui/extended_button.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/player_manager.h"
@@ -27,7 +27,8 @@ using Engine::Vector3;
 using Managers::StatesManager;
 using State = StatesManager::State;
 
-Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene), policy(policy), tuning(tuning) {
+Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning)
+    : scene(scene), policy(policy), tuning(tuning) {
     blocks.reserve(256);
     road.reserve(512);
     cars.reserve(32);
@@ -100,9 +101,8 @@ std::string Player::ToJson(const Attempt& a) {
         reason += c;
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
-           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) +
-           ", \"reason\": \"" + reason + "\"" + (a.scenario.empty() ? "" : ", \"scenario\": \"" + a.scenario + "\"") +
-           "}";
+           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" +
+           reason + "\"" + (a.scenario.empty() ? "" : ", \"scenario\": \"" + a.scenario + "\"") + "}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -144,7 +144,8 @@ void Player::PressButtons() {
     menus.clear();
     scene.FindComponents(menus);
     for (Screens::ScenarioMenu* menu : menus)
-        if (menu->isCreated && CanPress(menu->acceptButton) && menu->acceptButton->GetTransform().LocalScale().x > 0.9f) {
+        if (menu->isCreated && CanPress(menu->acceptButton) &&
+            menu->acceptButton->GetTransform().LocalScale().x > 0.9f) {
             attemptScenario = menu->scenarioType == ScenarioType::Bank ? "Bank" : "Monster";
             Tap(*menu->acceptButton);
         }
@@ -166,18 +167,18 @@ void Player::BeforeFrame(float deltaTime) {
         }
     }
     switch (StatesManager::currentState) {
-    case State::Menu:
-        // The tap that starts the level, held on as the throttle; tapped again when the menu
-        // stays (a person taps once more when nothing happened).
-        menuFrames = holding ? menuFrames + 1 : 0;
-        Press(!(holding && menuFrames > 30));
-        break;
-    case State::Game:
-        Press(WantsThrottle());
-        break;
-    default:
-        Press(false);
-        break;
+        case State::Menu:
+            // The tap that starts the level, held on as the throttle; tapped again when the menu
+            // stays (a person taps once more when nothing happened).
+            menuFrames = holding ? menuFrames + 1 : 0;
+            Press(!(holding && menuFrames > 30));
+            break;
+        case State::Game:
+            Press(WantsThrottle());
+            break;
+        default:
+            Press(false);
+            break;
     }
 }
 
@@ -192,7 +193,9 @@ void Player::ReadRoad() {
         return b->blockIndex < current - 1 || !b->Object().ActiveInHierarchy();
     });
     std::sort(blocks.begin(), blocks.end(),
-              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) { return a->blockIndex < b->blockIndex; });
+              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) {
+                  return a->blockIndex < b->blockIndex;
+              });
     road.clear();
     for (const Generation::BlockInfo* b : blocks)
         for (const Engine::Transform* point : b->playerNavigationPoints) {
@@ -233,7 +236,8 @@ bool Player::IsCarAhead() {
         const float along = Vector3::Dot(d, f);
         // Only a car it is closing in on: one pulling away needs no room.
         const float closing = Vector3::Dot(car->GetVelocity() - other->GetVelocity(), f);
-        if (along > 0 && along < gap && closing > 0 && std::fabs(Vector3::Dot(d, right)) < tuning.laneHalfWidth)
+        if (along > 0 && along < gap && closing > 0 &&
+            std::fabs(Vector3::Dot(d, right)) < tuning.laneHalfWidth)
             return true;
     }
     return false;
@@ -273,7 +277,8 @@ bool Player::WantsThrottle() {
         const float turn = TurnAt(road[i - 1], road[i], road[i + 1]);
         if (turn < 0.02f)
             continue;
-        const float span = 0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
+        const float span =
+            0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
         const float radius = span / turn;
         const float bend = std::sqrt(tuning.lateralGrip * radius);
         const float room = std::max(0.0f, distance - v * tuning.reactionSeconds);

@@ -7,7 +7,8 @@
 // point of the road can be taken at (sqrt(grip × radius)), and lifts the finger as soon as the
 // car could no longer brake down to it in time; otherwise it holds. The careless policy never
 // lifts. The careful one also keeps its distance from a car driving ahead in its way:
-// closing in on it, closer than a second at the current speed, the finger lifts. Each ended attempt becomes one JSON line of the report:
+// closing in on it, closer than a second at the current speed, the finger lifts. Each ended attempt becomes
+// one JSON line of the report:
 //   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ..."}
 // (coins: the coins it saw collected during the attempt), with "scenario": "Bank" | "Monster" when
 // it took a special scenario's offer in the attempt.
@@ -52,15 +53,15 @@ struct Attempt {
 };
 
 struct Tuning {
-    float lateralGrip = 5.5f;        // m/s² the car holds in a bend
+    float lateralGrip = 5.5f;          // m/s² the car holds in a bend
     float brakingDeceleration = 9.0f;  // m/s² while lifted
-    float reactionSeconds = 0.2f;    // looked ahead at the current speed before braking counts
-    float lookAhead = 90.0f;         // metres of road read ahead
-    float minimumSpeed = 6.0f;       // never lifts below this
-    float followSeconds = 1.0f;      // the gap kept to a slower car ahead, in seconds at the current speed
-    float followMinimum = 8.0f;      // and never less than this many metres
-    float laneHalfWidth = 1.9f;      // a car this close to the car's line (either side) is in the way
-    bool acceptScenarios = false;    // takes the special scenarios' offers
+    float reactionSeconds = 0.2f;      // looked ahead at the current speed before braking counts
+    float lookAhead = 90.0f;           // metres of road read ahead
+    float minimumSpeed = 6.0f;         // never lifts below this
+    float followSeconds = 1.0f;        // the gap kept to a slower car ahead, in seconds at the current speed
+    float followMinimum = 8.0f;        // and never less than this many metres
+    float laneHalfWidth = 1.9f;        // a car this close to the car's line (either side) is in the way
+    bool acceptScenarios = false;      // takes the special scenarios' offers
 };
 
 class Player {

@@ -56,8 +56,10 @@ void Creater::Spawn() {
     const Engine::Transform& t = GetTransform();
     const Engine::Vector3 at = t.Position();
     const Engine::Quaternion rotation = t.Rotation();
-    bots.push_back(::Tolvar::Managers::PoolsManager::CreateElement<Bot>(
-        [at, rotation](::Tolvar::Entities::Node* node) { node->GetTransform().SetPositionAndRotation(at, rotation); }));
+    bots.push_back(
+        ::Tolvar::Managers::PoolsManager::CreateElement<Bot>([at, rotation](::Tolvar::Entities::Node* node) {
+            node->GetTransform().SetPositionAndRotation(at, rotation);
+        }));
 }
 
 void Creater::OnFinishState() {

@@ -5,8 +5,8 @@
 #include "framework/managers/settings_manager.h"
 #include "game/entities/camera/camera_main.h"
 #include "game/entities/car/car.h"
-#include "game/entities/characters/player_cabriolet.h"
 #include "game/entities/characters/player.h"
+#include "game/entities/characters/player_cabriolet.h"
 #include "game/generation/block_info.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/player_manager.h"
@@ -54,8 +54,8 @@ void Bank::Start::OnEnter(State* previous) {
         Engine::Tweens::KillByTarget(camera);
         Engine::Transform* rig = &camera->GetTransform();
         const Vector3 to = Managers::ScenariosManager::currentScenarioPosition;
-        sequence.Append(Engine::Tweens::To([rig] { return rig->Position(); }, [rig](Vector3 v) { rig->SetPosition(v); },
-                                           to, rigMoveTime)
+        sequence.Append(Engine::Tweens::To([rig] { return rig->Position(); },
+                                           [rig](Vector3 v) { rig->SetPosition(v); }, to, rigMoveTime)
                             .SetEase(Engine::Ease::InOutSine)
                             .SetUpdate(true));
     }
@@ -99,8 +99,8 @@ void Bank::Start::HandCameraBack() {
     node->SetPosition(kept);
     const auto& game = Managers::SettingsManager::settings().game;
     Engine::Tweens::KillByTarget(camera->camera);
-    Engine::Tweens::To([node] { return node->LocalPosition(); }, [node](Vector3 v) { node->SetLocalPosition(v); },
-                       game.offset, cameraReturnTime)
+    Engine::Tweens::To([node] { return node->LocalPosition(); },
+                       [node](Vector3 v) { node->SetLocalPosition(v); }, game.offset, cameraReturnTime)
         .SetEase(Engine::Ease::OutQuad)
         .SetUpdate(true)
         .SetTarget(camera->camera);

@@ -37,10 +37,12 @@ void BankScenario::Block::OnCreate() {
         return;
     }
     ::Tolvar::Entities::Node* spawn = block->botSpawn;
-    police = ::Tolvar::Managers::PoolsManager::CreateElement<Entities::PoliceBot>([spawn](::Tolvar::Entities::Node* n) {
-        if (spawn)
-            n->GetTransform().SetPositionAndRotation(spawn->GetTransform().Position(), spawn->GetTransform().Rotation());
-    });
+    police = ::Tolvar::Managers::PoolsManager::CreateElement<Entities::PoliceBot>(
+        [spawn](::Tolvar::Entities::Node* n) {
+            if (spawn)
+                n->GetTransform().SetPositionAndRotation(spawn->GetTransform().Position(),
+                                                         spawn->GetTransform().Rotation());
+        });
     // Its lane on this block (its lines are closed) is the spawn's: it passes the user's stopped car.
     if (spawn)
         police->SetSteeringTarget(spawn->GetTransform().LocalPosition().x);

@@ -66,8 +66,8 @@ void TweenCameraNode(Entities::CameraMain& camera, Vector3 position, Vector3 eul
             .SetUpdate(true)
             .SetTarget(camera.camera);
     }
-    Engine::Tweens::To([self] { return self->GetFieldOfView(); }, [self](float v) { self->SetFieldOfView(v); }, fov,
-                       time)
+    Engine::Tweens::To([self] { return self->GetFieldOfView(); },
+                       [self](float v) { self->SetFieldOfView(v); }, fov, time)
         .SetEase(ease)
         .SetUpdate(true)
         .SetTarget(camera.camera);
@@ -121,9 +121,10 @@ void Monster::Start::OnPlayerEnterMonsterStadium() {
     sequence.AppendInterval(s.fadeInTime);
     sequence.AppendCallback([this] { SpawnRacers(); });
     sequence.AppendInterval(s.fadeOutTime);
-    sequence.Append(Engine::Tweens::Value(countdownSeconds, 0, countdownSeconds, [this](float v) { Countdown(v); })
-                        .SetEase(Engine::Ease::Linear)
-                        .SetUpdate(true));
+    sequence.Append(
+        Engine::Tweens::Value(countdownSeconds, 0, countdownSeconds, [this](float v) { Countdown(v); })
+            .SetEase(Engine::Ease::Linear)
+            .SetUpdate(true));
     sequence.AppendCallback([] {
         Events::MonsterRaceStarted.Call();
         Managers::ControlManager::EnableControl(true);
@@ -157,10 +158,11 @@ void Monster::Start::SpawnRacers() {
     auto* player = PlayerManager::CreatePlayer<Entities::PlayerMonster>();
     player->SetTargetDirection(playerTargetDirection);
     PlaceAt(*player, playerAt);
-    auto* bot = ::Tolvar::Managers::PoolsManager::CreateElement<Entities::BotMonster>([botAt](::Tolvar::Entities::Node* node) {
-        if (botAt)
-            node->GetTransform().SetPositionAndRotation(botAt->position, botAt->rotation);
-    });
+    auto* bot = ::Tolvar::Managers::PoolsManager::CreateElement<Entities::BotMonster>(
+        [botAt](::Tolvar::Entities::Node* node) {
+            if (botAt)
+                node->GetTransform().SetPositionAndRotation(botAt->position, botAt->rotation);
+        });
     bot->SetTargetDirection(playerTargetDirection);
     PlaceAt(*bot, botAt);
     host->Hold(bot);
@@ -169,8 +171,8 @@ void Monster::Start::SpawnRacers() {
                                                             : ScenariosManager::currentScenarioPosition);
         if (camera->camera) {
             Engine::Tweens::KillByTarget(camera->camera);
-            camera->camera->GetTransform().SetLocalPositionAndRotation(s.cameraRaceStartPosition,
-                                                                       Quaternion::Euler(s.cameraRaceStartRotation));
+            camera->camera->GetTransform().SetLocalPositionAndRotation(
+                s.cameraRaceStartPosition, Quaternion::Euler(s.cameraRaceStartRotation));
         }
         camera->SetFieldOfView(s.cameraRaceStartFOV);
     }

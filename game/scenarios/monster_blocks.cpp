@@ -12,7 +12,6 @@
 #include "game/entities/camera/camera_main.h"
 #include "game/entities/car/car.h"
 #include "game/entities/characters/player.h"
-#include "game/settings/camera_state.h"
 #include "game/entities/particle.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
@@ -21,6 +20,7 @@
 #include "game/managers/scenarios_manager.h"
 #include "game/scenarios/monster_win_checker.h"
 #include "game/scenarios/scenario.h"
+#include "game/settings/camera_state.h"
 
 namespace Tolvar::Application::Scenarios {
 

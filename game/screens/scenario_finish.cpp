@@ -45,9 +45,9 @@ void ScenarioFinish::BuildLayout() {
     Ui::Picture(icon, "Coin", false);
     Engine::SceneObject& amount = Ui::Element(coins, "amount", {1, 0.5f}, {-30, 0}, {330, 120});
     coinText = &Ui::Label(amount, "0", 80, Ui::Palette::gold);
-    acceptButton = &Ui::MakeButton<Entities::ExtendedButton>(root, "accept", "ButtonGreen", "Continue", {0.5f, 0.5f},
-                                                               {0, -260}, {600, 180},
-                                                               [this] { OnAcceptButtonClick(); });
+    acceptButton =
+        &Ui::MakeButton<Entities::ExtendedButton>(root, "accept", "ButtonGreen", "Continue", {0.5f, 0.5f},
+                                                  {0, -260}, {600, 180}, [this] { OnAcceptButtonClick(); });
 }
 
 void ScenarioFinish::Subscribe() {
@@ -66,8 +66,8 @@ bool ScenarioFinish::IsCurrent() const {
 
 void ScenarioFinish::OnStateChanged() {
     const bool show = StatesManager::currentState == StatesManager::State::Finish &&
-                      Managers::LevelsManager::IsCurrentLevelSucceed() && ScenariosManager::isScenarioRunning &&
-                      IsCurrent();
+                      Managers::LevelsManager::IsCurrentLevelSucceed() &&
+                      ScenariosManager::isScenarioRunning && IsCurrent();
     if (show && !isCreated)
         Show();
     else if (!show && isCreated)
@@ -130,7 +130,8 @@ void ScenarioFinish::OnAcceptButtonClick() {
 int32_t ScenarioFinishBank::GetReward() {
     const auto* car = dynamic_cast<const Entities::CarCabriolet*>(Managers::PlayerManager::GetPlayerCar());
     const auto& settings = Managers::SettingsManager::settings();
-    return Scenarios::BankReward(car ? car->GetMoneyBagsCount() : 0, ScenariosManager::scenariosCounter.bankScenario,
+    return Scenarios::BankReward(car ? car->GetMoneyBagsCount() : 0,
+                                 ScenariosManager::scenariosCounter.bankScenario,
                                  settings.bankMinRewardCurrency, settings.bankMaxRewardCurrency);
 }
 

@@ -32,14 +32,14 @@ void ScenarioMenu::BuildLayout() {
     Ui::ShadowLabel(panel, "title", Title(), 96, {0.5f, 1}, {0, -60}, {820, 130}, Ui::Palette::gold);
     Engine::SceneObject& offer = Ui::Element(panel, "offer", {0.5f, 0.5f}, {0, -10}, {820, 120});
     Ui::Label(offer, Offer(), 48, Ui::Palette::ink);
-    acceptButton = &Ui::MakeButton<Entities::ExtendedButton>(root, "accept", "ButtonGreen", "Play", {0.5f, 0.5f},
-                                                               {0, -220}, {620, 190},
-                                                               [this] { OnAcceptButtonClick(); });
+    acceptButton =
+        &Ui::MakeButton<Entities::ExtendedButton>(root, "accept", "ButtonGreen", "Play", {0.5f, 0.5f},
+                                                  {0, -220}, {620, 190}, [this] { OnAcceptButtonClick(); });
     Engine::SceneObject& cancel = Ui::Element(root, "cancel", {0.5f, 0.5f}, {0, -420}, {460, 120});
     cancel.AddComponent<Engine::CanvasGroup>();
-    cancelButton = &Ui::MakeButton<Entities::ExtendedButton>(cancel, "button", "ButtonGrey", "No, thanks",
-                                                               {0.5f, 0.5f}, {0, 0}, {460, 120},
-                                                               [this] { OnCancelButtonClick(); });
+    cancelButton =
+        &Ui::MakeButton<Entities::ExtendedButton>(cancel, "button", "ButtonGrey", "No, thanks", {0.5f, 0.5f},
+                                                  {0, 0}, {460, 120}, [this] { OnCancelButtonClick(); });
 }
 
 void ScenarioMenu::Awake() {
@@ -67,12 +67,12 @@ bool ScenarioMenu::IsCurrent() const {
 
 std::string_view ScenarioMenu::AdvertTag() const {
     switch (scenarioType) {
-    case ScenarioType::Bank:
-        return Managers::AdManager::incentivizeEnterBankRobbery;
-    case ScenarioType::Monster:
-        return Managers::AdManager::incentivizeEnterMonsterRace;
-    default:
-        throw std::invalid_argument("Unknown scenario type");
+        case ScenarioType::Bank:
+            return Managers::AdManager::incentivizeEnterBankRobbery;
+        case ScenarioType::Monster:
+            return Managers::AdManager::incentivizeEnterMonsterRace;
+        default:
+            throw std::invalid_argument("Unknown scenario type");
     }
 }
 
@@ -119,8 +119,8 @@ void ScenarioMenu::OnStartShowing() {
         cancel->Delay(cancelDelay, [cancel, fade] {
             cancel->EnableInteractions();
             if (fade)
-                Engine::Tweens::To([fade] { return fade->GetAlpha(); }, [fade](float a) { fade->SetAlpha(a); }, 1.0f,
-                                   0.5f)
+                Engine::Tweens::To([fade] { return fade->GetAlpha(); },
+                                   [fade](float a) { fade->SetAlpha(a); }, 1.0f, 0.5f)
                     .SetEase(Engine::Ease::OutSine)
                     .SetUpdate(true)
                     .SetTarget(cancel);

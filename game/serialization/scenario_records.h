@@ -18,8 +18,8 @@ struct BankDoorRecord : BehaviourFields, EntityFields {
 
     using R = BankDoorRecord;
     static constexpr auto Fields() {
-        return std::tuple_cat(BehaviourFieldSet(), std::tuple{MakeField("explosionForce", &R::explosionForce)},
-                              EntityFieldSet());
+        return std::tuple_cat(BehaviourFieldSet(),
+                              std::tuple{MakeField("explosionForce", &R::explosionForce)}, EntityFieldSet());
     }
 };
 
@@ -75,17 +75,18 @@ struct MonsterPedestalLiftRecord : BehaviourFields, EntityFields {
 
     using R = MonsterPedestalLiftRecord;
     static constexpr auto Fields() {
-        return std::tuple_cat(BehaviourFieldSet(),
-                              std::tuple{MakeField("pedestal", &R::pedestal), MakeField("liftTime", &R::liftTime),
-                                         MakeField("liftOffsetY", &R::liftOffsetY),
-                                         MakeField("liftRotatation", &R::liftRotatation)},
-                              EntityFieldSet());
+        return std::tuple_cat(
+            BehaviourFieldSet(),
+            std::tuple{MakeField("pedestal", &R::pedestal), MakeField("liftTime", &R::liftTime),
+                       MakeField("liftOffsetY", &R::liftOffsetY),
+                       MakeField("liftRotatation", &R::liftRotatation)},
+            EntityFieldSet());
     }
 };
 
 struct MonsterTrafficLightRecord : BehaviourFields, EntityFields {
-    ObjectPaths lightsRenderers;   // -> renderer: red, yellow, green
-    ObjectPaths leftFlashLights;   // -> flash sprite nodes, same order
+    ObjectPaths lightsRenderers;  // -> renderer: red, yellow, green
+    ObjectPaths leftFlashLights;  // -> flash sprite nodes, same order
     ObjectPaths rightFlashLights;
     Engine::Color redFlashColor{1, 0.2f, 0.15f, 1};
     Engine::Color yellowFlashColor{1, 0.8f, 0.1f, 1};
@@ -109,7 +110,8 @@ struct PistolRecord : BehaviourFields, EntityFields {
 
     using R = PistolRecord;
     static constexpr auto Fields() {
-        return std::tuple_cat(BehaviourFieldSet(), std::tuple{MakeField("timeBetweenShoot", &R::timeBetweenShoot)},
+        return std::tuple_cat(BehaviourFieldSet(),
+                              std::tuple{MakeField("timeBetweenShoot", &R::timeBetweenShoot)},
                               EntityFieldSet());
     }
 };

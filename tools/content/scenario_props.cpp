@@ -95,8 +95,8 @@ json Renderer() {
         .ToJson();
 }
 
-const PieceInfo& Piece(SourceFields& e, const ModelCatalogue* models, const std::string& key, std::string& path,
-                       const std::string& fallback) {
+const PieceInfo& Piece(SourceFields& e, const ModelCatalogue* models, const std::string& key,
+                       std::string& path, const std::string& fallback) {
     path = fallback.empty() ? e.String(key) : e.String(key, fallback);
     if (!models || !models->count(path))
         e.Fail(key, "no piece " + path + " among the models built from content/models");
@@ -104,8 +104,8 @@ const PieceInfo& Piece(SourceFields& e, const ModelCatalogue* models, const std:
 }
 
 // A visible piece as an element: mesh, renderer.
-MarkerElement Visual(std::vector<int> path, const std::string& name, const std::string& mesh, Vector3 at, float yaw,
-                     int layer = 0) {
+MarkerElement Visual(std::vector<int> path, const std::string& name, const std::string& mesh, Vector3 at,
+                     float yaw, int layer = 0) {
     return {std::move(path),
             {{"Engine.Transform", Transform(name, at, yaw, layer)},
              {"Engine.MeshFilter", Filter(mesh, name)},
@@ -137,8 +137,9 @@ void TrafficLight(SourceFields& e, int index, MarkerElement& root, BlockMarkers&
         const float y = 5.6f - 0.8f * static_cast<float>(i);
         for (int side = 0; side < 2; ++side) {
             const int child = 5 + i * 2 + side;
-            MarkerElement flash = Visual({index, child}, (side ? "flash_right_" : "flash_left_") + std::to_string(i),
-                                         "Models/stadium%Flash", {side ? 0.75f : -0.75f, y, -0.25f}, 0);
+            MarkerElement flash =
+                Visual({index, child}, (side ? "flash_right_" : "flash_left_") + std::to_string(i),
+                       "Models/stadium%Flash", {side ? 0.75f : -0.75f, y, -0.25f}, 0);
             flash.components.push_back({"Tolvar.Entities.Node", Node()});
             parts.push_back(std::move(flash));
             (side ? right : left).push_back({{index, child}});
@@ -157,8 +158,8 @@ void TrafficLight(SourceFields& e, int index, MarkerElement& root, BlockMarkers&
 void AddScenarioProp(SourceFields& e, const BlockShape& shape, int index, BlockMarkers& m) {
     const std::string kind =
         e.Choice("kind", {"Stop", "BankScenario", "BankDoor", "BankFinishDoor", "PlayerStadiumStop",
-                          "MonsterWinChecker", "MonsterBlockStadium", "MonsterBlockFinish", "MonsterCameraFinish",
-                          "MonsterPedestalLift", "MonsterTrafficLight"});
+                          "MonsterWinChecker", "MonsterBlockStadium", "MonsterBlockFinish",
+                          "MonsterCameraFinish", "MonsterPedestalLift", "MonsterTrafficLight"});
     const Vector3 position = e.Vector("position", {});
     const float yaw = e.Float("yaw", 0);
     const int layer = Engine::Layers::NameToLayer(kind == "Stop" ? "Scenario" : "Default");
@@ -174,7 +175,8 @@ void AddScenarioProp(SourceFields& e, const BlockShape& shape, int index, BlockM
         const PieceInfo& piece = Piece(e, shape.models, "mesh", mesh, "");
         c.push_back({"Engine.MeshFilter", Filter(mesh, kind)});
         c.push_back({"Engine.MeshRenderer", Renderer()});
-        c.push_back({"Engine.BoxCollider", Box(kind, piece.bounds.center, piece.bounds.Size(), kind == "BankFinishDoor")});
+        c.push_back({"Engine.BoxCollider",
+                     Box(kind, piece.bounds.center, piece.bounds.Size(), kind == "BankFinishDoor")});
         c.push_back({"Engine.Rigidbody", Body(kind == "BankDoor" ? 60.0f : 120.0f, true)});
         if (kind == "BankDoor") {
             using R = Application::BankDoorRecord;
@@ -216,7 +218,8 @@ void AddScenarioProp(SourceFields& e, const BlockShape& shape, int index, BlockM
         // The pedestal: a road the winner stands on, on a kinematic body so it can rise.
         const int road = Engine::Layers::NameToLayer("Road");
         MarkerElement pedestal = Visual({index, 0}, "pedestal", mesh, {0, -piece.bounds.Max().y, 0}, 0, road);
-        pedestal.components.push_back({"Engine.BoxCollider", Box("pedestal", piece.bounds.center, piece.bounds.Size(), false)});
+        pedestal.components.push_back(
+            {"Engine.BoxCollider", Box("pedestal", piece.bounds.center, piece.bounds.Size(), false)});
         pedestal.components.push_back({"Engine.Rigidbody", Body(500, true)});
         pedestal.components.push_back({"Tolvar.Entities.Node", Node()});
         m.children.push_back(std::move(pedestal));
@@ -244,7 +247,8 @@ std::vector<MarkerElement> ReadCarProps(SourceFields& f, const ModelCatalogue& m
             const PieceInfo& piece = Piece(p, &models, "mesh", mesh, "Models/stadium%MoneyBag");
             MarkerElement bag = Visual({index}, "money_bag", mesh, at, 0);
             // Riding, a trigger: it never pushes the car it sits in.
-            bag.components.push_back({"Engine.BoxCollider", Box("money_bag", piece.bounds.center, piece.bounds.Size(), true)});
+            bag.components.push_back(
+                {"Engine.BoxCollider", Box("money_bag", piece.bounds.center, piece.bounds.Size(), true)});
             bag.components.push_back({"Engine.Rigidbody", Body(5, true)});
             auto v = Behaviour<R>();
             v.Set(&R::jumpForce, p.Float("jumpForce", R::defaultJumpForce));
@@ -254,7 +258,8 @@ std::vector<MarkerElement> ReadCarProps(SourceFields& f, const ModelCatalogue& m
             using R = Application::PoliceFlasherRecord;
             MarkerElement bar{{index}, {{"Engine.Transform", Transform("flasher", at, 0, 0)}}};
             auto v = Behaviour<R>();
-            v.Set(&R::redFlasherHolder, ObjectPath{{index, 0}}).Set(&R::blueFlasherHolder, ObjectPath{{index, 1}});
+            v.Set(&R::redFlasherHolder, ObjectPath{{index, 0}})
+                .Set(&R::blueFlasherHolder, ObjectPath{{index, 1}});
             bar.components.push_back({std::string(entities) + kind, v.ToJson()});
             out.push_back(std::move(bar));
             const char* colours[] = {"Models/stadium%FlashRed", "Models/stadium%FlashBlue"};

@@ -82,7 +82,8 @@ float PoliceBot::Run::GetDistanceToPlayer() {
 
 void PoliceBot::Run::UpdateSpeed() {
     Car* car = host->GetCar();
-    if (car && GetDistanceToPlayer() < distanceToStartChasePlayer && car->GetCurrentSpeed() > maxSpeedOnPlayerTail)
+    if (car && GetDistanceToPlayer() < distanceToStartChasePlayer &&
+        car->GetCurrentSpeed() > maxSpeedOnPlayerTail)
         car->SetCurrentSpeed(maxSpeedOnPlayerTail);
 }
 

@@ -21,19 +21,20 @@ struct ScenarioRun {
         dir = fs::temp_directory_path() / ("tolvar-scenario-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream(dir / "remote.json") << R"({"game_settings": {"scenariosStartShowDelay": 0, "scenariosShowDelay": 0}})";
+        std::ofstream(dir / "remote.json")
+            << R"({"game_settings": {"scenariosStartShowDelay": 0, "scenariosShowDelay": 0}})";
     }
     ~ScenarioRun() { fs::remove_all(dir); }
 
     // The executable on level 9 (it holds a scenario placeholder) until its first attempt ends.
     std::string Play(const fs::path& resources) const {
         const fs::path report = dir / "report.jsonl";
-        const std::string command = std::string(TOLVAR_BINARY_DIR) +
-                                    "/apps/game/tolvar_game --headless --deterministic --quiet --frames 20000 "
-                                    "--levels 1 --start-level 9 --autoplay scenarios --resources " +
-                                    resources.string() + " --remote-parameters " + (dir / "remote.json").string() +
-                                    " --prefs " + (dir / "prefs.sqlite").string() + " --report " + report.string() +
-                                    " >/dev/null 2>&1";
+        const std::string command =
+            std::string(TOLVAR_BINARY_DIR) +
+            "/apps/game/tolvar_game --headless --deterministic --quiet --frames 20000 "
+            "--levels 1 --start-level 9 --autoplay scenarios --resources " +
+            resources.string() + " --remote-parameters " + (dir / "remote.json").string() + " --prefs " +
+            (dir / "prefs.sqlite").string() + " --report " + report.string() + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
         std::ifstream in(report);
         std::string line;

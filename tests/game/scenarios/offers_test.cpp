@@ -1,10 +1,10 @@
 // When a level keeps its scenario block, what acceptance and cancelling do, and what each
 // scenario pays.
-#include "scenario_fixture.h"
 #include "framework/managers/storage_manager.h"
 #include "game/managers/revive_manager.h"
 #include "game/scenarios/scenario.h"
 #include "game/scenarios/scenario_rewards.h"
+#include "scenario_fixture.h"
 
 namespace CarTest {
 
@@ -80,7 +80,8 @@ TEST(ScenarioPay, BagsLeftTimesTheRobberyCountsSumAndTheRaceCount) {
         {0, 5, 0},            // no bags: nothing
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BankReward(c.bags, c.robberies, 100, 300), c.expected) << c.bags << " bags, robbery " << c.robberies;
+        EXPECT_EQ(BankReward(c.bags, c.robberies, 100, 300), c.expected)
+            << c.bags << " bags, robbery " << c.robberies;
     EXPECT_EQ(MonsterReward(3, 500), 1500);
 }
 

@@ -3,7 +3,6 @@
 // robbers thrown onto the road stop colliding with cars.
 #include <vector>
 
-#include "scenario_fixture.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/renderer.h"
 #include "game/entities/car/car_cabriolet.h"
@@ -16,6 +15,7 @@
 #include "game/events/events.h"
 #include "game/scenarios/monster.h"
 #include "game/scenarios/monster_blocks.h"
+#include "scenario_fixture.h"
 
 namespace CarTest {
 
@@ -105,7 +105,8 @@ TEST_F(Pieces, TheCountdownTicksThreeToZeroAndTheLightsFollow) {
         const size_t before = ticks.size();
         start.Countdown(std::max(v, 0.0f));
         if (ticks.size() != before)
-            for (TrafficLightColor c : {TrafficLightColor::Red, TrafficLightColor::Yellow, TrafficLightColor::Green})
+            for (TrafficLightColor c :
+                 {TrafficLightColor::Red, TrafficLightColor::Yellow, TrafficLightColor::Green})
                 if (light.IsOn(c))
                     lit.push_back(c);
     }
@@ -200,7 +201,8 @@ TEST_F(Pieces, ARobberOnTheGroundOrRoadStopsCollidingWithCars) {
         auto& robber = root.AddComponent<Ent::Passenger>();
         robber.MakeLayerChangable();
         robber.SetCollidersLayer(Layer("Passenger"));
-        ASSERT_NE(limb.GetComponent<Ent::PassengerLayerChanger>(), nullptr) << "each collider reports its hits";
+        ASSERT_NE(limb.GetComponent<Ent::PassengerLayerChanger>(), nullptr)
+            << "each collider reports its hits";
         robber.TryMakeUncollidableWithCar(Layer(c.hit));
         EXPECT_EQ(limb.Layer(), Layer(c.after));
     }
