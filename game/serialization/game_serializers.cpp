@@ -23,6 +23,7 @@
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/coin_serializer.h"
+#include "game/serialization/mechanism_serializers.h"
 #include "game/serialization/particle_serializers.h"
 #include "game/serialization/scenario_serializers.h"
 
@@ -50,6 +51,7 @@ void RegisterGameSerializers() {
     if (Registered())
         return;  // a second boot in one process: the registry lives as long as the process
     RegisterCarKinds();
+    RegisterMechanismSerializers();
     RegisterParticleKinds();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");

@@ -348,9 +348,9 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin, the eight particle kinds; the tutorial's bot, the police, the bot truck, the
-    // scenarios' players and their five screens
-    ASSERT_EQ(copies.size(), 30u);
+    // surface, the coin, the eight particle kinds, the sand burst; the tutorial's bot, the police,
+    // the bot truck, the scenarios' players and their five screens
+    ASSERT_EQ(copies.size(), 31u);
     // Each particle template carries its kind over a system it drives.
     for (const char* name : {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice"}) {
         SCOPED_TRACE(name);
