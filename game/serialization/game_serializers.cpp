@@ -17,11 +17,14 @@
 #include "game/entities/car/tered_trail_renderer.h"
 #include "game/entities/car/wheel.h"
 #include "game/entities/coin/coin.h"
+#include "game/entities/skins/car_skin_controller.h"
+#include "game/entities/skins/car_skin_particle_controller.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/cargo_serializers.h"
 #include "game/serialization/coin_serializer.h"
+#include "game/serialization/skin_serializers.h"
 
 namespace Tolvar::Application {
 
@@ -47,11 +50,15 @@ void RegisterGameSerializers() {
     if (Registered())
         return;  // a second boot in one process: the registry lives as long as the process
     RegisterCarKinds();
+    RegisterSkinKinds();
     RegisterCargoSerializers();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
     Add<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");
     Add<CarSerializer, Entities::Car>("CarSerializer");
+    Add<CarSkinControllerSerializer, Entities::CarSkinController>("CarSkinControllerSerializer");
+    Add<CarSkinParticleControllerSerializer, Entities::CarSkinParticleController>(
+        "CarSkinParticleControllerSerializer");
     Add<CoinSerializer, Entities::Coin>("CoinSerializer");
     Add<CreaterSerializer, Entities::Creater>("CreaterSerializer");
     Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");

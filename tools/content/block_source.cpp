@@ -16,6 +16,7 @@
 #include "game/serialization/cargo_records.h"
 #include "tools/content/block_markers.h"
 #include "tools/content/car_parts.h"
+#include "tools/content/skin_parts.h"
 #include "tools/content/cargo_parts.h"
 #include "tools/content/settings_source.h"
 #include "tools/content/source_fields.h"
@@ -509,8 +510,17 @@ void ReadCurve(SourceFields& car, const std::string& key, const Curve& curve, St
 // A car: the body (collider, rigid body, mesh) on the root, and four wheel colliders mounted so
 // that at rest, sprung at their target position, each wheel centre is on its modelled hub; each
 // carries its visual wheel as a child (a wheel collider's own object must not move).
-json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, const CarDefaults& defaults,
-              OutputFolder& out) {
+// The store's show cars' folder under Data.
+constexpr const char* showCarsFolder = "CarsStore";
+
+// The car as it drives, and as the store shows it (with its upgrade bursts; the same without a skin).
+struct BuiltCar {
+    json car;
+    json show;
+};
+
+BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, const CarDefaults& defaults,
+                  OutputFolder& out) {
     const std::string name = f.String("name");
     std::string bodyPath, wheelPath;
     const std::string model = f.String("model", "car");
@@ -560,6 +570,13 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     // without moving the rigid body.
     const CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
+    const std::optional<SkinParts> skin =
+        ReadSkinParts(f,
+                      {name, "Models/" + model, f.String("body"), f.String("wheel"), material, layer, {4},
+                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 5, body.wheels},
+                      models);
+    if (skin)
+        out.Write(skin->settingsFile.first, skin->settingsFile.second);
     f.Finish();
 
     std::vector<Element> elements;
@@ -582,6 +599,8 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
         root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
     root.components.push_back({"Engine.Rigidbody", rigidbody});
     root.components.push_back({parts.kind, parts.car});
+    if (skin)
+        root.components.push_back({"Tolvar.Application.Entities.CarSkinController", skin->controller});
     elements.push_back(std::move(root));
 
     const char* names[] = {"wheel_FL", "wheel_FR", "wheel_BL", "wheel_BR"};
@@ -620,14 +639,28 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                          {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
                          {"Engine.MeshRenderer", MeshRendererValues(material)},
                          {"Tolvar.Entities.Node", json()}}});
+    if (skin)
+        for (const MarkerElement& h : skin->holders) elements.push_back({h.path, h.components});
     const Vector3 size = body.bounds.Size();
-    json mask = json::array();
-    for (const Element& e : elements) mask.push_back(e.ToJson(config));
-    return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
-            {"maskElementsData", mask},
-            {"poolableElementsData", json::array()},
-            {"combinedStaticsMaterialPath", ""},
-            {"meshesToCombine", json::array()}};
+    auto describe = [&](const std::vector<Element>& list) -> json {
+        json mask = json::array();
+        for (const Element& e : list) mask.push_back(e.ToJson(config));
+        return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
+                {"maskElementsData", mask},
+                {"poolableElementsData", json::array()},
+                {"combinedStaticsMaterialPath", ""},
+                {"meshesToCombine", json::array()}};
+    };
+    BuiltCar built{describe(elements), json()};
+    if (skin) {
+        elements[0].components.push_back(
+            {"Tolvar.Application.Entities.CarSkinParticleController", skin->particleController});
+        for (const MarkerElement& e : skin->showEffects) elements.push_back({e.path, e.components});
+        built.show = describe(elements);
+    } else {
+        built.show = built.car;
+    }
+    return built;
 }
 
 void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& models, Config& config,
@@ -657,9 +690,10 @@ void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& mo
             if (!names.insert(folder + "/" + name).second)
                 f.Fail("name", "car " + folder + "/" + name + " is defined twice");
         }
-        const json car = BuildCar(f, models, config, defaults, out);
+        const BuiltCar car = BuildCar(f, models, config, defaults, out);
         for (const std::string& folder : folders)
-            out.Write("Data/" + folder + "/" + name + ".json", car.dump(1) + "\n");
+            out.Write("Data/" + folder + "/" + name + ".json",
+                      (folder == showCarsFolder ? car.show : car.car).dump(1) + "\n");
     }
     root.Finish();
 }

@@ -11,6 +11,7 @@
 #include "game/serialization/car_records.h"
 #include "game/serialization/cargo_records.h"
 #include "game/serialization/coin_record.h"
+#include "game/serialization/skin_records.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -69,6 +70,8 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::StarCellRecord>("Tolvar.Application.Entities.StarCell"),
         Kind<Application::FinishFactoryProgressRecord>("Tolvar.Application.Entities.FinishFactoryProgress"),
         Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
+        Kind<Application::CarSkinControllerRecord>("Tolvar.Application.Entities.CarSkinController"),
+        Kind<Application::CarSkinParticleControllerRecord>("Tolvar.Application.Entities.CarSkinParticleController"),
     };
     return kinds;
 }

@@ -211,6 +211,7 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
                                   "wheel",    "car",   "factory", "funnel",   "board", "coin",  "pad",
                                   "fence",    "sign",  "gate",    "flag",     "cone",  "house", "group"});
         MeshBuilder b;
+        std::vector<std::pair<std::string, MeshBuilder>> extra;  // pieces a piece brings along
         if (IsRoadKind(kind)) {
             if (!profile)
                 piece.Fail("kind", "road pieces need a 'road' section at the top of the file");
@@ -242,7 +243,9 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             BuildWheel(b, piece);
         } else if (kind == "car") {
             nlohmann::json wheels = nlohmann::json::array();
-            model.wheels[name] = BuildCarBody(b, piece);
+            CarBodyFrame frame;
+            model.wheels[name] = BuildCarBody(b, piece, &frame);
+            extra = BuildCarUpgrades(name, frame);
             for (const Engine::Vector3& w : model.wheels[name])
                 wheels.push_back({{"x", Tidy(w.x)}, {"y", Tidy(w.y)}, {"z", Tidy(w.z)}});
             exits[name] = {{"wheels", wheels}};
@@ -272,6 +275,14 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
         mesh->SetName(name);
         mesh->RecalculateBounds();
         model.meshes.push_back(std::move(mesh));
+        for (auto& [extraName, builder] : extra) {
+            if (!names.insert(extraName).second)
+                piece.Fail("name", "'" + extraName + "', one of its upgrade pieces, is used twice in this file");
+            auto part = std::make_unique<Engine::Mesh>(std::move(builder.Mesh()));
+            part->SetName(extraName);
+            part->RecalculateBounds();
+            model.meshes.push_back(std::move(part));
+        }
     }
     root.Finish();
     if (!exits.empty())
