@@ -166,7 +166,9 @@ const SerializedBlockData* Player::GetCarData() {
 }
 
 float Player::GetSpeedFactor() {
-    return Managers::SettingsManager::settings().playerSpeedFactor;
+    // The car's upgrades quicken it as they raise the store's speed figure.
+    const SkinUpgrades* upgrades = Managers::SkinManager::GetCurrentSkinUpgrades();
+    return Managers::SettingsManager::settings().playerSpeedFactor * (upgrades ? upgrades->GetSpeedFactor() : 1.0f);
 }
 
 void Player::OnCollisionWithGround() {

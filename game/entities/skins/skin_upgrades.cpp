@@ -107,6 +107,10 @@ float SkinUpgrades::GetClutch() const {
                : 0.0f;
 }
 
+float SkinUpgrades::GetSpeedFactor() const {
+    return settings && settings->startSpeed > 0 ? GetSpeed() / settings->startSpeed : 1.0f;
+}
+
 std::string SkinUpgrades::GetName() const {
     return settings ? settings->skinName : std::string();
 }

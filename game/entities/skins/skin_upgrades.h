@@ -52,6 +52,8 @@ public:
     int32_t GetPrice() const { return GetTotalUpgradesCount() * priceStep + priceBase; }
     float GetSpeed() const;
     float GetClutch() const;
+    // The car's acceleration factor: the speed figure over the start speed (1 without settings).
+    float GetSpeedFactor() const;
     std::string GetName() const;
     int32_t GetWheelIndex() const { return GetLevel(UpgradeType::Wheels); }
     int32_t GetBumperIndex() const { return GetLevel(UpgradeType::Bumpers); }
