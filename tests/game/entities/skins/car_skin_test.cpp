@@ -19,6 +19,7 @@
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
 #include "game/entities/car/car.h"
+#include "game/entities/characters/character.h"
 #include "game/entities/skins/car_skin_controller.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/player_manager.h"
