@@ -17,6 +17,8 @@
 #include "game/entities/car/tered_trail_renderer.h"
 #include "game/entities/car/wheel.h"
 #include "game/entities/coin/coin.h"
+#include "game/entities/factory/factory_rollet.h"
+#include "game/entities/factory/factory_signs.h"
 #include "game/entities/skins/car_skin_controller.h"
 #include "game/entities/skins/car_skin_particle_controller.h"
 #include "game/generation/block_info.h"
@@ -24,6 +26,7 @@
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/cargo_serializers.h"
 #include "game/serialization/coin_serializer.h"
+#include "game/serialization/factory_serializers.h"
 #include "game/serialization/skin_serializers.h"
 
 namespace Tolvar::Application {
@@ -51,6 +54,7 @@ void RegisterGameSerializers() {
         return;  // a second boot in one process: the registry lives as long as the process
     RegisterCarKinds();
     RegisterSkinKinds();
+    RegisterFactoryKinds();
     RegisterCargoSerializers();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
@@ -61,8 +65,14 @@ void RegisterGameSerializers() {
         "CarSkinParticleControllerSerializer");
     Add<CoinSerializer, Entities::Coin>("CoinSerializer");
     Add<CreaterSerializer, Entities::Creater>("CreaterSerializer");
+    Add<FactoryCommingSoonPlateSerializer, Entities::FactoryCommingSoonPlate>("FactoryCommingSoonPlateSerializer");
+    Add<FactoryRaceSerializer, Entities::FactoryRace>("FactoryRaceSerializer");
+    Add<FactoryRolletChestRoomSerializer, Entities::FactoryRolletChestRoom>("FactoryRolletChestRoomSerializer");
+    Add<FactoryRolletNewCarSerializer, Entities::FactoryRolletNewCar>("FactoryRolletNewCarSerializer");
+    Add<FactoryRolletSerializer, Entities::FactoryRollet>("FactoryRolletSerializer");
     Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");
     Add<NodeSerializer, ::Tolvar::Entities::Node>("NodeSerializer");
+    Add<ParticleRolletSerializer, Entities::ParticleRollet>("ParticleRolletSerializer");
     Add<RemoverSerializer, Entities::Remover>("RemoverSerializer");
     Add<RotaryBlockInfoSerializer, Generation::RotaryBlockInfo>("RotaryBlockInfoSerializer");
     Add<ScenarioBlockInfoSerializer, Generation::ScenarioBlockInfo>("ScenarioBlockInfoSerializer");

@@ -16,6 +16,7 @@
 #include "game/serialization/cargo_records.h"
 #include "tools/content/block_markers.h"
 #include "tools/content/car_parts.h"
+#include "tools/content/garage_parts.h"
 #include "tools/content/skin_parts.h"
 #include "tools/content/cargo_parts.h"
 #include "tools/content/settings_source.h"
@@ -416,6 +417,11 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         if (e.path.size() == 1)
             nextChild = std::max(nextChild, e.path[0] + 1);
     for (MarkerElement& e : ReadFactoryParts(f, nextChild, models))
+        elements.push_back({std::move(e.path), std::move(e.components)});
+    for (const Element& e : elements)
+        if (e.path.size() == 1)
+            nextChild = std::max(nextChild, e.path[0] + 1);
+    for (MarkerElement& e : ReadGarageParts(f, nextChild, models))
         elements.push_back({std::move(e.path), std::move(e.components)});
 
     // Coins: rows of pooled coins, each on a child of the root after every other child.

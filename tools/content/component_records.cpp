@@ -11,6 +11,7 @@
 #include "game/serialization/car_records.h"
 #include "game/serialization/cargo_records.h"
 #include "game/serialization/coin_record.h"
+#include "game/serialization/factory_records.h"
 #include "game/serialization/skin_records.h"
 #include "tools/content/stored_values.h"
 
@@ -70,6 +71,12 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::StarCellRecord>("Tolvar.Application.Entities.StarCell"),
         Kind<Application::FinishFactoryProgressRecord>("Tolvar.Application.Entities.FinishFactoryProgress"),
         Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
+        Kind<Application::FactoryRolletRecord>("Tolvar.Application.Entities.FactoryRollet"),
+        Kind<Application::FactoryRolletNewCarRecord>("Tolvar.Application.Entities.FactoryRolletNewCar"),
+        Kind<Application::FactoryRolletChestRoomRecord>("Tolvar.Application.Entities.FactoryRolletChestRoom"),
+        Kind<Application::ParticleRolletRecord>("Tolvar.Application.Entities.ParticleRollet"),
+        Kind<Application::FactoryCommingSoonPlateRecord>("Tolvar.Application.Entities.FactoryCommingSoonPlate"),
+        Kind<Application::FactoryRaceRecord>("Tolvar.Application.Entities.FactoryRace"),
         Kind<Application::CarSkinControllerRecord>("Tolvar.Application.Entities.CarSkinController"),
         Kind<Application::CarSkinParticleControllerRecord>("Tolvar.Application.Entities.CarSkinParticleController"),
     };

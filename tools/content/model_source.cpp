@@ -209,7 +209,8 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             piece.Choice("kind", {"straight", "turn",  "ramp",    "slope",    "hill",  "sbend", "narrow",
                                   "slab",     "verge", "crate",   "cylinder", "ball",  "rock",  "tree",
                                   "wheel",    "car",   "factory", "funnel",   "board", "coin",  "pad",
-                                  "fence",    "sign",  "gate",    "flag",     "cone",  "house", "group"});
+                                  "fence",    "sign",  "gate",    "flag",     "cone",  "house", "group",
+                                  "rollerDoor"});
         MeshBuilder b;
         std::vector<std::pair<std::string, MeshBuilder>> extra;  // pieces a piece brings along
         if (IsRoadKind(kind)) {
@@ -251,6 +252,8 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             exits[name] = {{"wheels", wheels}};
         } else if (kind == "factory") {
             BuildFactory(b, piece);
+        } else if (kind == "rollerDoor") {
+            BuildRollerDoor(b, piece);
         } else if (kind == "funnel") {
             BuildFunnel(b, piece);
         } else if (kind == "board") {

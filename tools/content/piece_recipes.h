@@ -38,6 +38,7 @@ std::vector<std::pair<std::string, MeshBuilder>> BuildCarUpgrades(const std::str
                                                                   const CarBodyFrame& frame);
 void BuildFactory(MeshBuilder& b, SourceFields& f);
 void BuildFunnel(MeshBuilder& b, SourceFields& f);
+void BuildRollerDoor(MeshBuilder& b, SourceFields& f);
 void BuildBoard(MeshBuilder& b, SourceFields& f);
 // Roadside dressing.
 void BuildFence(MeshBuilder& b, SourceFields& f);
