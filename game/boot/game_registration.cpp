@@ -5,6 +5,7 @@
 #include "game/generation/level_data.h"
 #include "game/managers/settings_manager.h"
 #include "game/screens/interface_kinds.h"
+#include "game/screens/store/store_kinds.h"
 #include "game/serialization/game_serializers.h"
 
 namespace Tolvar::Application {
@@ -13,6 +14,7 @@ void RegisterGame() {
     RegisterGameSerializers();
     RegisterDrivingKinds();
     RegisterInterfaceKinds();
+    RegisterStoreKinds();
     DataAssets::Register<Generation::PartData>();
     DataAssets::Register<Generation::LevelData>();
     Managers::SettingsManager::RegisterAssets();
