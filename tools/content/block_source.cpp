@@ -584,6 +584,15 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
     if (skin)
         out.Write(skin->settingsFile.first, skin->settingsFile.second);
     f.Finish();
+    // The car's box: the body with its level-0 bumpers (a body with upgrade pieces leaves its own
+    // off), so the parts never change how the car collides.
+    Engine::Bounds bounds = body.bounds;
+    if (skin)
+        for (const char* part : {"_bumperFront0", "_bumperBack0"})
+            if (const auto it = models.find(bodyPath + part); it != models.end()) {
+                bounds.Encapsulate(it->second.bounds.Min());
+                bounds.Encapsulate(it->second.bounds.Max());
+            }
 
     std::vector<Element> elements;
     const json rigidbody = StoredValues<B>()
@@ -600,7 +609,7 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
                                .ToJson();
     Element root{{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, layer)}}};
     if (collider == "box")
-        root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.bounds)});
+        root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, bounds)});
     else
         root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
     root.components.push_back({"Engine.Rigidbody", rigidbody});
@@ -647,7 +656,7 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
                          {"Tolvar.Entities.Node", json()}}});
     if (skin)
         for (const MarkerElement& h : skin->holders) elements.push_back({h.path, h.components});
-    const Vector3 size = body.bounds.Size();
+    const Vector3 size = bounds.Size();
     auto describe = [&](const std::vector<Element>& list) -> json {
         json mask = json::array();
         for (const Element& e : list) mask.push_back(e.ToJson(config));
