@@ -22,7 +22,8 @@ using Engine::Vector3;
 using Managers::StatesManager;
 using State = StatesManager::State;
 
-Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene), policy(policy), tuning(tuning) {
+Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning)
+    : scene(scene), policy(policy), tuning(tuning) {
     blocks.reserve(256);
     road.reserve(512);
     attempts.reserve(64);
@@ -48,6 +49,13 @@ Player::~Player() {
 // What the player sees end an attempt ------------------------------------------------------------
 
 void Player::OnLevelStarted(int level) {
+    // A revive returns straight to the drive: the failed attempt ends here.
+    const bool revived = attemptRunning && reviveAnswer == "accepted";
+    if (attemptRunning)
+        End();
+    attemptRevived = revived;
+    reviveAnswer = "none";
+    acceptTried = false;
     attemptRunning = true;
     attemptLevel = level;
     attemptSeconds = 0;
@@ -92,6 +100,8 @@ void Player::End() {
     a.stars = resultStars;
     a.cargoKept = resultCargoKept;
     a.cargoTotal = resultCargoTotal;
+    a.revive = reviveAnswer;
+    a.revived = attemptRevived;
     attempts.push_back(a);
     if (onAttempt)
         onAttempt(attempts.back());
@@ -107,9 +117,11 @@ std::string Player::ToJson(const Attempt& a) {
         reason += c;
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
-           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" + reason +
-           "\", \"stars\": " + std::to_string(a.stars) + ", \"cargo\": {\"kept\": " + std::to_string(a.cargoKept) +
-           ", \"total\": " + std::to_string(a.cargoTotal) + "}}";
+           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" +
+           reason + "\", \"stars\": " + std::to_string(a.stars) +
+           ", \"cargo\": {\"kept\": " + std::to_string(a.cargoKept) +
+           ", \"total\": " + std::to_string(a.cargoTotal) + "}, \"revive\": \"" + a.revive +
+           "\", \"revived\": " + (a.revived ? "true" : "false") + "}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -130,23 +142,37 @@ void Player::BeforeFrame(float deltaTime) {
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
             attemptSeconds += deltaTime;
-        } else {
+        } else if (StatesManager::currentState != State::Revive) {
             End();
         }
     }
+    if (tapFrames > 0) {
+        // The finger on a button goes up on the frame after it went down.
+        Engine::Input::FeedPointerUp(tapAt);
+        tapFrames = 0;
+        return;
+    }
+    if (AnswerDialog())
+        return;
     switch (StatesManager::currentState) {
-    case State::Menu:
-        // The tap that starts the level, held on as the throttle; tapped again when the menu
-        // stays (a person taps once more when nothing happened).
-        menuFrames = holding ? menuFrames + 1 : 0;
-        Press(!(holding && menuFrames > 30));
-        break;
-    case State::Game:
-        Press(WantsThrottle());
-        break;
-    default:
-        Press(false);
-        break;
+        case State::Menu:
+            // The tap that starts the level, held on as the throttle; tapped again when the menu
+            // stays (a person taps once more when nothing happened).
+            menuFrames = holding ? menuFrames + 1 : 0;
+            Press(!(holding && menuFrames > 30));
+            break;
+        case State::Game:
+            Press(WantsThrottle());
+            break;
+        case State::Revive:
+            if (holding)
+                Press(false);
+            else
+                AnswerRevive();
+            break;
+        default:
+            Press(false);
+            break;
     }
 }
 
@@ -161,7 +187,9 @@ void Player::ReadRoad() {
         return b->blockIndex < current - 1 || !b->Object().ActiveInHierarchy();
     });
     std::sort(blocks.begin(), blocks.end(),
-              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) { return a->blockIndex < b->blockIndex; });
+              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) {
+                  return a->blockIndex < b->blockIndex;
+              });
     road.clear();
     for (const Generation::BlockInfo* b : blocks)
         for (const Engine::Transform* point : b->playerNavigationPoints) {
@@ -217,7 +245,8 @@ bool Player::WantsThrottle() {
         const float turn = TurnAt(road[i - 1], road[i], road[i + 1]);
         if (turn < 0.02f)
             continue;
-        const float span = 0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
+        const float span =
+            0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
         const float radius = span / turn;
         const float bend = std::sqrt(tuning.lateralGrip * radius);
         const float room = std::max(0.0f, distance - v * tuning.reactionSeconds);

@@ -8,9 +8,13 @@
 // car could no longer brake down to it in time; otherwise it holds. The careless policy never
 // lifts. Each ended attempt becomes one JSON line of the report:
 //   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ...",
-//    "stars": 2, "cargo": {"kept": 3, "total": 4}}
+//    "stars": 2, "cargo": {"kept": 3, "total": 4}, "revive": "none" | "accepted" | "declined",
+//    "revived": false}
 // (coins: the coins it saw collected during the attempt; the stars the finish shows, 0 for a failed
-// attempt; the load left in the car at the end).
+// attempt; the load left in the car at the end; what it did with a revive offered after the
+// failure, and whether the attempt itself was a revived one). Offered a revive, it takes the first
+// revivesToTake of a run by the offer's button and declines the rest (and any it could not take,
+// an advert not shown) by the other. A dialog (the rate prompt) it refuses.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +26,9 @@ namespace Engine {
 class Scene;
 }
 
+namespace Tolvar::Entities {
+class Button;
+}
 namespace Tolvar::Application::Generation {
 class BlockInfo;
 }
@@ -39,14 +46,16 @@ struct Attempt {
     int stars = 0;
     int cargoKept = 0;
     int cargoTotal = 0;
+    std::string revive = "none";
+    bool revived = false;
 };
 
 struct Tuning {
-    float lateralGrip = 5.5f;        // m/s² the car holds in a bend
+    float lateralGrip = 5.5f;          // m/s² the car holds in a bend
     float brakingDeceleration = 9.0f;  // m/s² while lifted
-    float reactionSeconds = 0.2f;    // looked ahead at the current speed before braking counts
-    float lookAhead = 90.0f;         // metres of road read ahead
-    float minimumSpeed = 6.0f;       // never lifts below this
+    float reactionSeconds = 0.2f;      // looked ahead at the current speed before braking counts
+    float lookAhead = 90.0f;           // metres of road read ahead
+    float minimumSpeed = 6.0f;         // never lifts below this
 };
 
 class Player {
@@ -62,6 +71,7 @@ public:
     const std::vector<Attempt>& Attempts() const { return attempts; }
     // Called with every ended attempt (after it is listed).
     std::function<void(const Attempt&)> onAttempt;
+    int revivesToTake = 1;
     bool IsHolding() const { return holding; }
     // The speed the road ahead allows now, as the policy last read it (m/s).
     float AllowedSpeed() const { return allowedSpeed; }
@@ -80,6 +90,9 @@ public:
 
 private:
     void Press(bool down);
+    void AnswerRevive();
+    bool AnswerDialog();
+    void Tap(const ::Tolvar::Entities::Button& button);
     bool WantsThrottle();
     void ReadRoad();
     void End();
@@ -97,6 +110,12 @@ private:
     int resultStars = 0;
     int resultCargoKept = 0;
     int resultCargoTotal = 0;
+    std::string reviveAnswer = "none";
+    bool attemptRevived = false;
+    bool acceptTried = false;
+    int revivesTaken = 0;
+    int tapFrames = 0;  // the finger on a button: down, then up on the next frame
+    Engine::Vector2 tapAt;
     void NoteCargo();
     std::vector<Attempt> attempts;
     // The road read ahead: the player line in driving order, and the blocks it came from.

@@ -79,15 +79,12 @@ void CargoManager::CreateRandomCargo(Entities::Character*) {
     const bool revived = ReviveManager::isCurrentLevelRevived;
     playerCargoStartCount = 0;
     if (data) {
-        // After a revive the car already stands at the spawn point facing its direction.
+        // After a revive: behind the spawn point, where the revive has put the car.
         Vector3 at = cargoSpawnPosition;
-        const Entities::Car* car = PlayerManager::GetPlayerCar();
-        if (revived && car) {
-            const Vector3 spawn = car->GetPosition();
-            Vector3 direction = car->GetTransform().Forward();
-            direction.y = 0;
-            direction = direction.Normalized();
-            at = Vector3(spawn.x, cargoSpawnPosition.y, spawn.z) - direction * -cargoSpawnPosition.z;
+        if (revived) {
+            const Vector3 spawn = ReviveManager::spawnPosition;
+            at = Vector3(spawn.x, cargoSpawnPosition.y, spawn.z) +
+                 ReviveManager::spawnDirection * cargoSpawnPosition.z;
         }
         cargoBlock = PoolableBlock::Create(at, *data);
         pieces.clear();

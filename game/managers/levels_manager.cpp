@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/serialization/poolable_block.h"
+#include "framework/services/publisher/publisher.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/generation/level_data.h"
@@ -12,6 +13,7 @@
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
 #include "game/managers/scenarios_manager.h"
+#include "game/managers/settings_manager.h"
 #include "game/managers/states_manager.h"
 
 namespace Tolvar::Application::Managers {
@@ -140,12 +142,28 @@ void LevelsManager::OnUpdate() {
         return;
     UpdateProgressOnCurrentBlock();
     // All cargo lost fails the attempt; a crash within reach of the end still counts as a success.
-    if (CargoManager::GetPlayerCargoProgress() <= 0)
-        PerformLevelFailed();
-    else if (IsLevelFinished())
+    // An attempt already failed (a crash this frame) is not failed a second time.
+    if (CargoManager::GetPlayerCargoProgress() <= 0) {
+        if (!isCurrentLevelFinished)
+            PerformLevelFailed();
+    } else if (IsLevelFinished()) {
         PerformLevelSucceed();
-    if (isCurrentLevelFinished)
-        StatesManager::ChangeState(StatesManager::State::Finish);
+    }
+    if (!isCurrentLevelFinished)
+        return;
+    const bool revive = !isCurrentLevelSucceed && ReviveManager::IsAvailable();
+    StatesManager::ChangeState(revive ? StatesManager::State::Revive : StatesManager::State::Finish);
+    if (isCurrentLevelSucceed)
+        ShowRatePopup();
+}
+
+bool LevelsManager::IsCanShowRatePopup() {
+    return currentSavedLevelIndex == SettingsManager::settings().showRatePopupLevel;
+}
+
+void LevelsManager::ShowRatePopup() {
+    if (IsCanShowRatePopup())
+        Publisher::EnableAggressivePromotion();
 }
 
 void LevelsManager::OnPlayerChangedCurrentBlock() {

@@ -347,7 +347,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             const auto cargo = ReadCargoPiece(p);  // the load's pieces lie on the layer it is counted on
             const int layer = LayerOf(p, "layer", cargo ? Application::CargoRecord::layerName : "Default");
             if (cargo && layer != Engine::Layers::NameToLayer(Application::CargoRecord::layerName))
-                p.Fail("layer", std::string("a cargo piece lies on the layer ") + Application::CargoRecord::layerName);
+                p.Fail("layer",
+                       std::string("a cargo piece lies on the layer ") + Application::CargoRecord::layerName);
             const float mass = Within(p, "mass", 10, 0.1f, 5000);
             p.Finish();
             const Engine::Bounds& bounds = it->second.bounds;
@@ -366,8 +367,11 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                                   .Set(&B::angularDrag, 0.3f)
                                   .Set(&B::useGravity, true)
                                   .Set(&B::isKinematic, false)
-                                  .Set(&B::collisionDetectionMode, 1)  // continuous
-                                  .Set(&B::interpolation, 1)           // interpolated
+                                  // A load rides the bed at the car's speed while barely moving
+                                  // in it: a continuous sweep there would stop a piece dead
+                                  // against the wall it leans on, so the load steps discretely.
+                                  .Set(&B::collisionDetectionMode, cargo ? 0 : 1)
+                                  .Set(&B::interpolation, 1)  // interpolated
                                   .Set(&B::tag, "Untagged")
                                   .Set(&B::name, objectName)
                                   .ToJson();
@@ -439,11 +443,12 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             const Vector3 step = row.Vector("step", {0, 0, 2});
             row.Finish();
             for (int i = 0; i < count; ++i)
-                coins.push_back({{"pathToRootTransform", {next++}},
-                                 {"transformData", TransformValues("coin", from + step * static_cast<float>(i), 0, 0)},
-                                 {"typeName", "Tolvar.Application.Entities.Coin"},
-                                 {"isValuesSaved", false},
-                                 {"mainElementsValues", json::array()}});
+                coins.push_back(
+                    {{"pathToRootTransform", {next++}},
+                     {"transformData", TransformValues("coin", from + step * static_cast<float>(i), 0, 0)},
+                     {"typeName", "Tolvar.Application.Entities.Coin"},
+                     {"isValuesSaved", false},
+                     {"mainElementsValues", json::array()}});
         }
     }
 
@@ -562,7 +567,11 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
     const float mass = Within(f, "mass", 50, 50000, nullptr);
     const float drag = Within(f, "drag", body0.drag, 0, 10);
     const float angularDrag = Within(f, "angularDrag", body0.angularDrag, 0, 10);
-    const std::string collider = f.Choice("collider", {"box", "convex"}, "box");
+    // hull: the body's boxes (chassis, cabin, the bed's walls), so a load rides inside the bed.
+    const std::string collider =
+        f.Choice("collider", {"hull", "box", "convex"}, body.hull.size() > 1 ? "hull" : "box");
+    if (collider == "hull" && body.hull.size() < 2)
+        f.Fail("collider", bodyPath + " has no hull (only car bodies built by kind: car have one)");
     const float distance = Within(f, "suspensionDistance", wheel0.suspensionDistance, 0.02f, 1);
     const float spring = Within(f, "spring", wheel0.suspensionSpring_spring, 100, 1e6f);
     const float damper = Within(f, "damper", wheel0.suspensionSpring_damper, 0, 1e5f);
@@ -579,7 +588,8 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
     const std::optional<SkinParts> skin =
         ReadSkinParts(f,
                       {name, "Models/" + model, f.String("body"), f.String("wheel"), material, layer, {4},
-                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 5, body.wheels},
+                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+                       collider == "hull" ? 4 + static_cast<int>(body.hull.size()) : 5, body.wheels},
                       models);
     if (skin)
         out.Write(skin->settingsFile.first, skin->settingsFile.second);
@@ -608,7 +618,9 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
                                .Set(&B::name, name)
                                .ToJson();
     Element root{{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, layer)}}};
-    if (collider == "box")
+    if (collider == "hull")
+        root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.hull[0])});
+    else if (collider == "box")
         root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, bounds)});
     else
         root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
@@ -656,6 +668,14 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
                          {"Tolvar.Entities.Node", json()}}});
     if (skin)
         for (const MarkerElement& h : skin->holders) elements.push_back({h.path, h.components});
+    // The rest of the hull on children of the root, after the visual body: part of its compound.
+    if (collider == "hull")
+        for (size_t i = 1; i < body.hull.size(); ++i) {
+            const std::string part = "hull_" + std::to_string(i);
+            elements.push_back({{static_cast<int>(4 + i)},
+                                {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
+                                 {"Engine.BoxCollider", BoxColliderValues(part, body.hull[i])}}});
+        }
     const Vector3 size = bounds.Size();
     auto describe = [&](const std::vector<Element>& list) -> json {
         json mask = json::array();

@@ -28,9 +28,13 @@ struct CarBodyFrame {
     Engine::Color body, bumper, window;
     int upgradeLevels = 0;  // `upgrades`: levels of each upgrade group (0: the body has its own bumpers)
 };
-// Returns the wheel hub positions (front left, front right, back left, back right). With
-// `upgrades: N` the body leaves its bumpers off: the upgrade pieces bring them.
-std::vector<Engine::Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f, CarBodyFrame* frame = nullptr);
+// Returns the wheel hub positions (front left, front right, back left, back right). `hull`, when
+// given, receives the solid shape as boxes: the chassis first (up to the bed's floor), then the
+// cabin and the bed's three walls, so the bed stays open and holds what lies in it. With
+// `upgrades: N` the body leaves its bumpers off: the upgrade pieces bring them (the hull keeps
+// their place).
+std::vector<Engine::Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f, std::vector<Engine::Bounds>* hull = nullptr,
+                                          CarBodyFrame* frame = nullptr);
 // The upgrade pieces of a body with `upgrades: N`, each modelled in the body's own space, so the
 // car's holders all sit at the body's origin: "<body>_bumperFront<level>", "_bumperBack",
 // "_glassLeft", "_glassRight", "_tube", levels 0..N-1.

@@ -342,6 +342,7 @@ TEST(CargoAttempt, LosingTheWholeLoadFailsTheAttempt) {
     heard.Listen();
     Managers::StatesManager::currentState = S::Game;
     Managers::LevelsManager::isCurrentLevelFinished = false;
+    Managers::LevelsManager::currentLevelIndex = 0;  // the tutorial: no revive to weigh
     CargoManager::playerCargoStartCount = 4;
     CargoManager::playerCargoCurrentCount = 1;
     Managers::LevelsManager::OnUpdate();
