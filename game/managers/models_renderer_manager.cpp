@@ -11,16 +11,19 @@ void ModelsRendererManager::Initialize() {
     once.Run([] { ::Tolvar::Events::ApplicationStarted += &OnApplicationStarted; });
 }
 
-void ModelsRendererManager::OnApplicationStarted() {
-    using ::Tolvar::Managers::PrefabsManager;
-    modelsRenderer = PrefabsManager::Instantiate<Entities::ModelsRenderer>(modelsRendererTemplatePath);
-    modelsRenderer->GetTransform().SetPosition(place);
-    modelsRenderer->Create();
+Entities::ModelsRenderer* ModelsRendererManager::GetModelsRenderer() {
+    if (!modelsRenderer && isApplicationStarted) {
+        using ::Tolvar::Managers::PrefabsManager;
+        modelsRenderer = PrefabsManager::Instantiate<Entities::ModelsRenderer>(modelsRendererTemplatePath);
+        modelsRenderer->GetTransform().SetPosition(place);
+        modelsRenderer->Create();
+    }
+    return modelsRenderer;
 }
 
 void ModelsRendererManager::RenderCar(Engine::RenderTexture* texture, int32_t carIndex) {
-    if (modelsRenderer)
-        modelsRenderer->RenderCar(texture, carIndex);
+    if (Entities::ModelsRenderer* renderer = GetModelsRenderer())
+        renderer->RenderCar(texture, carIndex);
 }
 
 }  // namespace Tolvar::Application::Managers

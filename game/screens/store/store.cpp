@@ -11,6 +11,7 @@
 #include "engine/ui/sprites.h"
 #include "engine/ui/text.h"
 #include "framework/events/events.h"
+#include "framework/managers/prefabs_manager.h"
 #include "game/entities/ui/ui_layout.h"
 #include "game/events/events.h"
 #include "game/managers/currency_manager.h"
@@ -73,6 +74,13 @@ void Store::BuildLayout() {
     // The interface's sprites, once (the store may be the first to ask).
     if (!Engine::Sprites::Find("Panel"))
         Engine::Sprites::RegisterFolder("Sprites");
+    // The showroom, once.
+    if (!Entities::StoreScene::instance) {
+        auto* room =
+            ::Tolvar::Managers::PrefabsManager::Instantiate<Entities::StoreScene>(showroomTemplatePath);
+        Entities::StoreScene::instance = room;
+        room->Create();
+    }
     SceneObject& root = Object();
     Rect(root).StretchToParent();
     Ui::Picture(Ui::Stretched(root, "background"), "", false, sky);
@@ -257,6 +265,8 @@ void Store::OnStartShowing() {
 
 void Store::OnFinishHiding() {
     Screen::OnFinishHiding();
+    if (!upgradeButton)
+        return;
     for (Entities::StoreElement* tile : storeElements) {
         tile->Unsubscribe();
         tile->Destroy();
@@ -287,10 +297,13 @@ void Store::OnStoreCarSelected(int) {
 
 void Store::OnStoreCarUpgraded(int, UpgradeType) {
     UpdateCarPreview();
-    pagesController->SetPage(0, true);
+    if (pagesController)
+        pagesController->SetPage(0, true);
 }
 
 void Store::OnStorePageChanged(int pageIndex) {
+    if (!pagesController)
+        return;
     storeTabPointsController->SetPage(pageIndex, true);
     const bool last = pageIndex >= pagesController->GetPagesCount() - 1;
     scrollRightButton->StopTweens(false, false);
@@ -306,11 +319,13 @@ void Store::OnBackButtonClicked() {
 }
 
 void Store::OnLeftScrollButtonClicked() {
-    pagesController->SetPage(pagesController->GetCurrentPage() - 1, true);
+    if (pagesController)
+        pagesController->SetPage(pagesController->GetCurrentPage() - 1, true);
 }
 
 void Store::OnRightScrollButtonClicked() {
-    pagesController->SetPage(pagesController->GetCurrentPage() + 1, true);
+    if (pagesController)
+        pagesController->SetPage(pagesController->GetCurrentPage() + 1, true);
 }
 
 }  // namespace Tolvar::Application::Screens

@@ -38,6 +38,7 @@ namespace Tolvar::Application::Screens {
 
 class Store : public Screen {
 public:
+    static constexpr const char* showroomTemplatePath = "Renderers/store.scene";
     static constexpr int previewSize = 512;
     static constexpr int tilesPerPage = 3;
     static constexpr float panelSlide = 800;
@@ -58,6 +59,9 @@ public:
     Engine::Text* coinsText = nullptr;
 
     ~Store() override;
+    // The layout waits for the first showing: the start-up then builds none of it (nor draws
+    // from the sprites before they are registered).
+    void Awake() override {}
     void Subscribe() override;
     void Unsubscribe() override;
     void OnStartShowing() override;

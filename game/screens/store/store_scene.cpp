@@ -103,6 +103,8 @@ void StoreScene::OnCreate() {
     activeCar = nullptr;
     if (Managers::StatesManager::currentState != Managers::StatesManager::State::Store)
         Deactivate();
+    else
+        SetActiveCar(Managers::SkinManager::currentCarDataIndex);
 }
 
 void StoreScene::Subscribe() {

@@ -174,7 +174,8 @@ TEST_F(StoreScreen, AFullyUpgradedCarHidesTheUpgradeButtonAndAnotherCarShowsItAg
 
 TEST_F(StoreScreen, TheModelsRendererShowsOnlyTheAskedCarInItsStoredUpgrades) {
     Run(2);
-    ModelsRenderer* renderer = ModelsRendererManager::modelsRenderer;
+    EXPECT_EQ(ModelsRendererManager::modelsRenderer, nullptr) << "made at the first picture asked for";
+    ModelsRenderer* renderer = ModelsRendererManager::GetModelsRenderer();
     ASSERT_NE(renderer, nullptr);
     ASSERT_EQ(renderer->cars.size(), static_cast<size_t>(SkinManager::GetSkinsCount()));
     Engine::RenderTexture texture(64, 64);
