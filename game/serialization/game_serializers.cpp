@@ -21,6 +21,8 @@
 #include "game/entities/factory/factory_signs.h"
 #include "game/entities/skins/car_skin_controller.h"
 #include "game/entities/skins/car_skin_particle_controller.h"
+#include "game/entities/particles/car_tube_particles_controller.h"
+#include "game/entities/particles/particle_family.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
@@ -28,6 +30,7 @@
 #include "game/serialization/coin_serializer.h"
 #include "game/serialization/factory_serializers.h"
 #include "game/serialization/skin_serializers.h"
+#include "game/serialization/particle_serializers.h"
 
 namespace Tolvar::Application {
 
@@ -56,6 +59,7 @@ void RegisterGameSerializers() {
     RegisterSkinKinds();
     RegisterFactoryKinds();
     RegisterCargoSerializers();
+    RegisterParticleKinds();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
     Add<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");
@@ -63,6 +67,8 @@ void RegisterGameSerializers() {
     Add<CarSkinControllerSerializer, Entities::CarSkinController>("CarSkinControllerSerializer");
     Add<CarSkinParticleControllerSerializer, Entities::CarSkinParticleController>(
         "CarSkinParticleControllerSerializer");
+    Add<CarTubeParticlesControllerSerializer, Entities::CarTubeParticlesController>(
+        "CarTubeParticlesControllerSerializer");
     Add<CoinSerializer, Entities::Coin>("CoinSerializer");
     Add<CreaterSerializer, Entities::Creater>("CreaterSerializer");
     Add<FactoryCommingSoonPlateSerializer, Entities::FactoryCommingSoonPlate>("FactoryCommingSoonPlateSerializer");
@@ -73,6 +79,7 @@ void RegisterGameSerializers() {
     Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");
     Add<NodeSerializer, ::Tolvar::Entities::Node>("NodeSerializer");
     Add<ParticleRolletSerializer, Entities::ParticleRollet>("ParticleRolletSerializer");
+    Add<ParticleSmokeSerializer, Entities::ParticleSmoke>("ParticleSmokeSerializer");
     Add<RemoverSerializer, Entities::Remover>("RemoverSerializer");
     Add<RotaryBlockInfoSerializer, Generation::RotaryBlockInfo>("RotaryBlockInfoSerializer");
     Add<ScenarioBlockInfoSerializer, Generation::ScenarioBlockInfo>("ScenarioBlockInfoSerializer");

@@ -15,6 +15,7 @@
 #include "game/serialization/car_records.h"
 #include "game/serialization/cargo_records.h"
 #include "tools/content/block_markers.h"
+#include "tools/content/car_effects.h"
 #include "tools/content/car_parts.h"
 #include "tools/content/garage_parts.h"
 #include "tools/content/skin_parts.h"
@@ -583,19 +584,22 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
     ReadCurve(f, "sidewaysFriction", sidewaysCurve, curves);
     // The visual body is the root's fifth child (after the four wheels): it tilts and bounces
     // without moving the rigid body.
-    const CarParts parts = ReadCarParts(f, name, defaults, {4});
+    CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
+    // The root's children: the four wheels, the visual body, the hull's other parts, the
+    // headlight, the show car's upgrade bursts, then the pooled effects.
+    const int hullParts = collider == "hull" ? static_cast<int>(body.hull.size()) - 1 : 0;
+    const int headlightChild = 5 + hullParts;
     const std::optional<SkinParts> skin =
         ReadSkinParts(f,
                       {name, "Models/" + model, f.String("body"), f.String("wheel"), material, layer, {4},
-                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
-                       collider == "hull" ? 4 + static_cast<int>(body.hull.size()) : 5, body.wheels},
+                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, headlightChild + 1, body.wheels},
                       models);
     if (skin)
         out.Write(skin->settingsFile.first, skin->settingsFile.second);
     f.Finish();
     // The car's box: the body with its level-0 bumpers (a body with upgrade pieces leaves its own
-    // off), so the parts never change how the car collides.
+    // off), so the parts never change how the car collides or where its effects sit.
     Engine::Bounds bounds = body.bounds;
     if (skin)
         for (const char* part : {"_bumperFront0", "_bumperBack0"})
@@ -604,7 +608,6 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
                 bounds.Encapsulate(it->second.bounds.Max());
             }
 
-    std::vector<Element> elements;
     const json rigidbody = StoredValues<B>()
                                .Set(&B::mass, TidyFloat(mass))
                                .Set(&B::drag, TidyFloat(drag))
@@ -617,84 +620,91 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
                                .Set(&B::tag, "Untagged")
                                .Set(&B::name, name)
                                .ToJson();
-    Element root{{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, layer)}}};
-    if (collider == "hull")
-        root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.hull[0])});
-    else if (collider == "box")
-        root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, bounds)});
-    else
-        root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
-    root.components.push_back({"Engine.Rigidbody", rigidbody});
-    root.components.push_back({parts.kind, parts.car});
-    if (skin)
-        root.components.push_back({"Tolvar.Application.Entities.CarSkinController", skin->controller});
-    elements.push_back(std::move(root));
-
     const char* names[] = {"wheel_FL", "wheel_FR", "wheel_BL", "wheel_BR"};
     const float sink = distance * (1 - target);  // mount above the hub
-    for (int i = 0; i < 4; ++i) {
-        const Vector3 hub = body.wheels[i];
-        StoredValues<W> w = curves;
-        w.Set(&W::center, {})
-            .Set(&W::radius, TidyFloat(radius))
-            .Set(&W::suspensionDistance, TidyFloat(distance))
-            .Set(&W::forceAppPointDistance, wheel0.forceAppPointDistance)
-            .Set(&W::mass, TidyFloat(wheelMass))
-            .Set(&W::wheelDampingRate, TidyFloat(wheelDamping))
-            .Set(&W::enabled, true)
-            .Set(&W::isTrigger, false)
-            .Set(&W::contactOffset, wheel0.contactOffset)
-            .Set(&W::tag, "Untagged")
-            .Set(&W::name, names[i])
-            .Set(&W::suspensionSpring_spring, TidyFloat(spring))
-            .Set(&W::suspensionSpring_damper, TidyFloat(damper))
-            .Set(&W::suspensionSpring_targetPosition, TidyFloat(target));
-        elements.push_back(
-            {{i},
-             {{"Engine.Transform", TransformValues(names[i], hub + Vector3{0, sink, 0}, 0, layer)},
-              {"Engine.WheelCollider", w.ToJson()}}});
-        const std::string mesh = std::string(names[i]) + "_mesh";
-        elements.push_back(
-            {{i, 0},
-             {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, i % 2 == 0 ? 180 : 0, layer)},
-              {"Engine.MeshFilter", MeshFilterValues(wheelPath, mesh)},
-              {"Engine.MeshRenderer", MeshRendererValues(material)},
-              {"Tolvar.Application.Entities.Wheel", parts.wheels[static_cast<size_t>(i)]}}});
-    }
-    elements.push_back({{4},
-                        {{"Engine.Transform", TransformValues("body", {}, 0, layer)},
-                         {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
-                         {"Engine.MeshRenderer", MeshRendererValues(material)},
-                         {"Tolvar.Entities.Node", json()}}});
-    if (skin)
-        for (const MarkerElement& h : skin->holders) elements.push_back({h.path, h.components});
-    // The rest of the hull on children of the root, after the visual body: part of its compound.
-    if (collider == "hull")
-        for (size_t i = 1; i < body.hull.size(); ++i) {
-            const std::string part = "hull_" + std::to_string(i);
-            elements.push_back({{static_cast<int>(4 + i)},
-                                {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
-                                 {"Engine.BoxCollider", BoxColliderValues(part, body.hull[i])}}});
-        }
     const Vector3 size = bounds.Size();
-    auto describe = [&](const std::vector<Element>& list) -> json {
+    auto assemble = [&](bool show) -> json {
+        CarParts p = parts;
+        const int bursts = show && skin ? static_cast<int>(skin->showEffects.size()) : 0;
+        const json effects =
+            AddCarEffects(bounds, headlightChild, headlightChild + 1 + bursts, &TransformValues, p.car, p.wheels);
+        std::vector<Element> elements;
+        Element root{{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, layer)}}};
+        if (collider == "hull")
+            root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.hull[0])});
+        else if (collider == "box")
+            root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, bounds)});
+        else
+            root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
+        root.components.push_back({"Engine.Rigidbody", rigidbody});
+        root.components.push_back({p.kind, p.car});
+        if (skin)
+            root.components.push_back({"Tolvar.Application.Entities.CarSkinController", skin->controller});
+        if (show && skin)
+            root.components.push_back(
+                {"Tolvar.Application.Entities.CarSkinParticleController", skin->particleController});
+        elements.push_back(std::move(root));
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 hub = body.wheels[i];
+            StoredValues<W> w = curves;
+            w.Set(&W::center, {})
+                .Set(&W::radius, TidyFloat(radius))
+                .Set(&W::suspensionDistance, TidyFloat(distance))
+                .Set(&W::forceAppPointDistance, wheel0.forceAppPointDistance)
+                .Set(&W::mass, TidyFloat(wheelMass))
+                .Set(&W::wheelDampingRate, TidyFloat(wheelDamping))
+                .Set(&W::enabled, true)
+                .Set(&W::isTrigger, false)
+                .Set(&W::contactOffset, wheel0.contactOffset)
+                .Set(&W::tag, "Untagged")
+                .Set(&W::name, names[i])
+                .Set(&W::suspensionSpring_spring, TidyFloat(spring))
+                .Set(&W::suspensionSpring_damper, TidyFloat(damper))
+                .Set(&W::suspensionSpring_targetPosition, TidyFloat(target));
+            elements.push_back(
+                {{i},
+                 {{"Engine.Transform", TransformValues(names[i], hub + Vector3{0, sink, 0}, 0, layer)},
+                  {"Engine.WheelCollider", w.ToJson()}}});
+            const std::string mesh = std::string(names[i]) + "_mesh";
+            elements.push_back(
+                {{i, 0},
+                 {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, i % 2 == 0 ? 180 : 0, layer)},
+                  {"Engine.MeshFilter", MeshFilterValues(wheelPath, mesh)},
+                  {"Engine.MeshRenderer", MeshRendererValues(material)},
+                  {"Tolvar.Application.Entities.Wheel", p.wheels[static_cast<size_t>(i)]}}});
+        }
+        elements.push_back({{4},
+                            {{"Engine.Transform", TransformValues("body", {}, 0, layer)},
+                             {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
+                             {"Engine.MeshRenderer", MeshRendererValues(material)},
+                             {"Tolvar.Entities.Node", json()}}});
+        if (skin)
+            for (const MarkerElement& h : skin->holders) elements.push_back({h.path, h.components});
+        // The rest of the hull on children of the root, after the visual body: part of its compound.
+        for (int i = 1; i <= hullParts; ++i) {
+            const std::string part = "hull_" + std::to_string(i);
+            elements.push_back({{4 + i},
+                                {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
+                                 {"Engine.BoxCollider", BoxColliderValues(part, body.hull[static_cast<size_t>(i)])}}});
+        }
+        elements.push_back({{headlightChild},
+                            {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(bounds), 0, layer)},
+                             {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
+                             {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
+                             {"Engine.Light", HeadlightLight()},
+                             {"Tolvar.Entities.Node", json()}}});
+        if (show && skin)
+            for (const MarkerElement& e : skin->showEffects) elements.push_back({e.path, e.components});
         json mask = json::array();
-        for (const Element& e : list) mask.push_back(e.ToJson(config));
+        for (const Element& e : elements) mask.push_back(e.ToJson(config));
         return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
                 {"maskElementsData", mask},
-                {"poolableElementsData", json::array()},
+                {"poolableElementsData", effects},
                 {"combinedStaticsMaterialPath", ""},
                 {"meshesToCombine", json::array()}};
     };
-    BuiltCar built{describe(elements), json()};
-    if (skin) {
-        elements[0].components.push_back(
-            {"Tolvar.Application.Entities.CarSkinParticleController", skin->particleController});
-        for (const MarkerElement& e : skin->showEffects) elements.push_back({e.path, e.components});
-        built.show = describe(elements);
-    } else {
-        built.show = built.car;
-    }
+    BuiltCar built{assemble(false), json()};
+    built.show = skin ? assemble(true) : built.car;
     return built;
 }
 

@@ -13,6 +13,7 @@
 #include "game/serialization/coin_record.h"
 #include "game/serialization/factory_records.h"
 #include "game/serialization/skin_records.h"
+#include "game/serialization/particle_records.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -79,6 +80,9 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::FactoryRaceRecord>("Tolvar.Application.Entities.FactoryRace"),
         Kind<Application::CarSkinControllerRecord>("Tolvar.Application.Entities.CarSkinController"),
         Kind<Application::CarSkinParticleControllerRecord>("Tolvar.Application.Entities.CarSkinParticleController"),
+        Kind<Application::CarTubeParticlesControllerRecord>(
+            "Tolvar.Application.Entities.CarTubeParticlesController"),
+        Kind<Application::ParticleSmokeRecord>("Tolvar.Application.Entities.ParticleSmoke"),
     };
     return kinds;
 }

@@ -47,6 +47,7 @@
 #include "game/entities/characters/player.h"
 #include "game/entities/coin/coin.h"
 #include "game/entities/control/control.h"
+#include "game/entities/particle.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -345,8 +346,17 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin, the models renderer, the store's showroom and the store screen
-    ASSERT_EQ(copies.size(), 15u);
+    // surface, the coin, the eight particle kinds, the models renderer, the store's showroom and
+    // the store screen
+    ASSERT_EQ(copies.size(), 23u);
+    // Each particle template carries its kind over a system it drives.
+    for (const char* name : {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice"}) {
+        SCOPED_TRACE(name);
+        Engine::SceneObject* p = copies.at(std::string("Particles/particle.") + name);
+        auto* particle = p->GetComponent<Application::Entities::Particle>();
+        ASSERT_NE(particle, nullptr);
+        EXPECT_NE(particle->System(), nullptr);
+    }
     // The coin's spinning model is drawn, and found by the coin.
     const auto* coin = copies.at("Elements/coin")->GetComponent<Application::Entities::Coin>();
     ASSERT_NE(coin, nullptr);
