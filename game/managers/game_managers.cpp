@@ -9,6 +9,7 @@
 #include "game/managers/currency_manager.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/factory_manager.h"
+#include "game/managers/garage_manager.h"
 #include "game/managers/generation_manager.h"
 #include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
@@ -38,6 +39,7 @@ std::span<const ManagerEntry> GameManagers() {
         {"CurrencyManager", &CurrencyManager::Initialize},
         {"DataManager", &DataManager::Initialize},
         {"FactoryManager", &FactoryManager::Initialize},
+        {"GarageManager", &GarageManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},

@@ -5,6 +5,7 @@
 #include "engine/core/kind.h"
 #include "engine/render/text_mesh.h"
 #include "framework/serialization/serializers/record_apply.h"
+#include "game/entities/factory/character_garage.h"
 #include "game/entities/factory/factory_rollet.h"
 #include "game/entities/factory/factory_signs.h"
 
@@ -62,6 +63,7 @@ void RegisterFactoryKinds() {
     RegisterKind<Entities::ParticleRolletSmoke>();
     RegisterKind<Entities::FactoryCommingSoonPlate>();
     RegisterKind<Entities::FactoryRace>();
+    RegisterKind<Entities::CharacterGarage>();
 }
 
 }  // namespace Tolvar::Application

@@ -9,14 +9,18 @@
 #include "../../game_fixture.h"
 #include "engine/core/transform.h"
 #include "engine/render/text_mesh.h"
+#include "framework/events/events.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
+#include "game/entities/car/car.h"
+#include "game/entities/factory/character_garage.h"
 #include "game/entities/factory/factory_rollet.h"
 #include "game/entities/factory/factory_signs.h"
 #include "game/events/events.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/factory_manager.h"
+#include "game/managers/garage_manager.h"
 #include "game/managers/skin_manager.h"
 
 namespace {
@@ -102,6 +106,45 @@ TEST_F(Factory, TheDoorOpensWhenTheBoardFillsOnlyWithTheProgressWonAndACarLeft) 
     EXPECT_NEAR(panel.LocalPosition().y, closed.y + door->rolletOffsetY, 1e-3f);
     EXPECT_NEAR(panel.LocalScale().y, 0.5f, 1e-3f);
     EXPECT_NEAR(panel.LocalScale().x, 1.0f, 1e-3f);
+}
+
+int shown = 0;
+void OnShown() {
+    ++shown;
+}
+
+TEST_F(Factory, TheNextCarWaitsBehindTheDoorAndDrivesOutOnceItHasOpened) {
+    using Tolvar::Application::Entities::CharacterGarage;
+    using Tolvar::Application::Managers::GarageManager;
+    Run(0.05f);  // the start-up's first reset
+    Finish();
+    Events::NextCarAnimationShowFinished += &OnShown;
+    SkinManager::AddProgress(100);  // the progress fills: the next car's driver is made
+    CharacterGarage* garage = GarageManager::character;
+    ASSERT_NE(garage, nullptr);
+    Tolvar::Application::Entities::Car* car = garage->GetCar();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(garage->carBlock->Object().GetComponentInChildren<Tolvar::Application::Entities::Car>(), car);
+    const Engine::Vector3 at = car->GetTransform().Position(), spawn = FactoryManager::GetSpawnCarPosition();
+    EXPECT_NEAR((at - spawn).Magnitude(), 0, 1e-3f) << "in the bay behind the door";
+    EXPECT_NE(dynamic_cast<CharacterGarage::Idle*>(garage->CurrentState()), nullptr)
+        << "waiting for the door";
+    EXPECT_FALSE(car->IsAccelerationEnabled());
+
+    FactoryManager::OnFinishProgressFinishFilled();  // the board is full: the door opens
+    Run(1.1f);
+    ASSERT_EQ(finished, 1);
+    Run(0.95f);
+    EXPECT_TRUE(car->IsAccelerationEnabled()) << "a second after the door, it drives out";
+    EXPECT_EQ(shown, 0);
+    Run(1.4f);
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(dynamic_cast<CharacterGarage::Idle*>(garage->CurrentState()), nullptr);
+    Events::NextCarAnimationShowFinished -= &OnShown;
+
+    Tolvar::Events::PreReset.Call();
+    EXPECT_EQ(GarageManager::character, nullptr);
+    EXPECT_FALSE(garage->isCreated) << "back in its pool";
 }
 
 class FullCollection : public Factory {
