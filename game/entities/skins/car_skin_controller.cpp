@@ -6,6 +6,7 @@
 #include "engine/render/renderer.h"
 #include "framework/serialization/poolable_block.h"
 #include "game/entities/car/car.h"
+#include "game/entities/particles/car_tube_particles_controller.h"
 #include "game/entities/skins/skin_upgrades.h"
 #include "game/settings/car_skin_settings.h"
 
@@ -73,6 +74,12 @@ void CarSkinController::ClearTubeParticles() {
     block->GetTransform().SetParent(nullptr, true);
     if (block->isCreated)
         block->Destroy();
+}
+
+CarTubeParticlesController* CarSkinController::GetTubeParticlesController() const {
+    return additionalTubeBlock
+               ? additionalTubeBlock->Object().GetComponentInChildren<CarTubeParticlesController>(true)
+               : nullptr;
 }
 
 }  // namespace Tolvar::Application::Entities

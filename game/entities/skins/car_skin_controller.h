@@ -31,6 +31,8 @@ class CarSkinSettings;
 
 namespace Tolvar::Application::Entities {
 
+class CarTubeParticlesController;
+
 class CarSkinController : public Engine::Component {
 public:
     static constexpr const char* defaultLayerName = "Default";
@@ -54,6 +56,8 @@ public:
     void InitializeTubeParticles();
     void ClearTubeParticles();
     PoolableBlock* GetAdditionalTubeBlock() const { return additionalTubeBlock; }
+    // The add-on's exhaust particles, or nullptr (no add-on, or one without them).
+    CarTubeParticlesController* GetTubeParticlesController() const;
 
     // Every object from `root` down (inactive ones too) on `layer`.
     static void SetLayerRecursively(Engine::SceneObject& root, int layer);

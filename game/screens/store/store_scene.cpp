@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "framework/serialization/poolable_block.h"
 #include "game/entities/car/car.h"
+#include "game/entities/particles/car_tube_particles_controller.h"
 #include "game/entities/skins/car_skin_controller.h"
 #include "game/entities/skins/car_skin_particle_controller.h"
 #include "game/entities/skins/skin_upgrades.h"
@@ -155,6 +156,7 @@ void StoreScene::OnStoreCarUpgraded(int, UpgradeType type) {
             break;
         case UpgradeType::Tube:
             effects->PlayTubeEffect();
+            AnimateTubeBoost();
             break;
     }
 }
@@ -196,7 +198,24 @@ void StoreScene::ResetActiveCar() {
         if (const SkinUpgrades* upgrades = Managers::SkinManager::GetCurrentSkinUpgrades())
             activeCar->skinController->SetSkin(*upgrades);
         activeCar->skinController->InitializeTubeParticles();
+        if (CarTubeParticlesController* tube = activeCar->skinController->GetTubeParticlesController())
+            tube->SetSmokeEmission(true);
     }
+}
+
+void StoreScene::AnimateTubeBoost() {
+    if (!activeCar || !activeCar->skinController)
+        return;
+    CarTubeParticlesController* tube = activeCar->skinController->GetTubeParticlesController();
+    if (!tube)
+        return;
+    tube->SetSmokeEmission(false);
+    tube->SetBoostEmission(true);
+    Delay(tubeBoostTime, [tube] {
+        tube->SetSmokeEmission(true);
+        tube->SetBoostEmission(false);
+    });
+    Sequence();
 }
 
 void StoreScene::RenderSceneTo(Engine::RenderTexture* texture) {

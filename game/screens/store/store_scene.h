@@ -40,8 +40,12 @@ public:
     void Subscribe() override;
     void Unsubscribe() override;
 
+    static constexpr float tubeBoostTime = 1.0f;
+
     void SetActiveCar(int32_t carIndex);
     void ResetActiveCar();
+    // The tube's exhaust: boost instead of smoke for a second.
+    void AnimateTubeBoost();
     int32_t ActiveCarIndex() const;
 
     void OnStateChanged();
