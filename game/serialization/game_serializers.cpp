@@ -30,6 +30,7 @@
 #include "game/serialization/coin_serializer.h"
 #include "game/serialization/factory_serializers.h"
 #include "game/serialization/skin_serializers.h"
+#include "game/serialization/mechanism_serializers.h"
 #include "game/serialization/particle_serializers.h"
 
 namespace Tolvar::Application {
@@ -59,6 +60,7 @@ void RegisterGameSerializers() {
     RegisterSkinKinds();
     RegisterFactoryKinds();
     RegisterCargoSerializers();
+    RegisterMechanismSerializers();
     RegisterParticleKinds();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");

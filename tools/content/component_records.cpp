@@ -13,6 +13,7 @@
 #include "game/serialization/coin_record.h"
 #include "game/serialization/factory_records.h"
 #include "game/serialization/skin_records.h"
+#include "game/serialization/mechanism_records.h"
 #include "game/serialization/particle_records.h"
 #include "tools/content/stored_values.h"
 
@@ -80,6 +81,22 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::FactoryRaceRecord>("Tolvar.Application.Entities.FactoryRace"),
         Kind<Application::CarSkinControllerRecord>("Tolvar.Application.Entities.CarSkinController"),
         Kind<Application::CarSkinParticleControllerRecord>("Tolvar.Application.Entities.CarSkinParticleController"),
+        Kind<Application::ArrowRoadPartRecord>("Tolvar.Application.Entities.ArrowRoadPart"),
+        Kind<Application::CollapseBridgePartRecord>("Tolvar.Application.Entities.CollapseBridgePart"),
+        Kind<Application::CollapseBridgeRecord>("Tolvar.Application.Entities.CollapseBridge"),
+        Kind<Application::DrawBridgeRecord>("Tolvar.Application.Entities.DrawBridge"),
+        Kind<Application::DynamicPlatformRecord>("Tolvar.Application.Entities.DynamicPlatform"),
+        Kind<Application::ExplosionBarierRecord>("Tolvar.Application.Entities.ExplosionBarier"),
+        Kind<Application::GravityScaleRecord>("Tolvar.Application.GravityScale"),
+        Kind<Application::HorizontalLiftRecord>("Tolvar.Application.Entities.HorizontalLift"),
+        Kind<Application::LiftRecord>("Tolvar.Application.Entities.Lift"),
+        Kind<Application::LoopRecord>("Tolvar.Application.Entities.Loop"),
+        Kind<Application::PushButtonRecord>("Tolvar.Application.Entities.PushButton"),
+        Kind<Application::RaftPartRecord>("Tolvar.Application.Entities.RaftPart"),
+        Kind<Application::RaftRecord>("Tolvar.Application.Entities.Raft"),
+        Kind<Application::SandEffectRecord>("Tolvar.Application.Entities.SandEffect"),
+        Kind<Application::ScalableChildRecord>("Tolvar.Application.Entities.ScalableChild"),
+        Kind<Application::WaveRoadRecord>("Tolvar.Application.Entities.WaveRoad"),
         Kind<Application::CarTubeParticlesControllerRecord>(
             "Tolvar.Application.Entities.CarTubeParticlesController"),
         Kind<Application::ParticleSmokeRecord>("Tolvar.Application.Entities.ParticleSmoke"),
