@@ -8,6 +8,8 @@
 #include "game/managers/control_manager.h"
 #include "game/managers/currency_manager.h"
 #include "game/managers/data_manager.h"
+#include "game/managers/effects_manager.h"
+#include "game/managers/elements_manager.h"
 #include "game/managers/factory_manager.h"
 #include "game/managers/garage_manager.h"
 #include "game/managers/generation_manager.h"
@@ -26,6 +28,7 @@
 #include "game/managers/slowmotion_manager.h"
 #include "game/managers/sound_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/managers/tutorial_manager.h"
 #include "game/managers/vibration_manager.h"
 
 namespace Tolvar::Application::Managers {
@@ -38,12 +41,15 @@ std::span<const ManagerEntry> GameManagers() {
         {"ControlManager", &ControlManager::Initialize},
         {"CurrencyManager", &CurrencyManager::Initialize},
         {"DataManager", &DataManager::Initialize},
+        {"EffectsManager", &EffectsManager::Initialize},
+        {"ElementsManager", &ElementsManager::Initialize},
         {"FactoryManager", &FactoryManager::Initialize},
         {"GarageManager", &GarageManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
+        {"LevelsManager.TutorialManager", &TutorialManager::Initialize},
         {"ModelsRendererManager", &ModelsRendererManager::Initialize},
         {"MusicManager", &MusicManager::Initialize},
         {"PipelinesManager", &PipelinesManager::Initialize},

@@ -346,9 +346,10 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin, the eight particle kinds, the sand burst, the garage's driver, the models
-    // renderer, the store's showroom and the store screen
-    ASSERT_EQ(copies.size(), 25u);
+    // surface, the coin, the eight particle kinds, the sand burst, the tutorial's stop zone and
+    // instruction screen, the garage's driver, the models renderer, the store's showroom and the
+    // store screen
+    ASSERT_EQ(copies.size(), 27u);
     // Each particle template carries its kind over a system it drives.
     for (const char* name : {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice"}) {
         SCOPED_TRACE(name);
