@@ -280,20 +280,30 @@ void StoreUpgradeButton::OnClick() {
 // CarStatsPanel ------------------------------------------------------------------------------------
 
 void CarStatsPanel::Awake() {
-    Node::Awake();
+    Entity::Awake();
     if (!positionRemembered) {
-        defaultPosition = GetTransform().LocalPosition();
+        // Its place relative to its anchor: right whatever size the screen lays the parent out at.
+        const Engine::Vector2 at = RectOf(*this).AnchoredPosition();
+        defaultPosition = {at.x, at.y, 0};
         positionRemembered = true;
     }
 }
 
+void CarStatsPanel::SlideIn(float offset, float duration) {
+    if (slide)
+        slide.Kill(false);
+    Engine::RectTransform* r = &RectOf(*this);
+    const Engine::Vector2 home{defaultPosition.x, defaultPosition.y};
+    r->SetAnchoredPosition(home + Engine::Vector2{offset, 0});
+    slide = Engine::Tweens::To([r] { return r->AnchoredPosition(); },
+                               [r](Engine::Vector2 v) { r->SetAnchoredPosition(v); }, home, duration);
+    slide.SetEase(Engine::Ease::OutSine).SetUpdate(true);
+}
+
 void CarStatsPanel::OnCreate() {
-    Node::OnCreate();
+    Entity::OnCreate();
     UpdateStatus();
-    StopTweens(false, false);
-    GetTransform().SetLocalPosition(defaultPosition + Engine::Vector3{RectOf(*this).SizeDelta().x, 0, 0});
-    MoveLocal(0.4f, defaultPosition).SetEase(Engine::Ease::OutSine);
-    Sequence();
+    SlideIn(RectOf(*this).SizeDelta().x, 0.4f);
 }
 
 void CarStatsPanel::Subscribe() {
@@ -327,10 +337,7 @@ void CarStatsPanel::UpdateStatus() {
 
 void CarStatsPanel::OnStoreCarSelected(int) {
     UpdateStatus();
-    StopTweens(false, false);
-    GetTransform().SetLocalPosition(defaultPosition + Engine::Vector3{animationXOffset, 0, 0});
-    MoveLocal(0.3f, defaultPosition).SetEase(Engine::Ease::OutSine);
-    Sequence();
+    SlideIn(animationXOffset, 0.3f);
 }
 
 // StoreButton, StoreBackButton ---------------------------------------------------------------------

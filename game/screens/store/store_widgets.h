@@ -119,7 +119,7 @@ public:
     Engine::Text* clutchText = nullptr;
     Engine::Image* speedBar = nullptr;
     Engine::Image* clutchBar = nullptr;
-    Engine::Vector3 defaultPosition;
+    Engine::Vector3 defaultPosition;  // its anchored position (x, y)
 
     void Awake() override;
     void OnCreate() override;
@@ -130,7 +130,10 @@ public:
     void OnStoreCarUpgraded(int, UpgradeType) { UpdateStatus(); }
 
 private:
+    // From `offset` units right of its place back to it.
+    void SlideIn(float offset, float duration);
     bool positionRemembered = false;
+    Engine::Tween slide;
 };
 
 class StoreButton : public ::Tolvar::Entities::Button {
