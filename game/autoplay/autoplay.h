@@ -33,7 +33,7 @@ class Scene;
 namespace Tolvar::Entities {
 class Button;
 class Node;
-}
+}  // namespace Tolvar::Entities
 
 namespace Tolvar::Application::Generation {
 class BlockInfo;

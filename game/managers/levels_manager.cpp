@@ -30,6 +30,7 @@ void LevelsManager::Initialize() {
         Events::FinishState += &OnFinishState;
         Events::Update += &OnUpdate;
         Events::PlayerChangedCurrentBlock += &OnPlayerChangedCurrentBlock;
+        Events::ScenarioAccepted += &OnScenarioAccepted;
         SubscribeAttempt();
     });
 }
@@ -175,6 +176,28 @@ void LevelsManager::OnPlayerChangedCurrentBlock() {
     passedProgress += currentBlockLength;
     currentBlockLength = GetBlockLength(*block);
     blockEndPoint = GetBlockEndPoint(*block);
+}
+
+// The scenario's part of the track is measured from where it begins: the monster race from the
+// end of the current block (the stadium follows it), the bank robbery from the stop itself.
+void LevelsManager::OnScenarioAccepted() {
+    switch (ScenariosManager::currentScenarioType) {
+        case ScenarioType::Monster:
+            passedProgressBeforeScenario = passedProgress + currentBlockLength;
+            passedProgress = 0;
+            progressOnCurrentBlock = 0;
+            currentBlockLength = 0;
+            break;
+        case ScenarioType::Bank:
+            passedProgressBeforeScenario = passedProgress + progressOnCurrentBlock;
+            passedProgress =
+                -(currentBlockLength -
+                  Engine::Vector3::Distance(ScenariosManager::currentScenarioPosition, blockEndPoint));
+            progressOnCurrentBlock = 0;
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace Tolvar::Application::Managers

@@ -79,6 +79,7 @@ public:
     static void OnFinishState();
     static void OnUpdate();
     static void OnPlayerChangedCurrentBlock();
+    static void OnScenarioAccepted();
 
     // The attempt's other ends (levels_manager_attempt.cpp): a car held at full throttle that
     // stays below stuckSpeed (m/s) for stuckFailSeconds is wedged against the scenery, and the
@@ -98,7 +99,6 @@ public:
     static constexpr float rateCloseDelay = 0.5f;
     static inline float finishSeconds = 0;
     static inline bool isFinishStopped = false;
-    static inline bool isResetRequested = false;
     static void SubscribeStandIns();
     static void OnStandInFinishState();
     static void OnPlayerFinishedAndStopped() { isFinishStopped = true; }

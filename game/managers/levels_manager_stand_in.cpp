@@ -1,8 +1,8 @@
 // The screens' parts of an attempt's end, played here until the finish, restart, rate and splash
 // screens exist: a won attempt leads on once the load is delivered and the board filled (or after
 // a time-out), a failed one after a moment; the rate prompt closes itself; RequestCustomReset
-// resets on the next frame (the splash covers the view first); the loading screen's first reset
-// is made on the first frame of Preload. The revive offer has its own stand-in (revive_offer.h).
+// resets at once (the splash would cover the view first); the loading screen's first reset is
+// made on the first frame of Preload. The revive offer has its own stand-in (revive_offer.h).
 #include "engine/core/time.h"
 #include "game/events/events.h"
 #include "game/managers/levels_manager.h"
@@ -25,11 +25,6 @@ void LevelsManager::OnStandInFinishState() {
 }
 
 void LevelsManager::OnStandInUpdate() {
-    if (isResetRequested) {
-        isResetRequested = false;
-        ::Tolvar::Events::RequestReset();
-        return;
-    }
     switch (StatesManager::currentState) {
         case State::Preload:
             ::Tolvar::Events::RequestReset();
@@ -58,8 +53,8 @@ void LevelsManager::OnStandInUpdate() {
 }
 
 void LevelsManager::OnRequestCustomReset() {
-    isResetRequested = true;
     isFinishStopped = false;
+    ::Tolvar::Events::RequestReset();
 }
 
 }  // namespace Tolvar::Application::Managers

@@ -101,8 +101,10 @@ void ReviveManager::OnReset() {
     }
     if (Entities::Car* car = PlayerManager::GetPlayerCar()) {
         const float yaw = Vector3::SignedAngle(Vector3::Forward(), spawnDirection, Vector3::Up());
-        car->GetTransform().SetPositionAndRotation({spawnPosition.x, spawnHeight, spawnPosition.z},
-                                                   Engine::Quaternion::Euler(0, yaw, 0));
+        // Dropped 1.1 m over the block's own height, so a block laid above the ground is met too.
+        car->GetTransform().SetPositionAndRotation(
+            {spawnPosition.x, spawnPosition.y + spawnHeight, spawnPosition.z},
+            Engine::Quaternion::Euler(0, yaw, 0));
     }
 }
 

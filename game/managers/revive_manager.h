@@ -9,8 +9,8 @@
 //
 // Revive() marks the request and raises RequestCustomReset. The next pre-reset consumes the
 // request (keeping the revived flag and the count); a pre-reset without one clears both. At the
-// reset of a revived attempt the new player faces spawnDirection and its car stands at
-// (spawn.x, 1.1, spawn.z) turned the same way.
+// reset of a revived attempt the new player faces spawnDirection and its car stands 1.1 m over the
+// spawn point (the block's height, 0 on the ground) turned the same way.
 //
 // The first revive ever is free when isShowReviveFirstTimeForFree is set: "freeRevive" in the
 // store (its default that setting) says whether it is still there; after it, a revive costs a

@@ -69,11 +69,11 @@ void ReviveOffer::Build() {
     Engine::SceneObject& panel = Overlay::Element(root, "panel", {0.5f, 0.5f}, {0, 0}, {900, 900});
     Overlay::Picture(panel, "Panel", true);
     heading = &Overlay::Label(Overlay::Element(panel, "heading", {0.5f, 1}, {0, -90}, {820, 120}), 60);
-    timer = &Overlay::Label(Overlay::Element(panel, "timer", {0.5f, 0.5f}, {0, 90}, {820, 140}), 96);
-    accept = &Overlay::MakeButton(panel, acceptName, "Button", "Revive", {0.5f, 0}, {0, 330}, {560, 150},
+    timer = &Overlay::Label(Overlay::Element(panel, "timer", {0.5f, 0.5f}, {0, 150}, {820, 140}), 96);
+    accept = &Overlay::MakeButton(panel, acceptName, "ButtonGreen", "Revive", {0.5f, 0}, {0, 330}, {560, 150},
                                   [this] { Accept(); });
-    cancel = &Overlay::MakeButton(panel, cancelName, "Button", "No thanks", {0.5f, 0}, {0, 120}, {420, 110},
-                                  [this] { Cancel(); });
+    cancel = &Overlay::MakeButton(panel, cancelName, "ButtonGrey", "No thanks", {0.5f, 0}, {0, 120},
+                                  {420, 110}, [this] { Cancel(); });
 }
 
 void ReviveOffer::Open() {

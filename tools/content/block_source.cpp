@@ -459,8 +459,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                                   .Set(&B::useGravity, true)
                                   .Set(&B::isKinematic, false)
                                   // A load rides the bed at the car's speed while barely moving
-                                  // in it: a continuous sweep there would stop a piece dead
-                                  // against the wall it leans on, so the load steps discretely.
+                                  // in it: swept continuously, its pieces were stopped dead in
+                                  // the world and the car drove on from under them.
                                   .Set(&B::collisionDetectionMode, cargo ? 0 : 1)
                                   .Set(&B::interpolation, 1)  // interpolated
                                   .Set(&B::tag, "Untagged")
@@ -697,14 +697,15 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
     // without moving the rigid body.
     CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
-    // The root's children: the four wheels, the visual body, the hull's other parts, the
-    // headlight, the show car's upgrade bursts, then the pooled effects.
+    // The root's children: the four wheels, the visual body, the headlight, the hull's other
+    // parts, the show car's upgrade bursts, then the pooled effects.
     const int hullParts = collider == "hull" ? static_cast<int>(body.hull.size()) - 1 : 0;
-    const int headlightChild = 5 + hullParts;
+    const int headlightChild = 5;
+    const int burstsChild = headlightChild + 1 + hullParts;
     const std::optional<SkinParts> skin =
         ReadSkinParts(f,
                       {name, "Models/" + model, f.String("body"), f.String("wheel"), material, layer, {4},
-                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, headlightChild + 1, body.wheels},
+                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, burstsChild, body.wheels},
                       models);
     if (skin)
         out.Write(skin->settingsFile.first, skin->settingsFile.second);
@@ -738,7 +739,7 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
         CarParts p = parts;
         const int bursts = show && skin ? static_cast<int>(skin->showEffects.size()) : 0;
         const json effects =
-            AddCarEffects(bounds, headlightChild, headlightChild + 1 + bursts, &TransformValues, p.car, p.wheels);
+            AddCarEffects(bounds, headlightChild, burstsChild + bursts, &TransformValues, p.car, p.wheels);
         std::vector<Element> elements;
         Element root{{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, layer)}}};
         if (collider == "hull")
@@ -791,19 +792,19 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
                              {"Tolvar.Entities.Node", json()}}});
         if (skin)
             for (const MarkerElement& h : skin->holders) elements.push_back({h.path, h.components});
-        // The rest of the hull on children of the root, after the visual body: part of its compound.
-        for (int i = 1; i <= hullParts; ++i) {
-            const std::string part = "hull_" + std::to_string(i);
-            elements.push_back({{4 + i},
-                                {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
-                                 {"Engine.BoxCollider", BoxColliderValues(part, body.hull[static_cast<size_t>(i)])}}});
-        }
         elements.push_back({{headlightChild},
                             {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(bounds), 0, layer)},
                              {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
                              {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
                              {"Engine.Light", HeadlightLight()},
                              {"Tolvar.Entities.Node", json()}}});
+        // The rest of the hull on children of the root, after the headlight: part of its compound.
+        for (int i = 1; i <= hullParts; ++i) {
+            const std::string part = "hull_" + std::to_string(i);
+            elements.push_back({{headlightChild + i},
+                                {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
+                                 {"Engine.BoxCollider", BoxColliderValues(part, body.hull[static_cast<size_t>(i)])}}});
+        }
         if (show && skin)
             for (const MarkerElement& e : skin->showEffects) elements.push_back({e.path, e.components});
         json mask = json::array();

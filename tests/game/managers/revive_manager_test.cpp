@@ -13,6 +13,7 @@
 #include "game/events/events.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/revive_manager.h"
+#include "game/managers/scenarios_manager.h"
 #include "game/managers/settings_manager.h"
 #include "game/managers/states_manager.h"
 
@@ -42,6 +43,12 @@ protected:
         s.reviveMaxLevelProgress = 0.95f;
         s.showRatePopupLevel = 4;
         Tolvar::Events::RequestReset();
+        // The resets here are the test's own, not the answer of whoever covers the view.
+        Tolvar::Application::Events::RequestCustomReset -= &LevelsManager::OnRequestCustomReset;
+    }
+    void TearDown() override {
+        Tolvar::Application::Events::RequestCustomReset += &LevelsManager::OnRequestCustomReset;
+        GameTest::BootedGame::TearDown();
     }
     // Puts the car `share` of the way along the level.
     static void At(float share) {
@@ -80,7 +87,7 @@ TEST_F(Revive, ReturnsStraightToTheDriveAtTheSpawnPointKeepingTheProgressOnce) {
     StatesManager::ChangeState(State::Game);
     At(0.5f);
     const float passed = LevelsManager::passedProgress;
-    ReviveManager::spawnPosition = {4, 0, 60};
+    ReviveManager::spawnPosition = {4, 2, 60};  // a block laid 2 m up
     ReviveManager::spawnDirection = {1, 0, 0};
     resets = 0;
     Tolvar::Application::Events::RequestCustomReset += &CountReset;
@@ -96,13 +103,13 @@ TEST_F(Revive, ReturnsStraightToTheDriveAtTheSpawnPointKeepingTheProgressOnce) {
     EXPECT_EQ(LevelsManager::currentLevelIndex, 3) << "the same level";
     EXPECT_FLOAT_EQ(LevelsManager::passedProgress, passed) << "the blocks passed stay passed";
     EXPECT_FALSE(ReviveManager::IsAvailable()) << "one revive per level";
-    if (auto* car = Tolvar::Application::Managers::PlayerManager::GetPlayerCar()) {
-        const Engine::Vector3 p = car->GetTransform().Position();
-        EXPECT_NEAR(p.x, 4, 1e-3f);
-        EXPECT_NEAR(p.y, ReviveManager::spawnHeight, 1e-3f);
-        EXPECT_NEAR(p.z, 60, 1e-3f);
-        EXPECT_NEAR(car->GetTransform().Forward().x, 1, 1e-3f) << "facing the spawn direction";
-    }
+    auto* car = Tolvar::Application::Managers::PlayerManager::GetPlayerCar();
+    ASSERT_NE(car, nullptr);
+    const Engine::Vector3 p = car->GetTransform().Position();
+    EXPECT_NEAR(p.x, 4, 1e-3f);
+    EXPECT_NEAR(p.y, 2 + ReviveManager::spawnHeight, 1e-3f);
+    EXPECT_NEAR(p.z, 60, 1e-3f);
+    EXPECT_NEAR(car->GetTransform().Forward().x, 1, 1e-3f) << "facing the spawn direction";
 
     Tolvar::Events::RequestReset();  // no revive asked for: a fresh attempt from the menu
     EXPECT_FALSE(ReviveManager::isCurrentLevelRevived);
@@ -166,4 +173,31 @@ TEST_F(Revive, AnEndedAttemptMovesToReviveFinishOrTheRatePrompt) {
         LevelsManager::OnUpdate();
         EXPECT_EQ(StatesManager::currentState, c.expected) << "won " << c.won << ", level " << c.level;
     }
+}
+
+// An accepted scenario measures its part of the track from where it begins.
+TEST_F(Revive, AnAcceptedScenarioRebasesTheProgress) {
+    using Tolvar::Application::ScenarioType;
+    using Tolvar::Application::Managers::ScenariosManager;
+    LevelsManager::passedProgress = 100;
+    LevelsManager::progressOnCurrentBlock = 12;
+    LevelsManager::currentBlockLength = 40;
+    LevelsManager::blockEndPoint = {0, 0, 200};
+    ScenariosManager::currentScenarioType = ScenarioType::Bank;
+    ScenariosManager::currentScenarioPosition = {0, 0, 170};
+    LevelsManager::OnScenarioAccepted();
+    EXPECT_FLOAT_EQ(LevelsManager::passedProgressBeforeScenario, 112);
+    EXPECT_FLOAT_EQ(LevelsManager::passedProgress, -10) << "the stop lies 10 into the 40 m block";
+    EXPECT_FLOAT_EQ(LevelsManager::progressOnCurrentBlock, 0);
+
+    LevelsManager::passedProgress = 100;
+    LevelsManager::currentBlockLength = 40;
+    ScenariosManager::currentScenarioType = ScenarioType::Monster;
+    LevelsManager::OnScenarioAccepted();
+    EXPECT_FLOAT_EQ(LevelsManager::passedProgressBeforeScenario, 140);
+    EXPECT_FLOAT_EQ(LevelsManager::passedProgress, 0);
+    EXPECT_FLOAT_EQ(LevelsManager::currentBlockLength, 0);
+    ScenariosManager::currentScenarioType = ScenarioType::None;
+    Tolvar::Events::RequestReset();
+    EXPECT_FLOAT_EQ(LevelsManager::passedProgressBeforeScenario, 0) << "cleared at every reset";
 }
