@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "framework/entities/button.h"
 #include "game/entities/car/car.h"
 #include "game/entities/control/tutorial_screen.h"
 #include "game/events/events.h"
@@ -18,6 +19,7 @@
 #include "game/managers/cargo_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/screens/screen_finder.h"
 
 namespace Tolvar::Application::Autoplay {
 
@@ -163,6 +165,31 @@ void Player::Press(bool down) {
         Engine::Input::FeedPointerUp(at);
 }
 
+bool Player::TapReady(std::initializer_list<::Tolvar::Entities::Button*> buttons) {
+    for (::Tolvar::Entities::Button* button : buttons) {
+        if (!Screens::IsReadyToTap(button))
+            continue;
+        Tap(*button);
+        return true;
+    }
+    return false;
+}
+
+// The buttons a person presses after an attempt, once they have appeared.
+void Player::AnswerScreens() {
+    const Screens::Found& found = Screens::Find(scene);
+    switch (StatesManager::currentState) {
+        case State::Finish:
+            TapReady({found.finishNext, found.restart});
+            break;
+        case State::Rate:
+            TapReady({found.rateClose});
+            break;
+        default:
+            break;
+    }
+}
+
 void Player::BeforeFrame(float deltaTime) {
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
@@ -197,7 +224,10 @@ void Player::BeforeFrame(float deltaTime) {
                 AnswerRevive();
             break;
         default:
-            Press(false);
+            if (holding)
+                Press(false);
+            else
+                AnswerScreens();
             break;
     }
 }

@@ -1,26 +1,30 @@
 #pragma once
 // A simulated player. It sees what a person sees — the menu waiting for a tap, the road ahead
-// (the player line of the blocks laid in front of the car), the car's speed — and acts only
-// through the pointer: a finger pressed on the screen and lifted. It never calls a manager.
+// (the player line of the blocks laid in front of the car), the car's speed, the buttons of the
+// screens after an attempt — and acts only through the pointer: a finger pressed on the screen
+// and lifted, or a tap on a button once it has fully appeared. It never calls a manager. After an
+// attempt it taps the finish screen's next button, the restart screen's button, the rating
+// popup's close button, and the revive screen's buttons as below.
 //
 // The careful policy reads the road ahead: the bends (the speed each point can be taken at,
 // sqrt(grip × radius)) and the surface under the line (crests and kickers the car would take off
 // from, the gaps it would fly over, where it can neither brake nor turn). It lifts the finger as
-// soon as the car could no longer brake down to what lies ahead in time; otherwise it holds. The careless
-// policy never lifts. Each ended attempt becomes one JSON line of the report:
+// soon as the car could no longer brake down to what lies ahead in time; otherwise it holds. The
+// careless policy never lifts. Each ended attempt becomes one JSON line of the report:
 //   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ...",
 //    "stars": 2, "cargo": {"kept": 3, "total": 4}, "revive": "none" | "accepted" | "declined",
 //    "revived": false}
 // (coins: the coins it saw collected during the attempt; the stars the finish shows, 0 for a failed
 // attempt; the load left in the car at the end; what it did with a revive offered after the
 // failure, and whether the attempt itself was a revived one), and on the tutorial level
-// "tutorial": "completed" | "failed" for its stop zone. When the tutorial's instruction shows,
-// it lifts the finger and waits for the car to come to rest before reading the road again.
-// Offered a revive, it takes the first revivesToTake of a run by the offer's button and declines
-// the rest (and any it could not take, an advert not shown) by the other. A dialog (the rate
-// prompt) it refuses.
+// "tutorial": "completed" | "failed" for its stop zone. Offered a revive, it takes the first
+// revivesToTake of a run by the revive screen's button and declines the rest (and any it could
+// not take, an advert not shown) by the other. A dialog (the rate prompt) it refuses. When the
+// tutorial's instruction shows, it lifts the finger and waits for the car to come to rest before
+// reading the road again.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -87,6 +91,8 @@ public:
     bool IsHolding() const { return holding; }
     // The speed the road ahead allows now, as the policy last read it (m/s).
     float AllowedSpeed() const { return allowedSpeed; }
+    // Buttons tapped so far, by the name of their object ("next", "restart", ...).
+    const std::vector<std::string>& Taps() const { return taps; }
 
     // True once for the frame in which the running attempt went wrong (the crash, or the
     // failure of a car wedged or lost): the moment worth a picture.
@@ -110,6 +116,9 @@ private:
     void OnCrash(const char* reason);
     bool TutorialPause();
     void Press(bool down);
+    // Taps the first of the buttons that is ready (fully shown and pressable); true when it did.
+    bool TapReady(std::initializer_list<::Tolvar::Entities::Button*> buttons);
+    void AnswerScreens();
     void AnswerRevive();
     bool AnswerDialog();
     void Tap(const ::Tolvar::Entities::Button& button);
@@ -150,6 +159,7 @@ private:
     int menuFrames = 0;
     int readBlock = -2;
     float allowedSpeed = 0;
+    std::vector<std::string> taps;
     // The plan's scratch: the road in sight (the car first), speeds per point.
     // The surface under the line, sampled about every `surfaceStep` metres (none over a gap),
     // with the speed each bend allows at its point; the part in sight; speeds per sample.

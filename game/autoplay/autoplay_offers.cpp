@@ -1,25 +1,23 @@
-// The simulated player's answers to what the game offers it: the revive offer's buttons, and a
-// dialog (the rate prompt) refused by its last button — pressed like any other button, down on
-// one frame and up on the next.
+// The simulated player's answers to what the game offers it: the revive screen's buttons once
+// they have appeared, and a dialog (the publisher's rate prompt) refused by its last button —
+// pressed like any other button, down on one frame and up on the next.
 #include "engine/core/input.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/entities/button.h"
 #include "framework/services/bridge/desktop_dialog.h"
 #include "game/autoplay/autoplay.h"
-#include "game/managers/revive_offer.h"
+#include "game/screens/screen_finder.h"
 
 namespace Tolvar::Application::Autoplay {
 
 // The revive offer: its buttons, as they show on the screen.
 void Player::AnswerRevive() {
-    Managers::ReviveOffer* offer = Managers::ReviveOffer::Showing();
-    if (!offer)
-        return;
-    ::Tolvar::Entities::Button* accept = offer->AcceptButton();
-    ::Tolvar::Entities::Button* cancel = offer->CancelButton();
+    const Screens::Found& found = Screens::Find(scene);
+    ::Tolvar::Entities::Button* accept = found.reviveAccept;
+    ::Tolvar::Entities::Button* cancel = found.reviveCancel;
     if (!acceptTried && revivesTaken < revivesToTake) {
-        if (accept && accept->IsInteractable()) {
+        if (Screens::IsReadyToTap(accept)) {
             acceptTried = true;
             reviveAnswer = "accepted";
             ++revivesTaken;
@@ -27,7 +25,7 @@ void Player::AnswerRevive() {
         }
         return;
     }
-    if (cancel && cancel->Object().ActiveInHierarchy() && cancel->IsInteractable()) {
+    if (Screens::IsReadyToTap(cancel)) {
         if (reviveAnswer == "accepted")
             --revivesTaken;  // the offer stayed: it could not be taken
         reviveAnswer = "declined";
@@ -51,9 +49,9 @@ bool Player::AnswerDialog() {
 }
 
 void Player::Tap(const ::Tolvar::Entities::Button& button) {
-    const Engine::Rect r = Engine::RectTransform::Of(button.Object()).ScreenRect();
-    tapAt = Engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    tapAt = Screens::ScreenCentre(button);
     Engine::Input::FeedPointerDown(tapAt);
+    taps.push_back(button.Object().Name());
     tapFrames = 1;
 }
 

@@ -93,6 +93,8 @@ void CargoManager::CreateRandomCargo(Entities::Character*) {
     }
     playerCargoCurrentCount = playerCargoStartCount;
     if (revived) {
+        // Dropped into the bed at the revive: counted once it has settled there.
+        settleFrames = reviveSettleFrames;
         FinishLoading();
         return;
     }
@@ -119,6 +121,10 @@ void CargoManager::OnUpdate() {
 }
 
 void CargoManager::CountFor(const Entities::Character* character) {
+    if (settleFrames > 0) {
+        --settleFrames;
+        return;
+    }
     if (IsCheckForCargos() && currentFrame % cargoCheckFrames == 0 && character) {
         const auto& found = GetCargos(*character);
         UpdateCargosInCar(found);

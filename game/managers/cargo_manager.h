@@ -47,6 +47,8 @@ public:
     static inline int32_t playerCargoStartCount = 0;
     static inline int32_t playerCargoCurrentCount = 0;
     static inline int32_t currentFrame = 0;
+    static constexpr int32_t reviveSettleFrames = 30;
+    static inline int32_t settleFrames = 0;
     static inline bool isCargoLoaded = false;
     static inline bool isCargoUnloaded = false;
 

@@ -18,7 +18,6 @@ void LevelsManager::SubscribeAttempt() {
     Events::PlayerCrashed += &OnPlayerCrashed;
     Events::FinishState += &OnAttemptFinishState;
     Events::Update += &OnAttemptUpdate;
-    SubscribeStandIns();
 }
 
 // A crash after the attempt has ended (the won car rolling to its stop) changes nothing: the

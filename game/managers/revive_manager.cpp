@@ -14,7 +14,6 @@
 #include "game/managers/ad_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/player_manager.h"
-#include "game/managers/revive_offer.h"
 #include "game/managers/scenarios_manager.h"
 #include "game/managers/settings_manager.h"
 
@@ -29,7 +28,6 @@ void ReviveManager::Initialize() {
         Events::PreReset += &OnPreReset;
         Events::Reset += &OnReset;
         Events::PlayerChangedCurrentBlock += &OnPlayerChangedCurrentBlock;
-        ReviveOffer::Listen();  // until the Revive screen makes the offer
     });
 }
 

@@ -1,6 +1,8 @@
-// The real flow end to end, headless: start-up, the first reset lays the level of the stored
-// number, the simulated player drives it under the generator (blocks laid ahead and released behind), the
-// level is won, the number advances and is stored, and the next reset lays the next level.
+// The real flow end to end, headless: start-up behind the loading screen, the first reset lays the
+// level of the stored number, the simulated player drives it under the generator (blocks laid ahead
+// and released behind), the level is won, the number advances and is stored, the player taps the
+// finish screen's next button and the next reset lays the next level; a failed attempt ends on the
+// restart screen, whose button replays the same level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,9 +29,12 @@
 #include "game/managers/levels_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
-#include "game/managers/revive_offer.h"
 #include "game/managers/settings_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/screens/finish.h"
+#include "game/screens/preloader.h"
+#include "game/screens/restart.h"
+#include "game/screens/revive.h"
 
 using namespace Tolvar::Application;
 using Managers::StatesManager;
@@ -77,9 +82,23 @@ protected:
         }
         return done();
     }
+    // Whether the scene's (live) screen of kind T is showing or shown.
+    template <class T>
+    bool Showing() const {
+        std::vector<T*> all;
+        scene.FindComponents(all, true);
+        for (T* screen : all)
+            if (screen->isCreated)
+                return true;
+        return false;
+    }
     static size_t LaidBlocks() {
         return Managers::GenerationManager::blocks().blocksGenerator().elements.size();
     }
+
+    // The loading screen's whole run, with a second to spare.
+    static constexpr int loadingFrames =
+        static_cast<int>((Screens::Preloader::startPause + Screens::Preloader::loadingTime + 1) * 60);
 
     const Engine::EngineShutdownGuard shutdown;
     Engine::Scene scene;
@@ -91,7 +110,10 @@ protected:
 
 TEST_F(GameFlow, AFreshInstallationPlaysTheTutorialThenTheNextLevel) {
     Boot(0);
-    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, 5));
+    EXPECT_TRUE(Showing<Screens::Preloader>()) << "start-up shows the loading screen";
+    ASSERT_TRUE(
+        RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, loadingFrames));
+    EXPECT_FALSE(Showing<Screens::Preloader>());
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 0);
     EXPECT_EQ(Managers::DataManager::GetCurrentLevelData(), Managers::DataManager::GetLevelsData().at(0));
     EXPECT_EQ(LaidBlocks(), 1u) << "under the menu only block 0 is laid";
@@ -100,16 +122,18 @@ TEST_F(GameFlow, AFreshInstallationPlaysTheTutorialThenTheNextLevel) {
     ASSERT_TRUE(
         RunUntil([] { return StatesManager::currentState == StatesManager::State::Finish; }, 60 * 30));
     EXPECT_TRUE(Managers::LevelsManager::isCurrentLevelSucceed);
+    EXPECT_TRUE(Showing<Screens::Finish>());
     EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("values.level", -1), 1)
         << "winning stores the next number";
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 0)
         << "the number in play changes at the next reset";
 
-    // The next reset comes once the won car has rolled to its stop, or at the latest after the
-    // game's own time-out for that.
+    // The next button comes once the won car has rolled to its stop, or at the latest after the
+    // game's own time-out for that; the player taps it and the curtain's reset follows.
     const int resetFrames = static_cast<int>((Managers::LevelsManager::finishStopTimeout + 2) * 60);
     ASSERT_TRUE(
         RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, resetFrames));
+    EXPECT_EQ(finger->Taps(), std::vector<std::string>{"next"});
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 1);
     EXPECT_EQ(Managers::DataManager::GetCurrentLevelData(), Managers::DataManager::GetLevelsData().at(1));
     EXPECT_EQ(LaidBlocks(), 1u);
@@ -119,7 +143,8 @@ TEST_F(GameFlow, AFreshInstallationPlaysTheTutorialThenTheNextLevel) {
 
 TEST_F(GameFlow, TheStoredNumberChoosesTheLevelAndTheTrackIsLaidAheadAndReleasedBehind) {
     Boot(2);
-    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; }, 200));
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; },
+                         loadingFrames + 200));
     const auto* level = Managers::DataManager::GetCurrentLevelData();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level, Managers::DataManager::GetLevelsData().at(2));
@@ -145,7 +170,8 @@ TEST_F(GameFlow, TheStoredNumberChoosesTheLevelAndTheTrackIsLaidAheadAndReleased
 
 TEST_F(GameFlow, ACarWedgedAtFullThrottleFailsTheAttemptInsteadOfWaitingForEver) {
     Boot(1);
-    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; }, 200));
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; },
+                         loadingFrames + 200));
     // Held against an unseen wall: the finger stays down, the car does not move.
     const bool ended = RunUntil(
         [] {
@@ -160,6 +186,15 @@ TEST_F(GameFlow, ACarWedgedAtFullThrottleFailsTheAttemptInsteadOfWaitingForEver)
     EXPECT_FALSE(Managers::LevelsManager::isCurrentLevelSucceed);
     EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("values.level", -1), 1)
         << "a failed attempt keeps the number";
+    EXPECT_TRUE(Showing<Screens::Restart>());
+    EXPECT_FALSE(Showing<Screens::Finish>());
+
+    // The try-again button appears after its pause; the player taps it and the level starts over.
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, 60 * 4));
+    EXPECT_EQ(finger->Taps(), std::vector<std::string>{"restart"});
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 1);
+    RunUntil([] { return false; }, 30);
+    EXPECT_FALSE(Showing<Screens::Restart>()) << "gone with the menu";
 }
 
 // Wedged a third of the way along: the offer comes, the simulated player takes it through its
@@ -183,7 +218,7 @@ TEST_P(ReviveFlow, AFailureHalfWayOffersTheRevive) {
         },
         60 * 8));
     EXPECT_EQ(StatesManager::currentState, StatesManager::State::Revive);
-    ASSERT_TRUE(RunUntil([] { return Managers::ReviveOffer::Showing() != nullptr; }, 5));
+    ASSERT_TRUE(RunUntil([this] { return Showing<Screens::Revive>(); }, 5));
     if (take) {
         ASSERT_TRUE(RunUntil([] { return Managers::ReviveManager::isCurrentLevelRevived; }, 60));
         RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; }, 10);
@@ -192,6 +227,7 @@ TEST_P(ReviveFlow, AFailureHalfWayOffersTheRevive) {
         EXPECT_GE(Managers::LevelsManager::GetLevelLengthProgress(), progress - 40)
             << "from the failed block on";
         ASSERT_TRUE(RunUntil([this] { return finger->Attempts().size() >= 2; }, 60 * 90));
+        EXPECT_EQ(finger->Taps().front(), "accept") << "through the revive screen's button";
         const auto& attempts = finger->Attempts();
         EXPECT_EQ(attempts[0].revive, "accepted");
         EXPECT_FALSE(attempts[0].won);
@@ -233,7 +269,8 @@ TEST_F(GameFlow, TheAdvertOfferRefusesItselfWhenItsCountdownRunsOut) {
         ++frames;
     }
     EXPECT_EQ(StatesManager::currentState, StatesManager::State::Menu);
-    EXPECT_NEAR(frames / 60.0f, Managers::ReviveOffer::countdownSeconds, 0.2f);
+    // The countdown, then the screen's hiding and the curtain's fall before the reset.
+    EXPECT_NEAR(frames / 60.0f, Screens::Revive::countdownTime + 0.3f, 0.25f);
     EXPECT_FALSE(Managers::ReviveManager::isCurrentLevelRevived);
 }
 

@@ -43,12 +43,6 @@ protected:
         s.reviveMaxLevelProgress = 0.95f;
         s.showRatePopupLevel = 4;
         Tolvar::Events::RequestReset();
-        // The resets here are the test's own, not the answer of whoever covers the view.
-        Tolvar::Application::Events::RequestCustomReset -= &LevelsManager::OnRequestCustomReset;
-    }
-    void TearDown() override {
-        Tolvar::Application::Events::RequestCustomReset += &LevelsManager::OnRequestCustomReset;
-        GameTest::BootedGame::TearDown();
     }
     // Puts the car `share` of the way along the level.
     static void At(float share) {
@@ -144,7 +138,9 @@ TEST_F(Revive, TheFirstIsFreeOnceAndStaysUsedInTheStore) {
     ReviveManager::Take([&answer](bool revived) { answer = revived; });
     pending(true);
     EXPECT_TRUE(answer);
-    EXPECT_TRUE(ReviveManager::isReviveRequested);
+    // Revived; the curtain still up from the first revive has already run the reset with it.
+    EXPECT_TRUE(ReviveManager::isCurrentLevelRevived);
+    EXPECT_EQ(ReviveManager::currentIndex, 2);
     Tolvar::Incentivized::ResetForTests();
 }
 

@@ -347,9 +347,9 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
     // surface, the coin, the eight particle kinds, the sand burst, the tutorial's stop zone and
-    // instruction screen, the garage's driver, the models renderer, the store's showroom and the
-    // store screen
-    ASSERT_EQ(copies.size(), 27u);
+    // instruction screen, the interface's fifteen screens and three popups, the garage's driver, the
+    // models renderer, the store's showroom and the store screen
+    ASSERT_EQ(copies.size(), 45u);
     // Each particle template carries its kind over a system it drives.
     for (const char* name : {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice"}) {
         SCOPED_TRACE(name);
