@@ -4,6 +4,7 @@
 
 #include "game/managers/ad_manager.h"
 #include "game/managers/audio_manager.h"
+#include "game/managers/chest_rewards_manager.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/currency_manager.h"
 #include "game/managers/data_manager.h"
@@ -11,6 +12,7 @@
 #include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/lucky_box_manager.h"
 #include "game/managers/pipelines_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
@@ -27,6 +29,7 @@ std::span<const ManagerEntry> GameManagers() {
     static const ManagerEntry managers[] = {
         {"AdManager", &AdManager::Initialize},
         {"AudioManager", &AudioManager::Initialize},
+        {"ChestRewardsManager", &ChestRewardsManager::Initialize},
         {"ControlManager", &ControlManager::Initialize},
         {"CurrencyManager", &CurrencyManager::Initialize},
         {"DataManager", &DataManager::Initialize},
@@ -34,6 +37,7 @@ std::span<const ManagerEntry> GameManagers() {
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
+        {"LuckyBoxManager", &LuckyBoxManager::Initialize},
         {"PipelinesManager", &PipelinesManager::Initialize},
         {"PlayerManager", &PlayerManager::Initialize},
         {"ReviveManager", &ReviveManager::Initialize},

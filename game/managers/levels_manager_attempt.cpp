@@ -8,8 +8,10 @@
 #include "engine/physics/rigidbody.h"
 #include "game/entities/car/car.h"
 #include "game/events/events.h"
+#include "game/managers/chest_rewards_manager.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/lucky_box_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
 
@@ -73,10 +75,25 @@ void LevelsManager::OnAttemptUpdate() {
                              : finishSeconds >= finishFailedResetDelay;
         if (due) {
             finishSeconds = 0;
-            Events::RequestCustomReset.Call();
+            // Until the finish screen exists: a won level that ends in the chest room goes there.
+            if (isCurrentLevelSucceed && ChestRewardsManager::IsChestRoomAvaliable() &&
+                !LuckyBoxManager::IsCurrentLevelHasLuckyBox())
+                StatesManager::ChangeState(State::ChestRoom);
+            else
+                Events::RequestCustomReset.Call();
         }
         break;
     }
+    case State::ChestRoom:
+    case State::LuckyBox:
+        // Until the chests popup and the lucky box screen exist: the room is shown a moment
+        // (the drive into it included), then the next attempt begins.
+        finishSeconds += Engine::Time::UnscaledDeltaTime();
+        if (finishSeconds >= rewardRoomResetDelay) {
+            finishSeconds = 0;
+            Events::RequestCustomReset.Call();
+        }
+        break;
     default:
         break;
     }

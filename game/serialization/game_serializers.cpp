@@ -16,11 +16,13 @@
 #include "game/entities/car/shaft.h"
 #include "game/entities/car/tered_trail_renderer.h"
 #include "game/entities/car/wheel.h"
+#include "game/entities/chests/lucky_box.h"
 #include "game/entities/coin/coin.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/coin_serializer.h"
+#include "game/serialization/lucky_box_serializers.h"
 
 namespace Tolvar::Application {
 
@@ -53,6 +55,8 @@ void RegisterGameSerializers() {
     Add<CoinSerializer, Entities::Coin>("CoinSerializer");
     Add<CreaterSerializer, Entities::Creater>("CreaterSerializer");
     Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");
+    Add<LuckyBoxSerializer, Entities::LuckyBox>("LuckyBoxSerializer");
+    Add<LuckyBoxSpawnPointSerializer, Entities::LuckyBoxSpawnPoint>("LuckyBoxSpawnPointSerializer");
     Add<NodeSerializer, ::Tolvar::Entities::Node>("NodeSerializer");
     Add<RemoverSerializer, Entities::Remover>("RemoverSerializer");
     Add<RotaryBlockInfoSerializer, Generation::RotaryBlockInfo>("RotaryBlockInfoSerializer");

@@ -94,7 +94,7 @@ float WrapYaw(float yaw) {
 }
 
 void AddEntity(SourceFields& e, const BlockShape& shape, int index, BlockMarkers& m) {
-    const std::string kind = e.Choice("kind", {"StartGate", "Remover", "Creater", "Tree"});
+    const std::string kind = e.Choice("kind", {"StartGate", "Remover", "Creater", "Tree", "LuckyBoxSpawnPoint"});
     const std::string name = e.String("name", kind);
     if (!OutputFolder::IsSafeName(name))
         e.Fail("name", "'" + name + "' must be letters, digits, '_', '-' or '.'");

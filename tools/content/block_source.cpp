@@ -15,6 +15,7 @@
 #include "game/serialization/car_records.h"
 #include "tools/content/block_markers.h"
 #include "tools/content/car_parts.h"
+#include "tools/content/chest_parts.h"
 #include "tools/content/settings_source.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
@@ -372,6 +373,7 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                   {shape == "box" ? "Engine.BoxCollider" : "Engine.SphereCollider", collider},
                   {"Engine.Rigidbody", body}}});
         }
+    for (const Vector3& p : ReadChestRoute(f)) navigation.push_back(p);
     // Navigation points: empty objects under one "navigation" parent, in driving order. Scenery
     // (trees, rocks, cargo) has no road and so none.
     int navigationIndex = -1;
@@ -403,6 +405,15 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     for (auto& c : markers.root) elements.front().components.push_back(std::move(c));
     for (MarkerElement& e : markers.children)
         elements.push_back({std::move(e.path), std::move(e.components)});
+    {
+        int nextChild = 0;
+        for (const Element& e : elements)
+            if (e.path.size() == 1)
+                nextChild = std::max(nextChild, e.path[0] + 1);
+        LuckyBoxParts box = ReadLuckyBoxParts(f, nextChild, models);
+        for (auto& c : box.root) elements.front().components.push_back(std::move(c));
+        for (MarkerElement& e : box.children) elements.push_back({std::move(e.path), std::move(e.components)});
+    }
 
     // Coins: rows of pooled coins, each on a child of the root after every other child.
     json coins = json::array();

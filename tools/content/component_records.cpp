@@ -10,6 +10,7 @@
 #include "game/serialization/block_marker_records.h"
 #include "game/serialization/car_records.h"
 #include "game/serialization/coin_record.h"
+#include "game/serialization/lucky_box_record.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -63,6 +64,8 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::ShaftRecord>("Tolvar.Application.Entities.Shaft"),
         Kind<Application::WheelRecord>("Tolvar.Application.Entities.Wheel"),
         Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
+        Kind<Application::LuckyBoxRecord>("Tolvar.Application.Entities.LuckyBox"),
+        Kind<Application::NodeRecord>("Tolvar.Application.Entities.LuckyBoxSpawnPoint"),
     };
     return kinds;
 }

@@ -1,0 +1,107 @@
+// A level that ends in the chest room, played through by the simulated player: the won car stops
+// at the finish, the state becomes ChestRoom, the car drives the chest route off the apron onto
+// the stage and is held there, and the next attempt begins on the next level.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+#include "engine/prefs/prefs.h"
+#include "engine/runtime/runtime.h"
+#include "framework/managers/storage_manager.h"
+#include "framework/services/desktop_bindings.h"
+#include "game/autoplay/autoplay.h"
+#include "game/boot/boot.h"
+#include "game/entities/car/car.h"
+#include "game/entities/characters/player.h"
+#include "game/generation/block_info.h"
+#include "game/managers/levels_manager.h"
+#include "game/managers/player_manager.h"
+#include "game/managers/states_manager.h"
+
+namespace {
+
+using namespace Tolvar::Application;
+using Managers::StatesManager;
+using State = StatesManager::State;
+namespace fs = std::filesystem;
+
+class ChestRoomDrive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefs = fs::temp_directory_path() / ("tolvar-chest-room-" + std::to_string(::getpid()) + ".sqlite");
+        fs::remove(prefs);
+        Engine::Prefs::Open(prefs.string());
+        Tolvar::Managers::StorageManager::SetInt("values.level", 4);
+        Tolvar::Desktop::Options services;
+        services.adverts = false;
+        Tolvar::Desktop::Configure(services);
+        Engine::AddEngineSystems(scene);
+        Tolvar::Application::Boot(scene);
+        finger = std::make_unique<Autoplay::Player>(scene);
+    }
+    void TearDown() override {
+        finger.reset();
+        Tolvar::Desktop::Configure({});
+        Engine::Prefs::Reset();
+        fs::remove(prefs);
+    }
+    void Frame() {
+        Engine::Input::BeginFrame();
+        finger->BeforeFrame(1.0f / 60);
+        scene.RunFrame(1.0f / 60);
+    }
+    template <class F>
+    bool RunUntil(F done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+
+    const Engine::EngineShutdownGuard shutdown;
+    Engine::Scene scene;
+    std::unique_ptr<Autoplay::Player> finger;
+    fs::path prefs;
+};
+
+TEST_F(ChestRoomDrive, TheFourthLevelEndsOnTheChestStageAndTheNextLevelFollows) {
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Game; }, 300));
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 4);
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::ChestRoom; }, 60 * 120))
+        << "state " << static_cast<int>(StatesManager::currentState);
+    EXPECT_TRUE(Managers::LevelsManager::isCurrentLevelSucceed);
+
+    Entities::Player* player = Managers::PlayerManager::player;
+    ASSERT_NE(player, nullptr);
+    Entities::Car* car = Managers::PlayerManager::GetPlayerCar();
+    ASSERT_NE(car, nullptr);
+    const Generation::BlockInfo* finish = car->currentGroundElement;
+    ASSERT_NE(finish, nullptr);
+    const Engine::Transform& block = finish->GetTransform();
+    EXPECT_TRUE(dynamic_cast<Entities::Player::ScriptableMovement*>(player->CurrentState()) != nullptr);
+
+    ASSERT_TRUE(RunUntil(
+        [player] { return dynamic_cast<Entities::Player::ChestFinish*>(player->CurrentState()) != nullptr; },
+        60 * 6))
+        << "the chest route runs out and the car is held";
+    // On the stage (x 4..20, z 44..54 of the finish block), off the road's line.
+    const Engine::Vector3 local = block.InverseTransformPoint(car->GetPosition());
+    EXPECT_GT(local.x, 8.0f) << local.x << ", " << local.z;
+    EXPECT_LT(local.x, 19.0f);
+    EXPECT_GT(local.z, 45.0f);
+    EXPECT_LT(local.z, 53.5f);
+    // Held: it does not roll on.
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_LT(Engine::Vector3::Distance(block.InverseTransformPoint(car->GetPosition()), local), 0.2f);
+
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Menu; }, 60 * 10));
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 5);
+}
+
+}  // namespace
