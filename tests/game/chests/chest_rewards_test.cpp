@@ -95,6 +95,7 @@ TEST_F(ChestRewards, EveryCarFrequencyThPopupOffersTheNextCarWhileCarsRemainLock
         EXPECT_EQ(ChestRewardsManager::GetBestReward(), c.expected) << "popup " << c.count;
     }
     Managers::SettingsManager::chestRoom().carFrequency = 0;  // only the popup before the first
+    allUnlocked = false;
     ChestRewardsManager::openedChestsCount = 0;
     EXPECT_EQ(ChestRewardsManager::GetBestReward().type, Reward::Type::Skin);
     ChestRewardsManager::openedChestsCount = 5;

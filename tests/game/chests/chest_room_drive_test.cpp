@@ -86,16 +86,17 @@ TEST_F(ChestRoomDrive, TheFourthLevelEndsOnTheChestStageAndTheNextLevelFollows) 
     const Engine::Transform& block = finish->GetTransform();
     EXPECT_TRUE(dynamic_cast<Entities::Player::ScriptableMovement*>(player->CurrentState()) != nullptr);
 
-    ASSERT_TRUE(RunUntil(
+    const Engine::Vector3 stop = block.InverseTransformPoint(car->GetPosition());
+    const bool held = RunUntil(
         [player] { return dynamic_cast<Entities::Player::ChestFinish*>(player->CurrentState()) != nullptr; },
-        60 * 6))
-        << "the chest route runs out and the car is held";
-    // On the stage (x 4..20, z 44..54 of the finish block), off the road's line.
+        60 * 6);
+    // On the stage behind the factory (x -6..6, z 67..77 of the finish block).
     const Engine::Vector3 local = block.InverseTransformPoint(car->GetPosition());
-    EXPECT_GT(local.x, 8.0f) << local.x << ", " << local.z;
-    EXPECT_LT(local.x, 19.0f);
-    EXPECT_GT(local.z, 45.0f);
-    EXPECT_LT(local.z, 53.5f);
+    ASSERT_TRUE(held) << "the chest route runs out and the car is held; from " << stop.x << ", " << stop.z
+                      << " the car got to " << local.x << ", " << local.z;
+    EXPECT_NEAR(local.x, 0.0f, 1.5f) << local.x << ", " << local.z;
+    EXPECT_GT(local.z, 69.0f);
+    EXPECT_LT(local.z, 74.5f) << "short of the pedestals";
     // Held: it does not roll on.
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_LT(Engine::Vector3::Distance(block.InverseTransformPoint(car->GetPosition()), local), 0.2f);
