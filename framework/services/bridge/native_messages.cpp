@@ -103,14 +103,19 @@ void NativeMessages::Post(std::string method, std::string payload) {
 }
 
 int NativeMessages::Deliver() {
+    // Nearly every frame has nothing to deliver: look for the receiver (a walk of the scene) only
+    // when something waits. Without a receiver the messages stay queued.
+    {
+        std::lock_guard lock(Q().mutex);
+        if (Q().messages.empty())
+            return 0;
+    }
     Events* receiver = Receiver();
     if (!receiver)
         return 0;
     std::vector<Message> batch;
     {
         std::lock_guard lock(Q().mutex);
-        if (Q().messages.empty())
-            return 0;
         batch.swap(Q().messages);
     }
     // Messages posted while these are handled wait for the next delivery.

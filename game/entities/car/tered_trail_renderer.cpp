@@ -14,6 +14,10 @@ TeredTrailRenderer::TeredTrailRenderer() {
 
 void TeredTrailRenderer::Begin(Engine::Transform* parent) {
     traicng = true;
+    if (parents.size() >= maxSegments) {
+        parents.front()->Destroy();
+        parents.erase(parents.begin());
+    }
     TrailHolder* holder = Managers::PoolsManager::CreateElement<TrailHolder>();
     parents.push_back(holder);
     holder->GetTransform().SetParent(parent, false);

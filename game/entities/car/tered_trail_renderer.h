@@ -3,7 +3,9 @@
 // segment under the given parent (a moving platform, so the mark rides with it; none: the scene
 // root); UpdatePoint adds a point at least `step` from the last one, in the colour
 // (30, 30, 40) with the given alpha; Finish stops laying, the segments stay; Clear returns every
-// segment to its pool. A plain component, added to the wheel's object at run time.
+// segment to its pool. A wheel keeps its last `maxSegments` segments: beginning one more returns
+// the oldest (long behind the car by then) first, so a level of hard stops never grows the pool.
+// A plain component, added to the wheel's object at run time.
 #include <vector>
 
 #include "engine/core/color.h"
@@ -29,6 +31,7 @@ public:
     float wight = TeredTrailRendererRecord::defaultWight;  // stored, not used
     float step = TeredTrailRendererRecord::defaultStep;
     std::vector<TrailHolder*> parents;
+    static constexpr size_t maxSegments = 8;
 
     TrailHolder* currentParent() const { return parents.empty() ? nullptr : parents.back(); }
     TrailHolder* prevParent() const { return parents.size() < 2 ? nullptr : parents[parents.size() - 2]; }

@@ -99,6 +99,24 @@ TEST_F(Trails, SegmentsAreParentedWhereBegunAndClearedBackToTheirPool) {
     EXPECT_TRUE(pool.GetActiveElements().empty());
 }
 
+// A level of hard stops: the oldest segments go back to the pool, so it never grows past the cap.
+TEST_F(Trails, AWheelKeepsItsLastSegmentsOnly) {
+    SceneObject& o = scene.CreateObject("wheel");
+    auto& trail = o.AddComponent<TeredTrailRenderer>();
+    std::vector<TrailHolder*> begun;
+    for (int i = 0; i < 50; ++i) {
+        trail.Begin(nullptr);
+        trail.UpdatePoint({0, 0, float(i)}, {1, 0, 0}, 1);
+        trail.Finish();
+        begun.push_back(trail.currentParent());
+    }
+    ASSERT_EQ(trail.parents.size(), TeredTrailRenderer::maxSegments);
+    EXPECT_EQ(trail.currentParent(), begun.back());
+    Pool& pool = Managers::PoolsManager::GetPool<TrailHolder>();
+    EXPECT_EQ(pool.GetActiveElements().size(), TeredTrailRenderer::maxSegments);
+    EXPECT_LE(pool.GetElements().size(), std::max<size_t>(48, TeredTrailRenderer::maxSegments + 1));
+}
+
 TEST_F(Trails, ASegmentAsLongAsTheLongestBeforeAllocatesNothing) {
     SceneObject& o = scene.CreateObject("wheel");
     auto& trail = o.AddComponent<TeredTrailRenderer>();
