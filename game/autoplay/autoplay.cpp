@@ -1,5 +1,9 @@
 #include "game/autoplay/autoplay.h"
 
+#include "engine/ui/rect_transform.h"
+#include "framework/entities/button.h"
+#include "game/autoplay/autoplay_rooms.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -107,7 +111,19 @@ void Player::Press(bool down) {
         Engine::Input::FeedPointerUp(at);
 }
 
+// A tap on a button: the finger goes down on its centre now and lifts at the next frame.
+void Player::Tap(::Tolvar::Entities::Button& button) {
+    tapAt = Engine::RectTransform::Of(button.Object()).ScreenRect().Center();
+    Engine::Input::FeedPointerDown(tapAt);
+    tapping = true;
+}
+
 void Player::BeforeFrame(float deltaTime) {
+    if (tapping) {
+        Engine::Input::FeedPointerUp(tapAt);
+        tapping = false;
+        return;
+    }
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
             attemptSeconds += deltaTime;
@@ -124,6 +140,17 @@ void Player::BeforeFrame(float deltaTime) {
         break;
     case State::Game:
         Press(WantsThrottle());
+        break;
+    case State::ChestRoom:
+    case State::LuckyBox:
+        if (holding) {
+            Press(false);
+            break;
+        }
+        if (::Tolvar::Entities::Button* button = StatesManager::currentState == State::ChestRoom
+                                                     ? Rooms::ChestRoomTap(scene)
+                                                     : Rooms::LuckyBoxTap(scene))
+            Tap(*button);
         break;
     default:
         Press(false);

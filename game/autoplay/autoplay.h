@@ -1,7 +1,8 @@
 #pragma once
 // A simulated player. It sees what a person sees — the menu waiting for a tap, the road ahead
-// (the player line of the blocks laid in front of the car), the car's speed — and acts only
-// through the pointer: a finger pressed on the screen and lifted. It never calls a manager.
+// (the player line of the blocks laid in front of the car), the car's speed, the buttons of the
+// reward rooms — and acts only through the pointer: a finger pressed on the screen and lifted, or
+// a tap on a button once it has fully appeared (autoplay_rooms.h). It never calls a manager.
 //
 // The careful policy reads the bends ahead: from the road's curvature it knows the speed each
 // point of the road can be taken at (sqrt(grip × radius)), and lifts the finger as soon as the
@@ -18,6 +19,10 @@
 
 namespace Engine {
 class Scene;
+}
+
+namespace Tolvar::Entities {
+class Button;
 }
 
 namespace Tolvar::Application::Generation {
@@ -75,6 +80,7 @@ public:
 
 private:
     void Press(bool down);
+    void Tap(::Tolvar::Entities::Button& button);
     bool WantsThrottle();
     void ReadRoad();
     void End();
@@ -97,6 +103,9 @@ private:
     int menuFrames = 0;
     int readBlock = -2;
     float allowedSpeed = 0;
+    // A tap in progress: the finger is down on this point and lifts next frame.
+    bool tapping = false;
+    Engine::Vector2 tapAt;
 };
 
 }  // namespace Tolvar::Application::Autoplay

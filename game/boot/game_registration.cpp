@@ -4,6 +4,7 @@
 #include "game/entities/characters/driving_kinds.h"
 #include "game/generation/level_data.h"
 #include "game/managers/settings_manager.h"
+#include "game/popups/chests_kinds.h"
 #include "game/screens/interface_kinds.h"
 #include "game/serialization/game_serializers.h"
 
@@ -13,6 +14,7 @@ void RegisterGame() {
     RegisterGameSerializers();
     RegisterDrivingKinds();
     RegisterInterfaceKinds();
+    RegisterChestsKinds();
     DataAssets::Register<Generation::PartData>();
     DataAssets::Register<Generation::LevelData>();
     Managers::SettingsManager::RegisterAssets();

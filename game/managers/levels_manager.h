@@ -78,7 +78,6 @@ public:
     static constexpr float finishWonResetDelay = 1.5f;
     static constexpr float finishFailedResetDelay = 2.0f;
     static constexpr float finishStopTimeout = 10.0f;
-    static constexpr float rewardRoomResetDelay = 6.0f;
     static inline float finishSeconds = 0;
     static inline bool isFinishStopped = false;
     // A car held at full throttle that stays below stuckSpeed (m/s) for stuckFailSeconds is wedged

@@ -84,16 +84,6 @@ void LevelsManager::OnAttemptUpdate() {
         }
         break;
     }
-    case State::ChestRoom:
-    case State::LuckyBox:
-        // Until the chests popup and the lucky box screen exist: the room is shown a moment
-        // (the drive into it included), then the next attempt begins.
-        finishSeconds += Engine::Time::UnscaledDeltaTime();
-        if (finishSeconds >= rewardRoomResetDelay) {
-            finishSeconds = 0;
-            Events::RequestCustomReset.Call();
-        }
-        break;
     default:
         break;
     }

@@ -1,6 +1,7 @@
 // A level that ends in the chest room, played through by the simulated player: the won car stops
-// at the finish, the state becomes ChestRoom, the car drives the chest route off the apron onto
-// the stage and is held there, and the next attempt begins on the next level.
+// at the finish, the state becomes ChestRoom, the car drives the chest route through the factory
+// onto the stage and is held there, the player opens the free chest of the popup and leaves, and
+// the next attempt begins on the next level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +18,10 @@
 #include "game/boot/boot.h"
 #include "game/entities/car/car.h"
 #include "game/entities/characters/player.h"
+#include "game/events/events.h"
 #include "game/generation/block_info.h"
+#include "game/managers/chest_rewards_manager.h"
+#include "game/managers/currency_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
@@ -28,6 +32,11 @@ using namespace Tolvar::Application;
 using Managers::StatesManager;
 using State = StatesManager::State;
 namespace fs = std::filesystem;
+
+std::vector<ChestReward> opened;
+void OnChestOpened(const ChestReward& reward) {
+    opened.push_back(reward);
+}
 
 class ChestRoomDrive : public ::testing::Test {
 protected:
@@ -42,8 +51,11 @@ protected:
         Engine::AddEngineSystems(scene);
         Tolvar::Application::Boot(scene);
         finger = std::make_unique<Autoplay::Player>(scene);
+        opened.clear();
+        Events::ChestOpened += &OnChestOpened;
     }
     void TearDown() override {
+        Events::ChestOpened -= &OnChestOpened;
         finger.reset();
         Tolvar::Desktop::Configure({});
         Engine::Prefs::Reset();
@@ -97,11 +109,22 @@ TEST_F(ChestRoomDrive, TheFourthLevelEndsOnTheChestStageAndTheNextLevelFollows) 
     EXPECT_NEAR(local.x, 0.0f, 1.5f) << local.x << ", " << local.z;
     EXPECT_GT(local.z, 69.0f);
     EXPECT_LT(local.z, 74.5f) << "short of the pedestals";
-    // Held: it does not roll on.
-    for (int i = 0; i < 30; ++i) Frame();
-    EXPECT_LT(Engine::Vector3::Distance(block.InverseTransformPoint(car->GetPosition()), local), 0.2f);
+    // Held: once the last of its speed is gone (a step or two), it does not roll on.
+    for (int i = 0; i < 5; ++i) Frame();
+    const Engine::Vector3 settled = block.InverseTransformPoint(car->GetPosition());
+    EXPECT_LT(Engine::Vector3::Distance(settled, local), 0.6f);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_LT(Engine::Vector3::Distance(block.InverseTransformPoint(car->GetPosition()), settled), 0.02f);
 
-    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Menu; }, 60 * 10));
+    // The chests popup: the player opens the free chest (the others want an advert, and there are
+    // none here), its coins are credited and stored, and the leave button starts the next level.
+    const int32_t balance = Managers::CurrencyManager::Get();
+    ASSERT_TRUE(RunUntil([] { return !opened.empty(); }, 60 * 10)) << "the free chest is opened";
+    EXPECT_EQ(Managers::ChestRewardsManager::openedChestsCount, 1);
+    EXPECT_EQ(Managers::CurrencyManager::Get(), balance + opened.front().amount);
+    EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("currency", -1), Managers::CurrencyManager::Get());
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Menu; }, 60 * 15));
+    EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 5);
 }
 
