@@ -51,9 +51,9 @@ void DrawChest(SceneObject& chest, ChestButton& button) {
     Quad(chest, "box.shade", {0.5f, 0}, {0, 0}, {230, 22}, woodDark);
     for (float x : {-88.0f, 88.0f}) Quad(chest, "band", {0.5f, 0}, {x, 0}, {24, 120}, gold);
     Quad(chest, "rim", {0.5f, 0}, {0, 112}, {236, 14}, goldDark);
-    SceneObject& hinge = Ui::Element(chest, "cap", {0, 0}, {0, 120}, {0, 0});
+    SceneObject& hinge = Ui::Element(chest, "cap", {0, 0}, {-118, 120}, {0, 0});
     Engine::RectTransform::Of(hinge).SetPivot({0, 0});
-    SceneObject& lid = Ui::Element(hinge, "lid", {0, 0}, {115, 42}, {236, 84});
+    SceneObject& lid = Ui::Element(hinge, "lid", {0, 0}, {118, 42}, {236, 84});
     Ui::Picture(lid, "", false, Color{0.72f, 0.41f, 0.21f, 1});
     Quad(lid, "lid.top", {0.5f, 1}, {0, 0}, {200, 18}, Color{0.80f, 0.49f, 0.26f, 1});
     for (float x : {-88.0f, 88.0f}) Quad(lid, "band", {0.5f, 0.5f}, {x, 0}, {24, 84}, gold);
@@ -197,7 +197,8 @@ void Chests::OnStartShowing() {
 
     background->StopTweens(true, false);
     background->SetFade(0);
-    background->Fade(0.3f, 1);
+    // Dimmed, not blacked out: the chest room stays in sight behind the chests.
+    background->Fade(0.3f, backgroundFade);
     background->Sequence();
     parent->StopTweens(true, false);
     parent->SetScale(0);

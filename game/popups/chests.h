@@ -42,6 +42,7 @@ public:
     Engine::Color bestRewardPassiveColor{0.30f, 0.22f, 0.50f, 1};
 
     static constexpr float idleShakeInterval = 1.2f;
+    static constexpr float backgroundFade = 0.6f;
 
     Chests();
     void Subscribe() override;
