@@ -16,7 +16,7 @@ struct Vertex2D {
 };
 
 struct DrawCommand2D {
-    const Texture* texture = nullptr;  // nullptr: plain colour
+    const Texture* texture = nullptr;  // nullptr: plain colour only
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     bool clip = false;  // scissor to clipRect
@@ -34,8 +34,12 @@ struct DrawList2D {
         indices.clear();
         commands.clear();
     }
-    // A textured quad (corners bottom-left, bottom-right, top-right, top-left); merges into the
-    // previous command when texture and clip agree.
+    // A quad (corners bottom-left, bottom-right, top-right, top-left), textured or, with no
+    // texture, plain colour. It merges into the previous command when texture and clip agree; a
+    // plain quad carries PlainUv instead of texture coordinates, so it joins any command of its
+    // clip and a textured quad may join a command of plain ones: an interface of panels and
+    // text draws in a few commands, not one per change between them.
+    static constexpr float PlainUv = -10000.0f;  // the shader draws vertex colour alone below -1000
     void AddQuad(const Vector2 corners[4], const Vector2 uvs[4], uint32_t color, const Texture* texture,
                  bool alphaTexture = false, const Rect* clipRect = nullptr);
 };

@@ -127,6 +127,7 @@ FrameStats::Summary FrameStats::Summarize() const {
         render.push_back(f.renderMs);
         s.maxFrameMs = std::max(s.maxFrameMs, f.updateMs + f.renderMs);
         s.maxRenderMs = std::max(s.maxRenderMs, f.renderMs);
+        s.maxUpdateMs = std::max(s.maxUpdateMs, f.updateMs);
     }
     const double n = static_cast<double>(recorded.size());
     s.meanDrawCalls = static_cast<float>(draws / n);
@@ -140,6 +141,8 @@ FrameStats::Summary FrameStats::Summarize() const {
     s.medianUpdateMs = Median(update);
     s.medianRenderMs = Median(render);
     s.p95RenderMs = Percentile(render, 0.95f);
+    s.p99RenderMs = Percentile(render, 0.99f);
+    s.p99UpdateMs = Percentile(update, 0.99f);
     return s;
 }
 
@@ -152,13 +155,15 @@ bool FrameStats::WriteReport(const std::string& path) const {
     }
     std::fprintf(f,
                  "{\"frames\": %d, \"firstFrameMs\": %.3f, \"medianFrameMs\": %.3f, \"maxFrameMs\": %.3f, "
-                 "\"framesAbove3xMedian\": %d, \"medianUpdateMs\": %.3f, \"medianRenderMs\": %.3f, "
-                 "\"p95RenderMs\": %.3f, \"maxRenderMs\": %.3f, \"meanDrawCalls\": %.2f, "
+                 "\"framesAbove3xMedian\": %d, \"medianUpdateMs\": %.3f, \"p99UpdateMs\": %.3f, "
+                 "\"maxUpdateMs\": %.3f, \"medianRenderMs\": %.3f, \"p95RenderMs\": %.3f, "
+                 "\"p99RenderMs\": %.3f, \"maxRenderMs\": %.3f, \"meanDrawCalls\": %.2f, "
                  "\"maxDrawCalls\": %d, \"meanShadowDrawCalls\": %.2f, \"maxShadowDrawCalls\": %d, "
                  "\"meanTriangles\": %.0f, \"meanAllocationsPerWarmFrame\": %.3f, "
                  "\"meanUpdateAllocationsPerWarmFrame\": %.3f, \"maxAllocations\": %u}\n",
                  s.frames, s.firstFrameMs, s.medianFrameMs, s.maxFrameMs, s.framesAbove3xMedian,
-                 s.medianUpdateMs, s.medianRenderMs, s.p95RenderMs, s.maxRenderMs, s.meanDrawCalls,
+                 s.medianUpdateMs, s.p99UpdateMs, s.maxUpdateMs, s.medianRenderMs, s.p95RenderMs,
+                 s.p99RenderMs, s.maxRenderMs, s.meanDrawCalls,
                  s.maxDrawCalls, s.meanShadowDrawCalls, s.maxShadowDrawCalls, s.meanTriangles,
                  s.meanAllocations, s.meanUpdateAllocations, s.maxAllocations);
     const bool ok = std::fclose(f) == 0;

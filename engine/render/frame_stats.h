@@ -65,7 +65,8 @@ public:
         float firstFrameMs = 0;  // update + render of the first frame
         float medianFrameMs = 0, maxFrameMs = 0;
         int framesAbove3xMedian = 0;  // after the first frame
-        float medianUpdateMs = 0, medianRenderMs = 0, p95RenderMs = 0, maxRenderMs = 0;
+        float medianUpdateMs = 0, p99UpdateMs = 0, maxUpdateMs = 0;
+        float medianRenderMs = 0, p95RenderMs = 0, p99RenderMs = 0, maxRenderMs = 0;
         float meanDrawCalls = 0, meanShadowDrawCalls = 0;
         int maxDrawCalls = 0, maxShadowDrawCalls = 0;
         float meanTriangles = 0;

@@ -157,8 +157,11 @@ const char* const OverlayFragment =
     "out vec4 fragColor;\n"
     "void main() {\n"
     "    vec4 c = vColor;\n"
-    "    if (uMode == 1) c *= texture(uTexture, vUv);\n"
-    "    else if (uMode == 2) c.a *= texture(uTexture, vUv).a;\n"
+    // Plain quads inside a textured command carry uv -10000 (DrawList2D::PlainUv).
+    "    if (vUv.x > -1000.0) {\n"
+    "        if (uMode == 1) c *= texture(uTexture, vUv);\n"
+    "        else if (uMode == 2) c.a *= texture(uTexture, vUv).a;\n"
+    "    }\n"
     "    fragColor = c;\n"
     "}\n";
 

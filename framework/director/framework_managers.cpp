@@ -11,6 +11,7 @@
 #include "framework/managers/rewards_manager.h"
 #include "framework/managers/scenes_manager.h"
 #include "framework/managers/settings_manager.h"
+#include "framework/managers/sprites_manager.h"
 #include "framework/serialization/masked_pool.h"
 #include "framework/services/analytics/analytics.h"
 #include "framework/services/analytics/desktop_analytics.h"
@@ -78,6 +79,7 @@ std::span<const ManagerEntry> FrameworkManagers() {
         {"RewardsManager", &Managers::RewardsManager::Initialize},
         {"ScenesManager", &Managers::ScenesManager::Initialize},
         {"SettingsManager", &Managers::SettingsManager::Initialize},
+        {"SpritesManager", &Managers::SpritesManager::Initialize},
         {"TweensManager", &Managers::TweensManager::Initialize},
     };
     return managers;

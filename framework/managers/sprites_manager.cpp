@@ -1,5 +1,6 @@
 #include "framework/managers/sprites_manager.h"
 
+#include "engine/ui/sprites.h"
 #include "framework/managers/named_index.h"
 
 namespace Tolvar::Managers {
@@ -14,6 +15,10 @@ NamedIndex<Engine::Sprite>& Index() {
     return Storage();
 }
 }  // namespace
+
+void SpritesManager::Initialize() {
+    for (Engine::Sprite* sprite : Index().Items()) Engine::Sprites::Register(sprite->Name(), *sprite);
+}
 
 const std::vector<Engine::Sprite*>& SpritesManager::GetSprites() { return Index().Items(); }
 Engine::Sprite& SpritesManager::GetSpritesByName(std::string_view name) { return Index().Get(name, "Sprite"); }

@@ -105,6 +105,8 @@ void SerializedBlockData::InitializeCombinedMesh() {
     combinedStaticsMesh = std::make_unique<Engine::Mesh>();
     combinedStaticsMesh->SetName("combined " + Name());
     combinedStaticsMesh->CombineMeshes(list, true);
+    // Every copy of the block draws it: resident for as long as the description lives.
+    combinedStaticsMesh->Pin();
 }
 
 void SerializedBlockData::InitializeElementsList() {

@@ -45,12 +45,12 @@ void CapsuleColliderSerializer::Deserialize(Engine::Component& component) {
 }
 
 void MeshColliderSerializer::Load() {
-    sharedMesh = LoadAsset<Engine::Mesh>(sharedMeshPath);
+    sharedMesh = LoadPinned<Engine::Mesh>(sharedMeshPath);
     ColliderSerializerOf::Load();
 }
 
 void MeshColliderSerializer::Unload() {
-    sharedMesh = nullptr;
+    ReleasePinned(sharedMesh);
     ColliderSerializerOf::Unload();
 }
 

@@ -34,7 +34,11 @@ void ApplyRendererSet(Engine::Renderer& r, const RendererRecord& v, Engine::Mate
 }
 
 void MeshFilterSerializer::Load() {
-    sharedMesh = LoadAsset<Engine::Mesh>(sharedMeshPath);
+    sharedMesh = LoadPinned<Engine::Mesh>(sharedMeshPath);
+}
+
+void MeshFilterSerializer::Unload() {
+    ReleasePinned(sharedMesh);
 }
 
 void MeshFilterSerializer::Deserialize(Engine::Component& component) {
@@ -44,12 +48,12 @@ void MeshFilterSerializer::Deserialize(Engine::Component& component) {
 }
 
 void MeshRendererSerializer::Load() {
-    additionalVertexStreams = LoadAsset<Engine::Mesh>(additionalVertexStreamsPath);
+    additionalVertexStreams = LoadPinned<Engine::Mesh>(additionalVertexStreamsPath);
     RendererSerializerOf::Load();
 }
 
 void MeshRendererSerializer::Unload() {
-    additionalVertexStreams = nullptr;
+    ReleasePinned(additionalVertexStreams);
     RendererSerializerOf::Unload();
 }
 

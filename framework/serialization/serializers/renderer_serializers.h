@@ -35,7 +35,7 @@ public:
     Engine::Mesh* sharedMesh = nullptr;
 
     void Load() override;
-    void Unload() override { sharedMesh = nullptr; }
+    void Unload() override;
     void Deserialize(Engine::Component& component) override;
 };
 

@@ -19,6 +19,23 @@ T* LoadAsset(const std::string& path) {
     return asset;
 }
 
+// An asset a block description draws or collides with: loaded and pinned, so its GPU copy and
+// collision tree stay for as long as the description holds it (the catalogue, for the run) and a
+// block from its pool never uploads or rebuilds. Each pin is released by ReleasePinned in Unload.
+template <class T>
+T* LoadPinned(const std::string& path) {
+    T* asset = LoadAsset<T>(path);
+    if (asset)
+        asset->Pin();
+    return asset;
+}
+template <class T>
+void ReleasePinned(T*& asset) {
+    if (asset)
+        asset->Unpin();
+    asset = nullptr;
+}
+
 // Tag and name are written only when stored (an empty stored value keeps the object's).
 inline void ApplyTagAndName(Engine::SceneObject& o, const std::string& tag, const std::string& name) {
     if (!tag.empty())

@@ -111,6 +111,32 @@ TEST_F(ImageTest, OverlayDrawsAQuadOverTheScene) {
     EXPECT_LT(Distance(t.GetPixel(25, 35), Color::Black()), 0.02f);  // above it: y grows upwards
 }
 
+// Panels and text interleaved: plain quads join the text's command and still draw their own colour
+// (a transparent-alpha texel would hide them if they sampled the atlas).
+TEST_F(ImageTest, PlainAndTexturedQuadsShareOneCommand) {
+    AddCamera({0, 0, -4}, {0, 0, 0}, Color::Black());
+    Texture coverage;
+    coverage.Resize(1, 1);
+    coverage.SetPixel(0, 0, {1, 1, 1, 0});  // nothing covered
+    DrawList2D list;
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vector2 panel[4] = {{5, 10}, {25, 10}, {25, 30}, {5, 30}};
+    const Vector2 glyph[4] = {{35, 10}, {55, 10}, {55, 30}, {35, 30}};
+    const Vector2 second[4] = {{65, 10}, {85, 10}, {85, 30}, {65, 30}};
+    list.AddQuad(panel, uvs, Color::Red().ToRgba8(), nullptr);
+    list.AddQuad(glyph, uvs, Color::White().ToRgba8(), &coverage, true);
+    list.AddQuad(second, uvs, Color::Green().ToRgba8(), nullptr);
+    ASSERT_EQ(list.commands.size(), 1u);
+    const Texture t = Render(&list);
+    EXPECT_GT(t.GetPixel(15, 20).r, 0.95f);
+    EXPECT_LT(Distance(t.GetPixel(45, 20), Color::Black()), 0.02f);  // the uncovered glyph
+    EXPECT_GT(t.GetPixel(75, 20).g, 0.95f);
+    Texture other;
+    other.Resize(1, 1);
+    list.AddQuad(glyph, uvs, Color::White().ToRgba8(), &other);
+    EXPECT_EQ(list.commands.size(), 2u);  // another texture starts a command
+}
+
 TEST_F(ImageTest, OverlayAlphaTextureIsTintedAndClipped) {
     AddCamera({0, 0, -4}, {0, 0, 0}, Color::Black());
     Texture coverage;  // a font atlas: white, coverage in alpha

@@ -155,15 +155,17 @@ TEST_F(GraphicsTest, HierarchyOrderGroupAlphaAndMaskClipping) {
     back.color = Color::Red();
     Image& front = ImageAt(0, 0, 100, 100);
     front.color = Color::Blue();
-    front.sprite = nullptr;  // plain colour: its own command
+    front.sprite = nullptr;  // plain colour: joins the textured command, marked by its uvs
     ui.Build();
     const DrawList2D& list = ui.DrawList();
     ASSERT_EQ(list.vertices.size(), 8u);
     EXPECT_EQ(list.vertices[0].color, Color::Red().ToRgba8());
     EXPECT_EQ(list.vertices[4].color, Color::Blue().ToRgba8());
-    ASSERT_EQ(list.commands.size(), 2u);
+    ASSERT_EQ(list.commands.size(), 1u);
     EXPECT_EQ(list.commands[0].texture, &texture);
-    EXPECT_EQ(list.commands[1].texture, nullptr);
+    EXPECT_EQ(list.commands[0].indexCount, 12u);
+    EXPECT_GT(list.vertices[0].uv.x, -1.0f);
+    EXPECT_EQ(list.vertices[4].uv.x, DrawList2D::PlainUv);
 
     // Group alpha multiplies; zero alpha draws nothing.
     CanvasGroup& group = front.Object().AddComponent<CanvasGroup>();

@@ -15,6 +15,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/alloc_counter.h"
+#include "engine/ui/sprites.h"
 #include "framework/audio/audio_nodes.h"
 #include "framework/audio/music.h"
 #include "framework/audio/reference.h"
@@ -47,6 +48,12 @@ struct GameBoot : ::testing::Test {
         return std::find(out.begin(), out.end(), node) != out.end();
     }
 };
+
+// Images and the desktop dialogs ask for sprites by name: every shipped one answers after boot.
+TEST_F(GameBoot, TheShippedSpritesAreKnownToTheInterfaceByName) {
+    for (const char* name : {"Panel", "ButtonGreen", "ButtonGrey"})
+        EXPECT_NE(Engine::Sprites::Find(name), nullptr) << name;
+}
 
 TEST_F(GameBoot, PlaysSoundsAndMusicFromTheShippedTemplates) {
     Tolvar::Audio::Reference coin;

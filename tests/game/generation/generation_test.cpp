@@ -10,6 +10,9 @@
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/mesh_shape_cache.h"
+#include "engine/render/renderer.h"
 #include "engine/physics/physics.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/text_asset.h"
@@ -256,6 +259,32 @@ TEST_F(Track, PassedBlocksAreReleasedUnlessCleaningIsOff) {
         GenerationManager::OnUpdate();
         EXPECT_EQ(laid().size(), cleaning ? 1u : 6u) << "cleaning " << cleaning;
     }
+}
+
+// The catalogue holds its descriptions for the run and pins what they draw and collide with: a
+// block from its pool finds its collision tree kept, and its meshes stay resident on the GPU.
+TEST_F(Track, ABlockLaidAgainFromItsPoolBuildsNoCollisionShape) {
+    SerializedBlockData* road = Real("Data/Blocks/Base/Block.1");
+    ASSERT_NE(road, nullptr);
+    auto lay = [&] {
+        PoolableBlock* block = PoolableBlock::Create({0, 0, 0}, *road);
+        scene.RunFrame(0.02f);
+        return block;
+    };
+    PoolableBlock* first = lay();
+    std::vector<Engine::MeshCollider*> colliders;
+    first->Object().GetComponentsInChildren(colliders, true);
+    std::vector<Engine::MeshFilter*> filters;
+    first->Object().GetComponentsInChildren(filters, true);
+    ASSERT_FALSE(colliders.empty());
+    for (auto* c : colliders) EXPECT_TRUE(c->SharedMesh() && c->SharedMesh()->IsPinned()) << c->Object().Name();
+    for (auto* f : filters)
+        EXPECT_TRUE(!f->sharedMesh || f->sharedMesh->IsPinned()) << f->Object().Name();
+    first->Destroy();
+    for (int i = 0; i < 5; ++i) scene.RunFrame(0.02f);
+    const uint64_t built = Engine::MeshShapeCache::BuiltShapes();
+    lay()->Destroy();
+    EXPECT_EQ(Engine::MeshShapeCache::BuiltShapes(), built);
 }
 
 TEST_F(Track, EveryShippedLevelLaysEndToEndWithoutRoadsOverlapping) {
