@@ -345,8 +345,8 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin
-    ASSERT_EQ(copies.size(), 12u);
+    // surface, the coin, the chests popup, the lucky box screen
+    ASSERT_EQ(copies.size(), 14u);
     // The coin's spinning model is drawn, and found by the coin.
     const auto* coin = copies.at("Elements/coin")->GetComponent<Application::Entities::Coin>();
     ASSERT_NE(coin, nullptr);
