@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/tween/ease.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -53,7 +54,7 @@ void DrawChest(SceneObject& chest, ChestButton& button) {
     Quad(chest, "rim", {0.5f, 0}, {0, 112}, {236, 14}, goldDark);
     SceneObject& hinge = Ui::Element(chest, "cap", {0, 0}, {-118, 120}, {0, 0});
     Engine::RectTransform::Of(hinge).SetPivot({0, 0});
-    SceneObject& lid = Ui::Element(hinge, "lid", {0, 0}, {118, 42}, {236, 84});
+    SceneObject& lid = Ui::Element(hinge, "lid", {0, 0}, {0, 0}, {236, 84});
     Ui::Picture(lid, "", false, Color{0.72f, 0.41f, 0.21f, 1});
     Quad(lid, "lid.top", {0.5f, 1}, {0, 0}, {200, 18}, Color{0.80f, 0.49f, 0.26f, 1});
     for (float x : {-88.0f, 88.0f}) Quad(lid, "band", {0.5f, 0.5f}, {x, 0}, {24, 84}, gold);
@@ -155,6 +156,8 @@ void Chests::BuildLayout() {
     leaveButton =
         &Ui::MakeButton<Entities::ExtendedButton>(content, "leave", "ButtonBlue", "", {0.5f, 0.5f}, {0, -600},
                                                   {560, 160}, [this] { OnLeaveButtonClicked(); });
+    // Faded as one, caption included.
+    leaveButton->Object().AddComponent<Engine::CanvasGroup>();
     SceneObject& noThanks = Ui::Element(leaveButton->Object(), "no.thanks", {0.5f, 0.5f}, {0, 0}, {520, 130});
     Ui::ShadowLabel(noThanks, "text", "NO, THANKS", 64, {0.5f, 0.5f}, {0, 4}, {500, 120});
     noThanksText = &NodeOn(noThanks);
@@ -276,9 +279,10 @@ void Chests::OnChestOpened(const ChestReward& reward) {
         leaveButton->Object().SetActive(true);
         leaveButton->DisableInteractions();
         leaveButton->SetScale(1);
-        leaveButton->SetFade(0);
+        Engine::CanvasGroup& group = *leaveButton->GetComponent<Engine::CanvasGroup>();
+        leaveButton->SetFade(group, 0);
         leaveButton->Delay(3);
-        leaveButton->Fade(0.3f, 1).SetEase(Ease::OutSine);
+        leaveButton->Fade(group, 0.3f, 1).SetEase(Ease::OutSine);
         leaveButton->Finish([b = leaveButton] { b->EnableInteractions(); });
         leaveButton->Sequence();
         noThanksText->Object().SetActive(true);

@@ -1,6 +1,7 @@
 #include "game/screens/lucky_box_screen.h"
 
 #include "engine/tween/ease.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/entities/node.h"
@@ -55,6 +56,8 @@ void LuckyBox::BuildLayout() {
     cancelButton =
         &Ui::MakeButton<Entities::ExtendedButton>(root, "cancel", "ButtonGrey", "NO, THANKS", {0.5f, 0},
                                                   {0, 330}, {460, 130}, [this] { OnCancelButtonClicked(); });
+    // Faded as one, caption included.
+    cancelButton->Object().AddComponent<Engine::CanvasGroup>();
 }
 
 void LuckyBox::Subscribe() {
@@ -98,10 +101,11 @@ void LuckyBox::OnFinishShowing() {
     cancelButton->Object().SetActive(true);
     cancelButton->StopTweens(true, false);
     cancelButton->DisableInteractions();
-    cancelButton->SetFade(0);
+    Engine::CanvasGroup& group = *cancelButton->GetComponent<Engine::CanvasGroup>();
+    cancelButton->SetFade(group, 0);
     cancelButton->Delay(2);
     cancelButton->Finish([b = cancelButton] { b->EnableInteractions(); });
-    cancelButton->Fade(0.5f, 1).SetEase(Ease::OutSine);
+    cancelButton->Fade(group, 0.5f, 1).SetEase(Ease::OutSine);
     cancelButton->Sequence();
 }
 
@@ -129,7 +133,7 @@ void LuckyBox::OnAcceptButtonClicked() {
         nextButton->AnimateShow();
         acceptButton->Object().SetActive(false);
         cancelButton->StopTweens(true, false);
-        cancelButton->SetFade(0);
+        cancelButton->SetFade(*cancelButton->GetComponent<Engine::CanvasGroup>(), 0);
         cancelButton->DisableInteractions();
     });
 }
