@@ -1,9 +1,5 @@
 #include "game/autoplay/autoplay.h"
 
-#include "engine/ui/rect_transform.h"
-#include "framework/entities/button.h"
-#include "game/autoplay/autoplay_rooms.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,11 +9,14 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "framework/entities/button.h"
 #include "game/entities/car/car.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/screens/screen_finder.h"
+#include "game/autoplay/autoplay_rooms.h"
 
 namespace Tolvar::Application::Autoplay {
 
@@ -25,7 +24,8 @@ using Engine::Vector3;
 using Managers::StatesManager;
 using State = StatesManager::State;
 
-Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene), policy(policy), tuning(tuning) {
+Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning)
+    : scene(scene), policy(policy), tuning(tuning) {
     blocks.reserve(256);
     road.reserve(512);
     attempts.reserve(64);
@@ -93,8 +93,8 @@ std::string Player::ToJson(const Attempt& a) {
         reason += c;
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
-           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) +
-           ", \"reason\": \"" + reason + "\"}";
+           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" +
+           reason + "\"}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -111,11 +111,44 @@ void Player::Press(bool down) {
         Engine::Input::FeedPointerUp(at);
 }
 
-// A tap on a button: the finger goes down on its centre now and lifts at the next frame.
-void Player::Tap(::Tolvar::Entities::Button& button) {
-    tapAt = Engine::RectTransform::Of(button.Object()).ScreenRect().Center();
-    Engine::Input::FeedPointerDown(tapAt);
-    tapping = true;
+bool Player::TapReady(std::initializer_list<::Tolvar::Entities::Button*> buttons) {
+    for (::Tolvar::Entities::Button* button : buttons) {
+        if (!Screens::IsReadyToTap(button))
+            continue;
+        tapAt = Screens::ScreenCentre(*button);
+        Engine::Input::FeedPointerDown(tapAt);
+        tapping = true;
+        taps.push_back(button->Object().Name());
+        return true;
+    }
+    return false;
+}
+
+// The buttons a person presses after an attempt, once they have appeared.
+void Player::AnswerScreens() {
+    const Screens::Found& found = Screens::Find(scene);
+    switch (StatesManager::currentState) {
+        case State::Finish:
+            TapReady({found.finishNext, found.restart});
+            break;
+        case State::Revive:
+            if (acceptRevive)
+                TapReady({found.reviveAccept});
+            else
+                TapReady({found.reviveCancel});
+            break;
+        case State::Rate:
+            TapReady({found.rateClose});
+            break;
+        case State::ChestRoom:
+            TapReady({Rooms::ChestRoomTap(scene)});
+            break;
+        case State::LuckyBox:
+            TapReady({Rooms::LuckyBoxTap(scene)});
+            break;
+        default:
+            break;
+    }
 }
 
 void Player::BeforeFrame(float deltaTime) {
@@ -132,29 +165,22 @@ void Player::BeforeFrame(float deltaTime) {
         }
     }
     switch (StatesManager::currentState) {
-    case State::Menu:
-        // The tap that starts the level, held on as the throttle; tapped again when the menu
-        // stays (a person taps once more when nothing happened).
-        menuFrames = holding ? menuFrames + 1 : 0;
-        Press(!(holding && menuFrames > 30));
-        break;
-    case State::Game:
-        Press(WantsThrottle());
-        break;
-    case State::ChestRoom:
-    case State::LuckyBox:
-        if (holding) {
-            Press(false);
+        case State::Menu:
+            // The tap that starts the level, held on as the throttle; tapped again when the menu
+            // stays (a person taps once more when nothing happened).
+            menuFrames = holding ? menuFrames + 1 : 0;
+            Press(!(holding && menuFrames > 30));
             break;
-        }
-        if (::Tolvar::Entities::Button* button = StatesManager::currentState == State::ChestRoom
-                                                     ? Rooms::ChestRoomTap(scene)
-                                                     : Rooms::LuckyBoxTap(scene))
-            Tap(*button);
-        break;
-    default:
-        Press(false);
-        break;
+        case State::Game:
+            Press(WantsThrottle());
+            break;
+        default:
+            if (holding) {
+                Press(false);
+                break;
+            }
+            AnswerScreens();
+            break;
     }
 }
 
@@ -169,7 +195,9 @@ void Player::ReadRoad() {
         return b->blockIndex < current - 1 || !b->Object().ActiveInHierarchy();
     });
     std::sort(blocks.begin(), blocks.end(),
-              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) { return a->blockIndex < b->blockIndex; });
+              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) {
+                  return a->blockIndex < b->blockIndex;
+              });
     road.clear();
     for (const Generation::BlockInfo* b : blocks)
         for (const Engine::Transform* point : b->playerNavigationPoints) {
@@ -225,7 +253,8 @@ bool Player::WantsThrottle() {
         const float turn = TurnAt(road[i - 1], road[i], road[i + 1]);
         if (turn < 0.02f)
             continue;
-        const float span = 0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
+        const float span =
+            0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
         const float radius = span / turn;
         const float bend = std::sqrt(tuning.lateralGrip * radius);
         const float room = std::max(0.0f, distance - v * tuning.reactionSeconds);

@@ -1,8 +1,11 @@
 #pragma once
 // A simulated player. It sees what a person sees — the menu waiting for a tap, the road ahead
 // (the player line of the blocks laid in front of the car), the car's speed, the buttons of the
-// reward rooms — and acts only through the pointer: a finger pressed on the screen and lifted, or
-// a tap on a button once it has fully appeared (autoplay_rooms.h). It never calls a manager.
+// screens after an attempt — and acts only through the pointer: a finger pressed on the screen
+// and lifted, or a tap on a button once it has fully appeared. It never calls a manager. After an
+// attempt it taps the finish screen's next button, the restart screen's button, and on the
+// revive offer its refuse button (or, with acceptRevive, its accept button); in the reward rooms
+// what autoplay_rooms.h says.
 //
 // The careful policy reads the bends ahead: from the road's curvature it knows the speed each
 // point of the road can be taken at (sqrt(grip × radius)), and lifts the finger as soon as the
@@ -12,6 +15,7 @@
 // (coins: the coins it saw collected during the attempt).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,11 +46,11 @@ struct Attempt {
 };
 
 struct Tuning {
-    float lateralGrip = 5.5f;        // m/s² the car holds in a bend
+    float lateralGrip = 5.5f;          // m/s² the car holds in a bend
     float brakingDeceleration = 9.0f;  // m/s² while lifted
-    float reactionSeconds = 0.2f;    // looked ahead at the current speed before braking counts
-    float lookAhead = 90.0f;         // metres of road read ahead
-    float minimumSpeed = 6.0f;       // never lifts below this
+    float reactionSeconds = 0.2f;      // looked ahead at the current speed before braking counts
+    float lookAhead = 90.0f;           // metres of road read ahead
+    float minimumSpeed = 6.0f;         // never lifts below this
 };
 
 class Player {
@@ -65,6 +69,10 @@ public:
     bool IsHolding() const { return holding; }
     // The speed the road ahead allows now, as the policy last read it (m/s).
     float AllowedSpeed() const { return allowedSpeed; }
+    // On the revive offer: take it (true) or refuse it.
+    bool acceptRevive = false;
+    // Buttons tapped so far, by the name of their object ("next", "restart", ...).
+    const std::vector<std::string>& Taps() const { return taps; }
 
     // One report line.
     static std::string ToJson(const Attempt& attempt);
@@ -80,7 +88,9 @@ public:
 
 private:
     void Press(bool down);
-    void Tap(::Tolvar::Entities::Button& button);
+    // Taps the first of the buttons that is ready (fully shown and pressable); true when it did.
+    bool TapReady(std::initializer_list<::Tolvar::Entities::Button*> buttons);
+    void AnswerScreens();
     bool WantsThrottle();
     void ReadRoad();
     void End();
@@ -106,6 +116,7 @@ private:
     // A tap in progress: the finger is down on this point and lifts next frame.
     bool tapping = false;
     Engine::Vector2 tapAt;
+    std::vector<std::string> taps;
 };
 
 }  // namespace Tolvar::Application::Autoplay

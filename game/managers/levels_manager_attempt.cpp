@@ -1,17 +1,12 @@
 // How an attempt ends: a crash fails it; the car gone from the world (fallen, removed) or wedged
-// (held at full throttle without moving) fails it too, so an attempt never waits for ever. The
-// finish then leads on by itself: until the finish, restart and splash screens exist, the
-// attempt's end raises RequestCustomReset a moment after the Finish state (the won car first rolls
-// to its stop), the reset answers it, and the loading screen's first reset is made on the first
-// frame of Preload.
+// (held at full throttle without moving) fails it too, so an attempt never waits for ever. What
+// follows the end (the finish, restart and revive screens, the curtain's reset) is the screens'.
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "game/entities/car/car.h"
 #include "game/events/events.h"
-#include "game/managers/chest_rewards_manager.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/levels_manager.h"
-#include "game/managers/lucky_box_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
 
@@ -24,7 +19,6 @@ void LevelsManager::SubscribeAttempt() {
     Events::FinishState += &OnAttemptFinishState;
     Events::PlayerFinishedAndStopped += &OnPlayerFinishedAndStopped;
     Events::Update += &OnAttemptUpdate;
-    Events::RequestCustomReset += &OnRequestCustomReset;
 }
 
 // A crash after the attempt has ended (the won car rolling to its stop) changes nothing: the
@@ -42,10 +36,6 @@ void LevelsManager::OnAttemptFinishState() {
 
 void LevelsManager::OnAttemptUpdate() {
     switch (StatesManager::currentState) {
-    case State::Preload:
-        ::Tolvar::Events::RequestReset();
-        StatesManager::ChangeState(State::Menu);
-        break;
     case State::Game: {
         if (!isCurrentLevelStarted || isCurrentLevelFinished)
             break;
@@ -67,31 +57,9 @@ void LevelsManager::OnAttemptUpdate() {
         }
         break;
     }
-    case State::Finish: {
-        finishSeconds += Engine::Time::UnscaledDeltaTime();
-        const bool due = isCurrentLevelSucceed
-                             ? (isFinishStopped && finishSeconds >= finishWonResetDelay) ||
-                                   finishSeconds >= finishStopTimeout
-                             : finishSeconds >= finishFailedResetDelay;
-        if (due) {
-            finishSeconds = 0;
-            // Until the finish screen exists: a won level that ends in the chest room goes there.
-            if (isCurrentLevelSucceed && ChestRewardsManager::IsChestRoomAvaliable() &&
-                !LuckyBoxManager::IsCurrentLevelHasLuckyBox())
-                StatesManager::ChangeState(State::ChestRoom);
-            else
-                Events::RequestCustomReset.Call();
-        }
-        break;
-    }
     default:
         break;
     }
-}
-
-// The splash screen's part: cover, reset, uncover (the covering joins with the screens).
-void LevelsManager::OnRequestCustomReset() {
-    ::Tolvar::Events::RequestReset();
 }
 
 }  // namespace Tolvar::Application::Managers

@@ -25,6 +25,16 @@ SceneObject& Child(SceneObject& parent, std::string_view name) {
     return o;
 }
 
+// The interface's sprites by name: the resource folder "Sprites", registered when first needed.
+const Sprite* FindSprite(std::string_view name) {
+    if (name.empty())
+        return nullptr;
+    if (const Sprite* sprite = Sprites::Find(name))
+        return sprite;
+    Sprites::RegisterFolder("Sprites");
+    return Sprites::Find(name);
+}
+
 }  // namespace
 
 Font* BoldFont() {
@@ -57,7 +67,7 @@ SceneObject& Stretched(SceneObject& parent, std::string_view name) {
 
 Image& Picture(SceneObject& object, std::string_view sprite, bool sliced, Color color) {
     Image& image = object.AddComponent<Image>();
-    image.sprite = sprite.empty() ? nullptr : Sprites::Find(sprite);
+    image.sprite = FindSprite(sprite);
     image.type = sliced && image.sprite ? ImageType::Sliced : ImageType::Simple;
     image.color = color;
     image.raycastTarget = false;

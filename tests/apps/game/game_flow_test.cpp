@@ -1,6 +1,8 @@
-// The real flow end to end, headless: start-up, the first reset lays the level of the stored
-// number, the simulated player drives it under the generator (blocks laid ahead and released behind), the
-// level is won, the number advances and is stored, and the next reset lays the next level.
+// The real flow end to end, headless: start-up behind the loading screen, the first reset lays the
+// level of the stored number, the simulated player drives it under the generator (blocks laid ahead
+// and released behind), the level is won, the number advances and is stored, the player taps the
+// finish screen's next button and the next reset lays the next level; a failed attempt ends on the
+// restart screen, whose button replays the same level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +29,9 @@
 #include "game/managers/levels_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/screens/finish.h"
+#include "game/screens/preloader.h"
+#include "game/screens/restart.h"
 
 using namespace Tolvar::Application;
 using Managers::StatesManager;
@@ -74,9 +79,23 @@ protected:
         }
         return done();
     }
+    // Whether the scene's (live) screen of kind T is showing or shown.
+    template <class T>
+    bool Showing() const {
+        std::vector<T*> all;
+        scene.FindComponents(all, true);
+        for (T* screen : all)
+            if (screen->isCreated)
+                return true;
+        return false;
+    }
     static size_t LaidBlocks() {
         return Managers::GenerationManager::blocks().blocksGenerator().elements.size();
     }
+
+    // The loading screen's whole run, with a second to spare.
+    static constexpr int loadingFrames =
+        static_cast<int>((Screens::Preloader::startPause + Screens::Preloader::loadingTime + 1) * 60);
 
     const Engine::EngineShutdownGuard shutdown;
     Engine::Scene scene;
@@ -88,7 +107,10 @@ protected:
 
 TEST_F(GameFlow, AFreshInstallationPlaysTheTutorialThenTheNextLevel) {
     Boot(0);
-    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, 5));
+    EXPECT_TRUE(Showing<Screens::Preloader>()) << "start-up shows the loading screen";
+    ASSERT_TRUE(
+        RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, loadingFrames));
+    EXPECT_FALSE(Showing<Screens::Preloader>());
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 0);
     EXPECT_EQ(Managers::DataManager::GetCurrentLevelData(), Managers::DataManager::GetLevelsData().at(0));
     EXPECT_EQ(LaidBlocks(), 1u) << "under the menu only block 0 is laid";
@@ -97,16 +119,18 @@ TEST_F(GameFlow, AFreshInstallationPlaysTheTutorialThenTheNextLevel) {
     ASSERT_TRUE(
         RunUntil([] { return StatesManager::currentState == StatesManager::State::Finish; }, 60 * 30));
     EXPECT_TRUE(Managers::LevelsManager::isCurrentLevelSucceed);
+    EXPECT_TRUE(Showing<Screens::Finish>());
     EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("values.level", -1), 1)
         << "winning stores the next number";
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 0)
         << "the number in play changes at the next reset";
 
-    // The next reset comes once the won car has rolled to its stop, or at the latest after the
-    // game's own time-out for that.
+    // The next button comes once the won car has rolled to its stop, or at the latest after the
+    // game's own time-out for that; the player taps it and the curtain's reset follows.
     const int resetFrames = static_cast<int>((Managers::LevelsManager::finishStopTimeout + 2) * 60);
     ASSERT_TRUE(
         RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, resetFrames));
+    EXPECT_EQ(finger->Taps(), std::vector<std::string>{"next"});
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 1);
     EXPECT_EQ(Managers::DataManager::GetCurrentLevelData(), Managers::DataManager::GetLevelsData().at(1));
     EXPECT_EQ(LaidBlocks(), 1u);
@@ -116,7 +140,8 @@ TEST_F(GameFlow, AFreshInstallationPlaysTheTutorialThenTheNextLevel) {
 
 TEST_F(GameFlow, TheStoredNumberChoosesTheLevelAndTheTrackIsLaidAheadAndReleasedBehind) {
     Boot(2);
-    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; }, 200));
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; },
+                         loadingFrames + 200));
     const auto* level = Managers::DataManager::GetCurrentLevelData();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level, Managers::DataManager::GetLevelsData().at(2));
@@ -142,7 +167,8 @@ TEST_F(GameFlow, TheStoredNumberChoosesTheLevelAndTheTrackIsLaidAheadAndReleased
 
 TEST_F(GameFlow, ACarWedgedAtFullThrottleFailsTheAttemptInsteadOfWaitingForEver) {
     Boot(1);
-    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; }, 200));
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; },
+                         loadingFrames + 200));
     // Held against an unseen wall: the finger stays down, the car does not move.
     const bool ended = RunUntil(
         [] {
@@ -155,5 +181,15 @@ TEST_F(GameFlow, ACarWedgedAtFullThrottleFailsTheAttemptInsteadOfWaitingForEver)
         60 * 8);
     ASSERT_TRUE(ended);
     EXPECT_FALSE(Managers::LevelsManager::isCurrentLevelSucceed);
-    EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("values.level", -1), 1) << "a failed attempt keeps the number";
+    EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("values.level", -1), 1)
+        << "a failed attempt keeps the number";
+    EXPECT_TRUE(Showing<Screens::Restart>());
+    EXPECT_FALSE(Showing<Screens::Finish>());
+
+    // The try-again button appears after its pause; the player taps it and the level starts over.
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, 60 * 4));
+    EXPECT_EQ(finger->Taps(), std::vector<std::string>{"restart"});
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 1);
+    RunUntil([] { return false; }, 30);
+    EXPECT_FALSE(Showing<Screens::Restart>()) << "gone with the menu";
 }

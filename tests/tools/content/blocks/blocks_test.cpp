@@ -345,8 +345,13 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin, the chests popup, the lucky box screen
-    ASSERT_EQ(copies.size(), 14u);
+    // surface, the coin, and the interface's screens and popups (UI/Screens, UI/Popups)
+    size_t screens = 0;
+    for (const auto& [path, copy] : copies)
+        if (path.rfind("UI/Screens/", 0) == 0 || path.rfind("UI/Popups/", 0) == 0)
+            ++screens;
+    EXPECT_GE(screens, 2u);
+    ASSERT_EQ(copies.size() - screens, 12u);
     // The coin's spinning model is drawn, and found by the coin.
     const auto* coin = copies.at("Elements/coin")->GetComponent<Application::Entities::Coin>();
     ASSERT_NE(coin, nullptr);

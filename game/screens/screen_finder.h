@@ -1,0 +1,33 @@
+#pragma once
+// What a player can see of the screens' buttons: each screen's buttons found once in the scene,
+// whether a button is ready for a tap (shown, pressable, fully grown in), and where to tap it.
+// The simulated player and the tests tap through these, like a finger would.
+#include "engine/core/vector.h"
+
+namespace Engine {
+class Scene;
+}
+
+namespace Tolvar::Entities {
+class Button;
+}
+
+namespace Tolvar::Application::Screens {
+
+struct Found {
+    ::Tolvar::Entities::Button* finishNext = nullptr;
+    ::Tolvar::Entities::Button* restart = nullptr;
+    ::Tolvar::Entities::Button* reviveAccept = nullptr;
+    ::Tolvar::Entities::Button* reviveCancel = nullptr;
+    ::Tolvar::Entities::Button* rateClose = nullptr;
+    const Engine::Scene* scene = nullptr;
+};
+
+// The buttons of the scene's screens (looked up again only when the scene changes).
+const Found& Find(const Engine::Scene& scene);
+// Shown, pressable, at full size and not under a screen that is still showing or hiding.
+bool IsReadyToTap(const ::Tolvar::Entities::Button* button);
+// The centre of the button on the screen, in pixels.
+Engine::Vector2 ScreenCentre(const ::Tolvar::Entities::Button& button);
+
+}  // namespace Tolvar::Application::Screens
