@@ -45,9 +45,19 @@ Engine::Image& Quad(SceneObject& parent, std::string_view name, Vector2 anchor, 
     return Ui::Picture(Ui::Element(parent, name, anchor, position, size), "", false, color);
 }
 
+void DrawChestArt(SceneObject& chest, ChestButton& button);
+
 // The drawn chest: a banded wooden box with a gold lock, and its rounded cap on a hinge at the
 // back left, so turning the cap lifts its front edge.
 void DrawChest(SceneObject& chest, ChestButton& button) {
+    button.chestImage = &NodeOn(chest);
+    // Drawn a size smaller than the card, so the pop to 1.2 stays inside it.
+    SceneObject& art = Ui::Element(chest, "art", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    art.GetTransform().SetLocalScale({0.78f, 0.78f, 1});
+    DrawChestArt(art, button);
+}
+
+void DrawChestArt(SceneObject& chest, ChestButton& button) {
     Quad(chest, "box", {0.5f, 0}, {0, 0}, {230, 120}, wood);
     Quad(chest, "box.shade", {0.5f, 0}, {0, 0}, {230, 22}, woodDark);
     for (float x : {-88.0f, 88.0f}) Quad(chest, "band", {0.5f, 0}, {x, 0}, {24, 120}, gold);
@@ -60,7 +70,6 @@ void DrawChest(SceneObject& chest, ChestButton& button) {
     for (float x : {-88.0f, 88.0f}) Quad(lid, "band", {0.5f, 0.5f}, {x, 0}, {24, 84}, gold);
     Quad(chest, "lock", {0.5f, 0}, {0, 78}, {44, 52}, gold);
     Quad(chest, "keyhole", {0.5f, 0}, {0, 88}, {10, 20}, woodDark);
-    button.chestImage = &NodeOn(chest);
     button.chestCap = &NodeOn(hinge);
 }
 
@@ -133,7 +142,7 @@ void Chests::BuildLayout() {
         SceneObject& back = Ui::Stretched(o, "background");
         Ui::Picture(back, "Panel", true, chest.defaultColor).raycastTarget = true;
         chest.background = &NodeOn(back);
-        SceneObject& drawn = Ui::Element(o, "chest", {0.5f, 0.5f}, {0, -40}, {0, 0});
+        SceneObject& drawn = Ui::Element(o, "chest", {0.5f, 0.5f}, {0, -50}, {0, 0});
         DrawChest(drawn, chest);
         SceneObject& received = Ui::Element(o, "received", {0.5f, 0.5f}, {0, 30}, {290, 300});
         chest.receivedRewardParent = &NodeOn(received);

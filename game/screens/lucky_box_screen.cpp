@@ -37,25 +37,25 @@ void LuckyBox::BuildLayout() {
     Ui::ShadowLabel(title, "text", "LUCKY BOX!", 120, {0.5f, 0.5f}, {0, 0}, {940, 180}, Ui::Palette::gold);
     titleText = &Ui::Attach<Node>(title);
 
-    SceneObject& panel = Ui::Element(root, "currency", {0.5f, 0.5f}, {0, 420}, {620, 200});
+    SceneObject& panel = Ui::Element(root, "currency", {0.5f, 0.5f}, {0, 330}, {620, 200});
     Ui::Picture(panel, "Panel", true, Engine::Color{0.30f, 0.22f, 0.50f, 1});
     Ui::Picture(Ui::Element(panel, "icon", {0, 0.5f}, {40, 0}, {150, 150}), "Coin", false);
     currencyText = &Ui::ShadowLabel(panel, "amount", "+0", 110, {0.5f, 0.5f}, {70, 0}, {400, 170});
     currencyPanel = &Ui::Attach<Node>(panel);
 
     acceptButton =
-        &Ui::MakeButton<Entities::ExtendedButton>(root, "accept", "ButtonPurple", "", {0.5f, 0}, {0, 560},
+        &Ui::MakeButton<Entities::ExtendedButton>(root, "accept", "ButtonPurple", "", {0.5f, 0}, {0, 330},
                                                   {640, 190}, [this] { OnAcceptButtonClicked(); });
     Ui::Picture(Ui::Element(acceptButton->Object(), "icon", {0, 0.5f}, {40, 0}, {120, 120}), "Video", false);
     Ui::ShadowLabel(acceptButton->Object(), "caption", "OPEN IT", 80, {0.5f, 0.5f}, {60, 4}, {420, 130});
     acceptButton->isAutoSetScaleToZero = true;
     nextButton =
-        &Ui::MakeButton<Entities::ExtendedButton>(root, "next", "ButtonGreen", "NEXT", {0.5f, 0}, {0, 560},
+        &Ui::MakeButton<Entities::ExtendedButton>(root, "next", "ButtonGreen", "NEXT", {0.5f, 0}, {0, 330},
                                                   {560, 180}, [this] { OnNextButtonClicked(); });
     nextButton->isAutoSetScaleToZero = true;
     cancelButton =
         &Ui::MakeButton<Entities::ExtendedButton>(root, "cancel", "ButtonGrey", "NO, THANKS", {0.5f, 0},
-                                                  {0, 330}, {460, 130}, [this] { OnCancelButtonClicked(); });
+                                                  {0, 130}, {460, 130}, [this] { OnCancelButtonClicked(); });
     // Faded as one, caption included.
     cancelButton->Object().AddComponent<Engine::CanvasGroup>();
 }

@@ -83,7 +83,8 @@ protected:
 };
 
 TEST_F(ChestRoomDrive, TheFourthLevelEndsOnTheChestStageAndTheNextLevelFollows) {
-    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Game; }, 60 * 20)) << "past the loading screen";
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Game; }, 60 * 20))
+        << "past the loading screen";
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 4);
     ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::ChestRoom; }, 60 * 120))
         << "state " << static_cast<int>(StatesManager::currentState);
