@@ -104,6 +104,19 @@ void GlBackend::BuildDynamic(const IndexEntry& e, const Camera& camera, Vector3 
                 const Color c = p.color * Color::Lerp(Color::White(), ps->endColor, life);
                 const uint32_t col = c.ToRgba8();
                 const Vector3 pos = ps->WorldPosition(p);
+                if (pr->renderMode == ParticleRenderMode::Stretch) {
+                    // A streak along the particle's motion, facing the camera across it.
+                    const Vector3 v = ps->simulationSpace == ParticleSimulationSpace::World
+                                          ? p.velocity
+                                          : ps->GetTransform().TransformDirection(p.velocity);
+                    const float speed = v.Magnitude();
+                    const Vector3 along = speed > 1e-4f ? v / speed : camUp;
+                    const Vector3 across = Vector3::Cross(along, camFwd).Normalized() * size;
+                    const Vector3 half = along * (0.5f * (size * 2 * pr->lengthScale + speed * pr->velocityScale));
+                    quad(pos - half - across, pos - half + across, pos + half + across, pos + half - across,
+                         {0, 0}, {1, 0}, {1, 1}, {0, 1}, col, col, -camFwd);
+                    continue;
+                }
                 const float ang = p.rotation * Mathf::Deg2Rad;
                 const Vector3 rr = (right * std::cos(ang) + up * std::sin(ang)) * size;
                 const Vector3 uu = (up * std::cos(ang) - right * std::sin(ang)) * size;

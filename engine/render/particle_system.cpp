@@ -151,7 +151,7 @@ void ParticleSystem::Simulate(float dt) {
     const float before = time;
     time += dt;
     for (; nextBurst < static_cast<int>(bursts.size()) && bursts[nextBurst].time <= time; ++nextBurst)
-        if (bursts[nextBurst].time >= before || before == 0.0f)
+        if (emissionEnabled && (bursts[nextBurst].time >= before || before == 0.0f))
             Emit(bursts[nextBurst].count);
     if (emissionEnabled && rateOverTime > 0.0f) {
         emitAccumulator += rateOverTime * dt;

@@ -13,6 +13,7 @@
 #include "game/managers/input_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/lucky_box_manager.h"
+#include "game/managers/music_manager.h"
 #include "game/managers/pipelines_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
@@ -21,7 +22,9 @@
 #include "game/managers/settings_manager.h"
 #include "game/managers/skin_manager.h"
 #include "game/managers/slowmotion_manager.h"
+#include "game/managers/sound_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/managers/vibration_manager.h"
 
 namespace Tolvar::Application::Managers {
 
@@ -38,6 +41,7 @@ std::span<const ManagerEntry> GameManagers() {
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
         {"LuckyBoxManager", &LuckyBoxManager::Initialize},
+        {"MusicManager", &MusicManager::Initialize},
         {"PipelinesManager", &PipelinesManager::Initialize},
         {"PlayerManager", &PlayerManager::Initialize},
         {"ReviveManager", &ReviveManager::Initialize},
@@ -46,7 +50,9 @@ std::span<const ManagerEntry> GameManagers() {
         {"SettingsManager", &SettingsManager::Initialize},
         {"SkinManager", &SkinManager::Initialize},
         {"SlowmotionManager", &SlowmotionManager::Initialize},
+        {"SoundManager", &SoundManager::Initialize},
         {"StatesManager", &StatesManager::Initialize},
+        {"VibrationManager", &VibrationManager::Initialize},
     };
     return managers;
 }

@@ -18,11 +18,15 @@
 #include "game/entities/car/wheel.h"
 #include "game/entities/chests/lucky_box.h"
 #include "game/entities/coin/coin.h"
+#include "game/entities/particles/car_tube_particles_controller.h"
+#include "game/entities/particles/particle_family.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/coin_serializer.h"
 #include "game/serialization/lucky_box_serializers.h"
+#include "game/serialization/mechanism_serializers.h"
+#include "game/serialization/particle_serializers.h"
 
 namespace Tolvar::Application {
 
@@ -48,16 +52,21 @@ void RegisterGameSerializers() {
     if (Registered())
         return;  // a second boot in one process: the registry lives as long as the process
     RegisterCarKinds();
+    RegisterMechanismSerializers();
+    RegisterParticleKinds();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
     Add<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");
     Add<CarSerializer, Entities::Car>("CarSerializer");
+    Add<CarTubeParticlesControllerSerializer, Entities::CarTubeParticlesController>(
+        "CarTubeParticlesControllerSerializer");
     Add<CoinSerializer, Entities::Coin>("CoinSerializer");
     Add<CreaterSerializer, Entities::Creater>("CreaterSerializer");
     Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");
     Add<LuckyBoxSerializer, Entities::LuckyBox>("LuckyBoxSerializer");
     Add<LuckyBoxSpawnPointSerializer, Entities::LuckyBoxSpawnPoint>("LuckyBoxSpawnPointSerializer");
     Add<NodeSerializer, ::Tolvar::Entities::Node>("NodeSerializer");
+    Add<ParticleSmokeSerializer, Entities::ParticleSmoke>("ParticleSmokeSerializer");
     Add<RemoverSerializer, Entities::Remover>("RemoverSerializer");
     Add<RotaryBlockInfoSerializer, Generation::RotaryBlockInfo>("RotaryBlockInfoSerializer");
     Add<ScenarioBlockInfoSerializer, Generation::ScenarioBlockInfo>("ScenarioBlockInfoSerializer");

@@ -14,8 +14,10 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/car_records.h"
 #include "tools/content/block_markers.h"
+#include "tools/content/car_effects.h"
 #include "tools/content/car_parts.h"
 #include "tools/content/chest_parts.h"
+#include "tools/content/component_records.h"
 #include "tools/content/settings_source.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
@@ -226,6 +228,92 @@ float Within(SourceFields& f, const std::string& key, float fallback, float lo, 
     return Within(f, key, lo, hi, &fallback);
 }
 
+// Objects given in full (mechanisms: plates, lifts, bridges ...): each a tree of elements under
+// the root, placed first so that their index paths are simply [i], [i, j] ... in the source.
+// `mesh` draws a model piece (`material`, default Materials/Props), `collider: box | mesh` gives
+// it a collider from that piece, and `components` lists any further kinds with their stored
+// values (read strictly through the kind's record). A kind with a record always stores one, so
+// a pooled object never keeps another block's values.
+void ReadObject(SourceFields& f, const ModelCatalogue& models, std::vector<int> path, std::vector<Element>& out,
+                int depth) {
+    if (depth > 12)
+        f.Fail("children", "nested more than 12 levels deep");
+    const std::string name = f.String("name");
+    if (!OutputFolder::IsSafeName(name))
+        f.Fail("name", "'" + name + "' must be letters, digits, '_', '-' or '.'");
+    const Vector3 position = f.Vector("position", {});
+    const Vector3 euler = f.Vector("euler", {});
+    const Vector3 scale = f.Vector("scale", {1, 1, 1});
+    if (!(scale.x > 0 && scale.y > 0 && scale.z > 0))
+        f.Fail("scale", "every axis must be greater than 0");
+    const int layer = LayerOf(f, "layer", "Default");
+    using T = TransformData;
+    Element e{path,
+              {{"Engine.Transform", StoredValues<T>()
+                                        .Set(&T::localPosition, TidyVector(position))
+                                        .Set(&T::localRotation, TidyQuaternion(Quaternion::Euler(euler)))
+                                        .Set(&T::localScale, TidyVector(scale))
+                                        .Set(&T::tag, f.String("tag", "Untagged"))
+                                        .Set(&T::name, name)
+                                        .Set(&T::isEnabled, f.Bool("active", true))
+                                        .Set(&T::layer, layer)
+                                        .ToJson()}}};
+    std::set<std::string> kinds{"Engine.Transform"};
+    auto add = [&](SourceFields& at, const std::string& kind, json values) {
+        if (!kinds.insert(kind).second)
+            at.Fail("components", kind + " is on this object twice");
+        e.components.push_back({kind, std::move(values)});
+    };
+    if (f.Has("mesh")) {
+        const std::string mesh = f.String("mesh");
+        const auto it = models.find(mesh);
+        if (it == models.end())
+            f.Fail("mesh", "no piece " + mesh + " among the models built from content/models");
+        const std::string material = f.String("material", "Materials/Props");
+        if (!OutputFolder::IsSafeRelativePath(material))
+            f.Fail("material", "'" + material + "' must be a resource path such as \"Materials/Props\"");
+        add(f, "Engine.MeshFilter", MeshFilterValues(mesh, name));
+        add(f, "Engine.MeshRenderer", MeshRendererValues(material));
+        const std::string collider = f.Choice("collider", {"none", "box", "mesh"}, "none");
+        if (collider == "box")
+            add(f, "Engine.BoxCollider", BoxColliderValues(name, it->second.bounds));
+        else if (collider == "mesh")
+            add(f, "Engine.MeshCollider", MeshColliderValues(name, mesh, false));
+    } else if (f.Has("collider") || f.Has("material")) {
+        f.Fail(f.Has("collider") ? "collider" : "material", "only an object with a mesh takes this");
+    }
+    if (f.Has("components"))
+        for (SourceFields& c : f.List("components")) {
+            const std::string kind = c.String("kind");
+            if (kind.find('.') == std::string::npos || kind.back() == '.' || kind.front() == '.')
+                c.Fail("kind", "expected a full kind name such as Engine.BoxCollider");
+            if (kind == "Engine.Transform")
+                c.Fail("kind", "an object's transform comes from its position, euler and scale");
+            const ComponentRecordKind* record = FindComponentRecord(kind);
+            if (c.Has("values") && !record)
+                c.Fail("values", kind + " stores no values; leave 'values' out");
+            json values;
+            if (record) {
+                if (c.Has("values")) {
+                    SourceFields v = c.Child("values");
+                    values = record->read(v, kind);
+                } else {
+                    values = json::object();
+                }
+            }
+            c.Finish();
+            add(c, kind, std::move(values));
+        }
+    std::vector<SourceFields> children = f.Has("children") ? f.List("children") : std::vector<SourceFields>{};
+    f.Finish();
+    out.push_back(std::move(e));
+    for (size_t i = 0; i < children.size(); ++i) {
+        std::vector<int> childPath = path;
+        childPath.push_back(static_cast<int>(i));
+        ReadObject(children[i], models, childPath, out, depth + 1);
+    }
+}
+
 json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, bool track) {
     const std::string name = f.String("name");
     const std::string roadModel = f.String("roadModel", "road"),
@@ -245,6 +333,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         {{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, LayerOf(f, "layer", "Default"))}}});
     json combined = json::array();
     int child = 0;
+    if (f.Has("objects"))
+        for (SourceFields& o : f.List("objects")) ReadObject(o, models, {child++}, elements, 0);
     // A piece drawn with the block's combined material joins the one merged static mesh; its
     // element (if it has a collider) keeps only the collider. Any other material keeps a renderer.
     auto meshElement = [&](const std::string& objectName, const std::string& mesh,
@@ -556,9 +646,11 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     ReadCurve(f, "sidewaysFriction", sidewaysCurve, curves);
     // The visual body is the root's fifth child (after the four wheels): it tilts and bounces
     // without moving the rigid body.
-    const CarParts parts = ReadCarParts(f, name, defaults, {4});
+    CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
     f.Finish();
+    // The headlight is the root's sixth child; the pooled effects follow.
+    const json effects = AddCarEffects(body.bounds, 5, 6, &TransformValues, parts.car, parts.wheels);
 
     std::vector<Element> elements;
     const json rigidbody = StoredValues<B>()
@@ -618,12 +710,18 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                          {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
                          {"Engine.MeshRenderer", MeshRendererValues(material)},
                          {"Tolvar.Entities.Node", json()}}});
+    elements.push_back({{5},
+                        {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(body.bounds), 0, layer)},
+                         {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
+                         {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
+                         {"Engine.Light", HeadlightLight()},
+                         {"Tolvar.Entities.Node", json()}}});
     const Vector3 size = body.bounds.Size();
     json mask = json::array();
     for (const Element& e : elements) mask.push_back(e.ToJson(config));
     return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
             {"maskElementsData", mask},
-            {"poolableElementsData", json::array()},
+            {"poolableElementsData", effects},
             {"combinedStaticsMaterialPath", ""},
             {"meshesToCombine", json::array()}};
 }

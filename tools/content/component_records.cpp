@@ -10,6 +10,8 @@
 #include "game/serialization/block_marker_records.h"
 #include "game/serialization/car_records.h"
 #include "game/serialization/coin_record.h"
+#include "game/serialization/mechanism_records.h"
+#include "game/serialization/particle_records.h"
 #include "game/serialization/lucky_box_record.h"
 #include "tools/content/stored_values.h"
 
@@ -64,6 +66,25 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::ShaftRecord>("Tolvar.Application.Entities.Shaft"),
         Kind<Application::WheelRecord>("Tolvar.Application.Entities.Wheel"),
         Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
+        Kind<Application::ArrowRoadPartRecord>("Tolvar.Application.Entities.ArrowRoadPart"),
+        Kind<Application::CollapseBridgePartRecord>("Tolvar.Application.Entities.CollapseBridgePart"),
+        Kind<Application::CollapseBridgeRecord>("Tolvar.Application.Entities.CollapseBridge"),
+        Kind<Application::DrawBridgeRecord>("Tolvar.Application.Entities.DrawBridge"),
+        Kind<Application::DynamicPlatformRecord>("Tolvar.Application.Entities.DynamicPlatform"),
+        Kind<Application::ExplosionBarierRecord>("Tolvar.Application.Entities.ExplosionBarier"),
+        Kind<Application::GravityScaleRecord>("Tolvar.Application.GravityScale"),
+        Kind<Application::HorizontalLiftRecord>("Tolvar.Application.Entities.HorizontalLift"),
+        Kind<Application::LiftRecord>("Tolvar.Application.Entities.Lift"),
+        Kind<Application::LoopRecord>("Tolvar.Application.Entities.Loop"),
+        Kind<Application::PushButtonRecord>("Tolvar.Application.Entities.PushButton"),
+        Kind<Application::RaftPartRecord>("Tolvar.Application.Entities.RaftPart"),
+        Kind<Application::RaftRecord>("Tolvar.Application.Entities.Raft"),
+        Kind<Application::SandEffectRecord>("Tolvar.Application.Entities.SandEffect"),
+        Kind<Application::ScalableChildRecord>("Tolvar.Application.Entities.ScalableChild"),
+        Kind<Application::WaveRoadRecord>("Tolvar.Application.Entities.WaveRoad"),
+        Kind<Application::CarTubeParticlesControllerRecord>(
+            "Tolvar.Application.Entities.CarTubeParticlesController"),
+        Kind<Application::ParticleSmokeRecord>("Tolvar.Application.Entities.ParticleSmoke"),
         Kind<Application::LuckyBoxRecord>("Tolvar.Application.Entities.LuckyBox"),
         Kind<Application::NodeRecord>("Tolvar.Application.Entities.LuckyBoxSpawnPoint"),
     };

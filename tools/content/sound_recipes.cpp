@@ -115,6 +115,128 @@ Samples Drop(SourceFields& f, SeededRandom& r, double pitch) {
     return s;
 }
 
+// Makes a loop of the first `length` samples: the `extra` samples past them are crossfaded
+// over the start, so noise-based loops have no seam.
+void CrossfadeLoop(Samples& s, size_t length) {
+    const size_t extra = s.size() - length;
+    for (size_t i = 0; i < extra; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(extra);
+        s[i] = s[i] * k + s[length + i] * (1 - k);
+    }
+    s.resize(length);
+}
+
+// A two-tone car horn (a major third), loopable: whole-Hz tones over whole seconds.
+Samples Horn(SourceFields& f, double pitch) {
+    const double duration = std::max(1.0, std::round(static_cast<double>(f.Float("duration", 1.0f))));
+    const double low = std::round(f.Float("low", 415) * pitch),
+                 high = std::round(f.Float("high", 523) * pitch);
+    Samples s(Count(duration));
+    Biquad tone;
+    tone.Set(Biquad::Type::LowPass, 2400, 0.9f);
+    // Two passes: the first only settles the filter, so the loop's start matches its end.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double t = T(i);
+            const float v =
+                0.5f * Square(low * t, 0.4f) + 0.5f * Square(high * t, 0.4f) + 0.3f * Saw(2 * low * t) * 0.3f;
+            s[i] = std::tanh(1.6f * tone.Process(v));
+        }
+    return s;
+}
+
+// A police wail: the tone rises and falls once per loop. The phase is the integral of the
+// frequency, which returns to a whole number of cycles at the end, so the loop is seamless.
+Samples Siren(SourceFields& f, double pitch) {
+    const double duration = std::max(1.0, std::round(static_cast<double>(f.Float("duration", 2.0f))));
+    const double centre = std::round(f.Float("centre", 850) * pitch), swing = f.Float("swing", 300) * pitch;
+    const double w = 2 * 3.14159265358979 / duration;
+    Samples s(Count(duration));
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = T(i);
+        // f(t) = centre - swing cos(wt): low at the loop's ends, high in its middle.
+        const double phase = centre * t - swing * std::sin(w * t) / w;
+        s[i] = 0.6f * Triangle(phase) + 0.25f * Square(phase, 0.5f) + 0.15f * Sine(2 * phase);
+    }
+    return s;
+}
+
+// Wheels ploughing sand: low rumbling noise with grains of grit, loopable.
+Samples Gravel(SourceFields& f, SeededRandom& r, double pitch) {
+    const double duration = f.Float("duration", 1.0f);
+    const size_t length = Count(duration), extra = Count(0.1);
+    Samples s(length + extra);
+    Biquad low, band;
+    low.Set(Biquad::Type::LowPass, static_cast<float>(700 * pitch), 0.7f);
+    band.Set(Biquad::Type::BandPass, static_cast<float>(2200 * pitch), 1.2f);
+    float grain = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (r.Range(0.0f, 1.0f) < 0.004f)
+            grain = r.Range(0.4f, 1.0f);
+        grain *= 0.995f;
+        s[i] = 0.8f * low.Process(Noise(r)) + grain * band.Process(Noise(r)) * 1.5f;
+    }
+    CrossfadeLoop(s, length);
+    return s;
+}
+
+// A boost's roar: a rushing band of noise over a deep whole-Hz rumble, loopable.
+Samples Jet(SourceFields& f, SeededRandom& r, double pitch) {
+    const double duration = std::max(1.0, std::round(static_cast<double>(f.Float("duration", 1.0f))));
+    const size_t length = Count(duration), extra = Count(0.15);
+    Samples s(length + extra);
+    Biquad band;
+    band.Set(Biquad::Type::BandPass, static_cast<float>(900 * pitch), 0.8f);
+    const double rumble = std::round(45 * pitch);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = T(i);
+        s[i] = std::tanh(
+            1.4f * (1.3f * band.Process(Noise(r)) + 0.45f * Sine(rumble * t) + 0.2f * Saw(2 * rumble * t)));
+    }
+    CrossfadeLoop(s, length);
+    return s;
+}
+
+// The engine coming to life: a few starter pulses, then it catches, revs and settles.
+Samples Ignition(SourceFields& f, SeededRandom& r, double pitch) {
+    const double duration = f.Float("duration", 1.0f), crank = 0.4;
+    Samples s(Count(duration));
+    Biquad low;
+    low.Set(Biquad::Type::LowPass, 1200, 0.8f);
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = T(i);
+        float v;
+        if (t < crank) {
+            // The starter: a whirring motor chopped by compression strokes.
+            const float chop = 0.5f + 0.5f * Sine(9 * t);
+            v = chop * (0.5f * Saw(140 * pitch * t) + 0.3f * low.Process(Noise(r)));
+        } else {
+            const double k = t - crank;
+            const double hz = (55 + 45 * std::exp(-k / 0.12) * std::min(1.0, k / 0.05)) * pitch;
+            phase += hz / kSampleRate;
+            v = 0.6f * Sine(phase) + 0.3f * Sine(2 * phase) + 0.15f * Saw(4 * phase);
+            v *= (0.75f + 0.25f * Sine(28 * t)) * static_cast<float>(std::min(1.0, k / 0.03));
+        }
+        s[i] = std::tanh(1.8f * v);
+    }
+    return s;
+}
+
+// The engine dying: the hum slows and fades.
+Samples Stall(SourceFields& f, double pitch) {
+    const double duration = f.Float("duration", 0.8f);
+    Samples s(Count(duration));
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = T(i), k = t / duration;
+        phase += (55 - 35 * k) * pitch / kSampleRate;
+        const float v = 0.6f * Sine(phase) + 0.3f * Sine(2 * phase) + 0.15f * Saw(4 * phase);
+        s[i] = static_cast<float>(1 - k) * std::tanh(1.8f * v * (0.7f + 0.3f * Sine(20 * (1 - 0.5 * k) * t)));
+    }
+    return s;
+}
+
 // Notes played one after another, each a bell-like tone.
 Samples Arpeggio(const std::vector<double>& hz, double step, double ring, double pitch, bool saw) {
     Samples s(Count(step * hz.size() + ring * 3));
@@ -139,9 +261,14 @@ Samples Arpeggio(const std::vector<double>& hz, double step, double ring, double
 }  // namespace
 
 const std::vector<std::string>& EffectKinds() {
-    static const std::vector<std::string> kinds = {"engine", "skid",   "coin",  "click", "whoosh",
-                                                   "thud",   "jingle", "sting", "drop"};
+    static const std::vector<std::string> kinds = {"engine", "skid",   "coin",  "click",    "whoosh",
+                                                   "thud",   "jingle", "sting", "drop",     "horn",
+                                                   "siren",  "gravel", "jet",   "ignition", "stall"};
     return kinds;
+}
+
+bool IsLoopKind(const std::string& kind) {
+    return kind == "engine" || kind == "horn" || kind == "siren" || kind == "gravel" || kind == "jet";
 }
 
 Samples SynthesizeEffect(const std::string& kind, SourceFields& f) {
@@ -165,6 +292,18 @@ Samples SynthesizeEffect(const std::string& kind, SourceFields& f) {
         return Thud(f, r, pitch);
     if (kind == "drop")
         return Drop(f, r, pitch);
+    if (kind == "horn")
+        return Horn(f, pitch);
+    if (kind == "siren")
+        return Siren(f, pitch);
+    if (kind == "gravel")
+        return Gravel(f, r, pitch);
+    if (kind == "jet")
+        return Jet(f, r, pitch);
+    if (kind == "ignition")
+        return Ignition(f, r, pitch);
+    if (kind == "stall")
+        return Stall(f, pitch);
     if (kind == "jingle")
         return Arpeggio({523.25, 659.25, 783.99, 1046.5}, 0.11, 0.25, pitch, false);
     return Arpeggio({392.0, 369.99, 349.23, 329.63}, 0.28, 0.22, pitch, true);  // sting

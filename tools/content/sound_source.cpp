@@ -38,7 +38,7 @@ void BuildSounds(const std::filesystem::path& contentDir, OutputFolder& out) {
                 f.Finish();
                 Normalize(s, volume);
                 // Loops must start and end at full level; one-shots fade out.
-                if (kind != "engine")
+                if (!IsLoopKind(kind))
                     FadeEnds(s, 0.004);
                 out.Write("Audio/" + name + ".wav", EncodeWav(s));
             }

@@ -122,6 +122,7 @@ void Car::OnDestroy() {
 void Car::Subscribe() {
     Element::Subscribe();
     ::Tolvar::Events::SoundEnabled.Subscribe(this, &Car::OnSoundEnabled);
+    ::Tolvar::Events::SoundDisabled.Subscribe(this, &Car::OnSoundDisabled);
     Events::GameState.Subscribe(this, &Car::OnGameState);
     Events::ScenarioAccepted.Subscribe(this, &Car::OnScenarioAccepted);
     Events::ScenarioCancelled.Subscribe(this, &Car::OnScenarioCancelled);
@@ -131,6 +132,7 @@ void Car::Subscribe() {
 void Car::Unsubscribe() {
     Element::Unsubscribe();
     ::Tolvar::Events::SoundEnabled.Unsubscribe(this, &Car::OnSoundEnabled);
+    ::Tolvar::Events::SoundDisabled.Unsubscribe(this, &Car::OnSoundDisabled);
     Events::GameState.Unsubscribe(this, &Car::OnGameState);
     Events::ScenarioAccepted.Unsubscribe(this, &Car::OnScenarioAccepted);
     Events::ScenarioCancelled.Unsubscribe(this, &Car::OnScenarioCancelled);

@@ -347,6 +347,9 @@ public:
     virtual AudioNode* Play(const AudioReference& reference, bool loop);
     virtual void Stop(AudioNode* node);
     virtual void OnSoundEnabled() { OnEngineStartedSound(); }
+    // The service is about to take every sound node back: the loops stop and their slots empty,
+    // so no slot keeps a node that is later handed to another sound.
+    virtual void OnSoundDisabled();
     virtual void OnLiftActivated() { OnBrakesDisabledSound(); }
     virtual void OnEngineStartSound();
     virtual void OnEngineStartedSound();

@@ -67,6 +67,7 @@ void Car::UpdateAnimations() {
 
 void Car::OnCreateBeep() {
     isBeeping = false;
+    beepTexture = nullptr;  // a horn of an earlier life of this car went back with it
     if (headlight)
         headlight->Deactivate();
     Delay(beepInterval, [this] { UpdateBeep(); });

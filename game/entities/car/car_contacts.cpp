@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "framework/managers/settings_manager.h"
 #include "game/entities/car/car.h"
+#include "game/entities/mechanisms/explosion_barier.h"
 #include "game/entities/characters/character.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
@@ -247,6 +248,9 @@ void Car::OnCollisionEnter(const Engine::Collision& collision) {
         OnRollOverCollision();
     else if (!isHoldBoostStarted && IsCharacterLayer(layer))
         OnCollisionWithCharacter(collision);
+    else if (layer == layers.barier)
+        if (auto* barier = collision.gameObject->GetComponentInParent<ExplosionBarier>(true))
+            barier->Explode(GetTransform().Forward());
 }
 
 void Car::OnWheelCollision(Engine::Collider& collider) {

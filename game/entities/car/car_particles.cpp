@@ -1,8 +1,11 @@
 // The car's particle hooks: exhaust smoke, speed lines, boost flame, crash, hold-boost burst,
-// launch effects, and the sand and ice sprays of the powered wheels. A missing particle is
+// launch effects, and the sand and ice sprays of the powered wheels; the smoke and boost switch
+// the skin tube's particles with the car's own. A missing particle is
 // skipped. None of it changes the car's motion.
+#include "engine/core/scene_object.h"
 #include "game/entities/car/car.h"
 #include "game/entities/particle.h"
+#include "game/entities/particles/car_tube_particles_controller.h"
 
 namespace Tolvar::Application::Entities {
 
@@ -10,6 +13,11 @@ namespace {
 void Emit(Particle* particle, bool on) {
     if (particle)
         particle->SetEmission(on);
+}
+
+// The tube a skin mounts on the car, if any (looked up each time: skins change the tube).
+CarTubeParticlesController* Tube(const Car& car) {
+    return car.Object().GetComponentInChildren<CarTubeParticlesController>(true);
 }
 }  // namespace
 
@@ -22,10 +30,14 @@ void Car::OnCreateParticles() {
 
 void Car::SetSmokeEmission(bool enable) {
     Emit(smoke, enable);
+    if (CarTubeParticlesController* tube = Tube(*this))
+        tube->SetSmokeEmission(enable);
 }
 
 void Car::SetBoostEmission(bool enable) {
     Emit(boost, enable);
+    if (CarTubeParticlesController* tube = Tube(*this))
+        tube->SetBoostEmission(enable);
 }
 
 void Car::OnEngineStartedParticles() {

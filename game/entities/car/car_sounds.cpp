@@ -18,8 +18,10 @@ namespace Tolvar::Application::Entities {
 
 namespace {
 
-bool IsPlaying(const Car::AudioNode* node) {
-    return node && node->isCreated;
+// A slot's node is this car's only while it is live and still rides on the car: a node the pool
+// handed to another owner since is left alone.
+bool IsPlaying(const Car& car, const Car::AudioNode* node) {
+    return node && node->isCreated && node->GetTransform().Parent() == &car.GetTransform();
 }
 
 // Stops the slot's sound and empties the slot.
@@ -43,8 +45,14 @@ Car::AudioNode* Car::Play(const AudioReference& reference, bool loop) {
 }
 
 void Car::Stop(AudioNode* node) {
-    if (IsPlaying(node))
+    if (IsPlaying(*this, node))
         node->Stop();
+}
+
+void Car::OnSoundDisabled() {
+    for (AudioNode** slot : {&engineTexture, &brakesTexture, &launchTexture, &boostTexture, &sandTexture,
+                             &beepTexture, &sirenTexture})
+        StopSlot(*this, *slot);
 }
 
 void Car::OnEngineStartSound() {
@@ -70,7 +78,7 @@ void Car::OnEngineStopSound() {
     if (!sound)
         return;
     Play(sound->engineStop, false);
-    if (!IsPlaying(engineTexture))
+    if (!IsPlaying(*this, engineTexture))
         return;
     AudioNode* loop = engineTexture;
     loop->Volume(sound->engineStopFade, 0).SetEase(Engine::Ease::InSine);
@@ -158,13 +166,13 @@ void Car::UpdateAudio() {
     if (!sound)
         return;
     const float v = GetCurrentSpeed();
-    if (IsPlaying(engineTexture)) {
+    if (IsPlaying(*this, engineTexture)) {
         const float start = sound->enginePitchStart;
         const float k = isSand ? sound->engineSandPitchFactor : sound->enginePitchFactor;
         Engine::AudioSource& source = engineTexture->Source();
         engineTexture->SetPitch(Engine::Mathf::Lerp(source.Pitch(), std::max(start, start + v * k), 0.1f));
     }
-    if (IsPlaying(brakesTexture)) {
+    if (IsPlaying(*this, brakesTexture)) {
         if (isBrakesEnabled) {
             const float m = sound->brakeSoundPitchMin;
             brakesTexture->SetPitch(std::max(m, m + v * sound->brakeSoundSpeedFactor));
@@ -173,11 +181,11 @@ void Car::UpdateAudio() {
             brakesTexture->SetVolume(0);
         }
     }
-    if (IsPlaying(launchTexture))
+    if (IsPlaying(*this, launchTexture))
         launchTexture->SetPitch(std::max(0.5f, v * sound->boostTexturePitchFactor));
-    if (IsPlaying(boostTexture))
+    if (IsPlaying(*this, boostTexture))
         boostTexture->SetPitch(std::max(0.0f, v * sound->boostTexturePitchFactor));
-    if (IsPlaying(sandTexture))
+    if (IsPlaying(*this, sandTexture))
         sandTexture->SetPitch(std::max(0.0f, v * sound->sandTexturePitchFactor));
 }
 

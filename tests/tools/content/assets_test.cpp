@@ -1,5 +1,6 @@
 // Sprites, sounds, schemes and materials: each reads back as the game's loaders expect.
 #include <gtest/gtest.h>
+#include <set>
 #include <vorbis/vorbisfile.h>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,8 @@ Wav ReadWav(const fs::path& p) {
 }
 
 TEST(ContentSounds, EffectsAreMono16BitAndAudible) {
+    // The looped sounds: the engine, the horn, the siren, sand under the wheels and the boost.
+    const std::set<std::string> loops = {"Engine.wav", "Horn.wav", "Siren.wav", "Sand.wav", "Boost.wav"};
     const auto wavs = ContentTest::FilesWithSuffix(ContentTest::BuiltResources() / "Audio", ".wav");
     ASSERT_GE(wavs.size(), 9u);
     for (const fs::path& p : wavs) {
@@ -79,19 +82,22 @@ TEST(ContentSounds, EffectsAreMono16BitAndAudible) {
         for (int16_t s : w.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 8000);
         EXPECT_LT(peak, 32767);  // normalised below full scale, never clipped
-        if (p.filename() != "Engine.wav") {
+        if (!loops.count(p.filename().string())) {
             // One-shots start and end in silence, so they never click.
             EXPECT_EQ(w.samples.front(), 0);
             EXPECT_LT(std::abs(w.samples.back()), 200);
         }
     }
-    // The engine loop holds whole cycles: its end runs into its start without a jump larger
-    // than the waveform makes anywhere inside.
-    const Wav engine = ReadWav(ContentTest::BuiltResources() / "Audio/Engine.wav");
-    int maxStep = 0;
-    for (size_t i = 1; i < engine.samples.size(); ++i)
-        maxStep = std::max(maxStep, std::abs(engine.samples[i] - engine.samples[i - 1]));
-    EXPECT_LE(std::abs(engine.samples.front() - engine.samples.back()), maxStep);
+    // A loop holds whole cycles (or is crossfaded into its start): its end runs into its start
+    // without a jump larger than the waveform makes anywhere inside.
+    for (const std::string& name : loops) {
+        SCOPED_TRACE(name);
+        const Wav loop = ReadWav(ContentTest::BuiltResources() / "Audio" / name);
+        int maxStep = 0;
+        for (size_t i = 1; i < loop.samples.size(); ++i)
+            maxStep = std::max(maxStep, std::abs(loop.samples[i] - loop.samples[i - 1]));
+        EXPECT_LE(std::abs(loop.samples.front() - loop.samples.back()), maxStep);
+    }
 }
 
 TEST(ContentSounds, MusicDecodesAsOneLoopOfWholeBars) {

@@ -47,6 +47,7 @@
 #include "game/entities/characters/player.h"
 #include "game/entities/coin/coin.h"
 #include "game/entities/control/control.h"
+#include "game/entities/particle.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -345,13 +346,22 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin, and the interface's screens and popups (UI/Screens, UI/Popups)
+    // surface, the coin, the eight particle kinds, the sand burst, and the interface's screens and
+    // popups (UI/Screens, UI/Popups)
     size_t screens = 0;
     for (const auto& [path, copy] : copies)
         if (path.rfind("UI/Screens/", 0) == 0 || path.rfind("UI/Popups/", 0) == 0)
             ++screens;
     EXPECT_GE(screens, 2u);
-    ASSERT_EQ(copies.size() - screens, 12u);
+    ASSERT_EQ(copies.size() - screens, 21u);
+    // Each particle template carries its kind over a system it drives.
+    for (const char* name : {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice"}) {
+        SCOPED_TRACE(name);
+        Engine::SceneObject* p = copies.at(std::string("Particles/particle.") + name);
+        auto* particle = p->GetComponent<Application::Entities::Particle>();
+        ASSERT_NE(particle, nullptr);
+        EXPECT_NE(particle->System(), nullptr);
+    }
     // The coin's spinning model is drawn, and found by the coin.
     const auto* coin = copies.at("Elements/coin")->GetComponent<Application::Entities::Coin>();
     ASSERT_NE(coin, nullptr);

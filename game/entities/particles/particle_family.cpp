@@ -1,0 +1,37 @@
+#include "game/entities/particles/particle_family.h"
+
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
+
+namespace Tolvar::Application::Entities {
+
+void ParticleSmoke::Awake() {
+    Particle::Awake();
+    if (Engine::ParticleSystem* s = System()) {
+        startLifeTime = s->startLifetime;
+        startEmissionRate = s->rateOverTime;
+    }
+    prevPos = GetTransform().Position();
+}
+
+void ParticleSmoke::OnEnable() {
+    Particle::OnEnable();
+    // A copy handed out somewhere new has not moved there.
+    prevPos = GetTransform().Position();
+}
+
+void ParticleSmoke::Update() {
+    Engine::ParticleSystem* s = System();
+    const Engine::Vector3 position = GetTransform().Position();
+    speedFactor = (position - prevPos).Magnitude();
+    prevPos = position;
+    const float scale = Engine::Time::TimeScale();
+    if (!s || scale <= 0.0f)
+        return;
+    const float k = speedFactor * speedFactorModification + 1.0f;
+    s->startLifetime = scale * startLifeTime / k;
+    s->rateOverTime = k * startEmissionRate / scale;
+}
+
+}  // namespace Tolvar::Application::Entities

@@ -1,0 +1,178 @@
+// The shipped blocks with mechanisms, built from their descriptions as the track builds them:
+// each mechanism is wired as authored, runs, and stands at its start again when its block goes
+// back to the pool and is built anew.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../../game_fixture.h"
+#include "engine/core/transform.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/resources/resources.h"
+#include "framework/managers/pools_manager.h"
+#include "framework/serialization/poolable_block.h"
+#include "framework/serialization/serialized_block_data.h"
+#include "game/entities/mechanisms/arrow_road_part.h"
+#include "game/entities/mechanisms/collapse_bridge.h"
+#include "game/entities/mechanisms/draw_bridge.h"
+#include "game/entities/mechanisms/explosion_barier.h"
+#include "game/entities/mechanisms/lift.h"
+#include "game/entities/mechanisms/push_button.h"
+#include "game/entities/mechanisms/sand_effect.h"
+#include "game/entities/mechanisms/wave_road.h"
+
+namespace {
+
+using namespace Tolvar::Application;
+using Engine::Vector3;
+
+class MechanismBlocks : public GameTest::BootedGame {
+protected:
+    Tolvar::PoolableBlock* Build(const std::string& path, Vector3 at = {0, 0, 40}) {
+        auto* data = Engine::Resources::Load<Tolvar::SerializedBlockData>(path);
+        EXPECT_NE(data, nullptr) << path;
+        if (!data)
+            return nullptr;
+        data->Initialize();
+        return Tolvar::PoolableBlock::Create(at, *data);
+    }
+    template <class T>
+    T* Find(Tolvar::PoolableBlock& block) {
+        return block.Object().GetComponentInChildren<T>(true);
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 0.02f) scene.RunFrame(0.02f);
+    }
+    // Every rigid body below the block, with where it stands.
+    struct Pose {
+        Engine::Rigidbody* body;
+        Vector3 position;
+        Engine::Quaternion rotation;
+        bool kinematic;
+    };
+    static std::vector<Pose> Poses(Tolvar::PoolableBlock& block) {
+        std::vector<Engine::Rigidbody*> bodies;
+        block.Object().GetComponentsInChildren<Engine::Rigidbody>(bodies, true);
+        std::vector<Pose> out;
+        for (Engine::Rigidbody* b : bodies)
+            out.push_back({b, b->GetTransform().Position(), b->GetTransform().Rotation(), b->IsKinematic()});
+        return out;
+    }
+    static void ExpectSame(const std::vector<Pose>& a, const std::vector<Pose>& b, const char* what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_NEAR((a[i].position - b[i].position).Magnitude(), 0, 1e-3f) << what << ": body " << i;
+            EXPECT_NEAR(Engine::Quaternion::Angle(a[i].rotation, b[i].rotation), 0, 0.1f)
+                << what << ": body " << i;
+            EXPECT_EQ(a[i].kinematic, b[i].kinematic) << what << ": body " << i;
+        }
+    }
+};
+
+TEST_F(MechanismBlocks, EachMechanismRunsAndStandsAtItsStartWhenItsBlockIsBuiltAgain) {
+    struct Case {
+        const char* path;
+        void (*start)(Tolvar::PoolableBlock& block);
+    };
+    const Case cases[] = {
+        {"Data/Blocks/Base/Block.26",
+         [](Tolvar::PoolableBlock& b) {
+             b.Object().GetComponentInChildren<Entities::ExplosionBarier>(true)->Explode({0, 0, 1});
+         }},
+        {"Data/Blocks/Base/Block.27", [](Tolvar::PoolableBlock&) {}},
+        {"Data/Blocks/Base/Block.28", [](Tolvar::PoolableBlock&) {}},
+        {"Data/Blocks/Base/Block.29",
+         [](Tolvar::PoolableBlock& b) {
+             b.Object().GetComponentInChildren<Entities::CollapseBridge>(true)->pushButton->ActivateButton();
+         }},
+        {"Data/Blocks/Base/Block.30",
+         [](Tolvar::PoolableBlock& b) {
+             b.Object().GetComponentInChildren<Entities::Lift>(true)->pushButton->ActivateButton();
+         }},
+        {"Data/Blocks/Base/Block.33",
+         [](Tolvar::PoolableBlock& b) {
+             b.Object().GetComponentInChildren<Entities::DrawBridge>(true)->pushButton->ActivateButton();
+         }},
+        {"Data/Blocks/Base/Block.32",
+         [](Tolvar::PoolableBlock& b) {
+             b.Object().GetComponentInChildren<Entities::HorizontalLift>(true)->pushButton->ActivateButton();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Tolvar::PoolableBlock* block = Build(c.path);
+        ASSERT_NE(block, nullptr);
+        const std::vector<Pose> start = Poses(*block);
+        ASSERT_FALSE(start.empty());
+        c.start(*block);
+        Run(3);
+        bool moved = false;
+        for (const Pose& p : start)
+            moved |= (p.body->GetTransform().Position() - p.position).Magnitude() > 0.05f ||
+                     Engine::Quaternion::Angle(p.body->GetTransform().Rotation(), p.rotation) > 5;
+        EXPECT_TRUE(moved) << "the mechanism ran";
+        block->Destroy();
+        Run(0.1f);
+        Tolvar::PoolableBlock* again = Build(c.path);
+        ASSERT_NE(again, nullptr);
+        ExpectSame(start, Poses(*again), "built again");
+        Run(0.1f);  // and nothing left over from the last life moves it on the first steps
+        if (std::string(c.path) != "Data/Blocks/Base/Block.27" &&
+            std::string(c.path) != "Data/Blocks/Base/Block.28")
+            ExpectSame(start, Poses(*again), "a moment later");
+        again->Destroy();
+    }
+}
+
+TEST_F(MechanismBlocks, TheAuthoredReferencesAreWired) {
+    Tolvar::PoolableBlock* lift = Build("Data/Blocks/Base/Block.30");
+    ASSERT_NE(lift, nullptr);
+    auto* l = Find<Entities::Lift>(*lift);
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(l->pushButton, nullptr);
+    EXPECT_NE(l->pin, nullptr);
+    ASSERT_NE(l->liftPlatform, nullptr);
+    EXPECT_NE(l->liftPlatform->GetComponent<Engine::Rigidbody>(), nullptr);
+    EXPECT_GT(l->pushButton->boundsFull.Size().x, 2);  // measured from the plate's mesh
+    lift->Destroy();
+    Tolvar::PoolableBlock* wave = Build("Data/Blocks/Base/Block.27");
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(Find<Entities::WaveRoad>(*wave)->waveRoadPars.size(), 6u);
+    wave->Destroy();
+    Tolvar::PoolableBlock* bridge = Build("Data/Blocks/Base/Block.29");
+    ASSERT_NE(bridge, nullptr);
+    auto* b = Find<Entities::CollapseBridge>(*bridge);
+    ASSERT_EQ(b->parts.size(), 4u);
+    for (auto* part : b->parts) EXPECT_EQ(part->parts.size(), 3u);
+    EXPECT_NE(b->pushButton, nullptr);
+    bridge->Destroy();
+}
+
+TEST_F(MechanismBlocks, TheSandFieldThrowsUpBurstsOverItselfThatGoBackToTheirPool) {
+    Tolvar::PoolableBlock* block = Build("Data/Blocks/Base/Block.31");
+    ASSERT_NE(block, nullptr);
+    auto* sand = Find<Entities::SandEffect>(*block);
+    ASSERT_NE(sand, nullptr);
+    ASSERT_TRUE(sand->isSpawnBull);
+    Run(1.3f);
+    const auto bursts = Tolvar::Managers::PoolsManager::GetPoolActiveElements<Entities::SandBull>();
+    ASSERT_FALSE(bursts.empty());
+    const Vector3 field = sand->GetTransform().Position();
+    for (Entities::SandBull* b : bursts) {
+        const Vector3 p = b->GetTransform().Position();
+        EXPECT_NEAR(p.y, field.y + Entities::SandEffect::spawnHeight, 1e-3f);
+        EXPECT_LE(std::abs(p.x - field.x), 0.25f * 2.75f + 1e-3f);  // the pad is 5.5 m wide
+        EXPECT_GE(p.z, field.z);
+        EXPECT_LE(p.z, field.z + 8);
+        ASSERT_NE(b->bull, nullptr);
+        ASSERT_NE(b->spray, nullptr);
+        EXPECT_NE(b->bull->Object().ActiveSelf(), b->spray->Object().ActiveSelf());
+    }
+    block->Destroy();
+    Run(2.5f);  // no field: the last bursts end and go back
+    EXPECT_TRUE(Tolvar::Managers::PoolsManager::GetPoolActiveElements<Entities::SandBull>().empty());
+}
+
+}  // namespace
