@@ -13,6 +13,7 @@
 #include "game/entities/car/car.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
+#include "game/managers/cargo_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
 #include "game/screens/screen_finder.h"
@@ -51,23 +52,42 @@ Player::~Player() {
 // What the player sees end an attempt ------------------------------------------------------------
 
 void Player::OnLevelStarted(int level) {
+    // A revive returns straight to the drive: the failed attempt ends here.
+    const bool revived = attemptRunning && reviveAnswer == "accepted";
+    if (attemptRunning)
+        End();
+    attemptRevived = revived;
+    reviveAnswer = "none";
+    acceptTried = false;
     attemptRunning = true;
     attemptLevel = level;
     attemptSeconds = 0;
     attemptCoins = 0;
     crashReason.clear();
     resultWon = false;
+    resultStars = 0;
+    NoteCargo();
+}
+
+// The load as the player sees it in the bed when the attempt ends.
+void Player::NoteCargo() {
+    resultCargoKept = Managers::CargoManager::playerCargoCurrentCount;
+    resultCargoTotal = Managers::CargoManager::playerCargoStartCount;
 }
 
 void Player::OnLevelFailed(int, int) {
     resultWon = false;
-    // No crash and the car still there: it was wedged, not lost off the track.
+    resultStars = 0;
+    NoteCargo();
+    // No crash and the car still there: its load was lost, or it was wedged.
     if (crashReason.empty() && Managers::PlayerManager::GetPlayerCar())
-        crashReason = "stuck";
+        crashReason = resultCargoTotal > 0 && resultCargoKept == 0 ? "cargo lost" : "stuck";
 }
 
-void Player::OnLevelSucceed(int, int) {
+void Player::OnLevelSucceed(int, int stars) {
     resultWon = true;
+    resultStars = stars;
+    NoteCargo();
 }
 
 void Player::End() {
@@ -78,6 +98,13 @@ void Player::End() {
     a.seconds = attemptSeconds;
     a.coins = attemptCoins;
     a.reason = resultWon ? "finish" : (crashReason.empty() ? "fell off the track" : crashReason);
+    if (!resultWon && crashReason.empty() && resultCargoTotal > 0 && resultCargoKept == 0)
+        a.reason = "cargo lost";
+    a.stars = resultStars;
+    a.cargoKept = resultCargoKept;
+    a.cargoTotal = resultCargoTotal;
+    a.revive = reviveAnswer;
+    a.revived = attemptRevived;
     attempts.push_back(a);
     if (onAttempt)
         onAttempt(attempts.back());
@@ -94,7 +121,10 @@ std::string Player::ToJson(const Attempt& a) {
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
            "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" +
-           reason + "\"}";
+           reason + "\", \"stars\": " + std::to_string(a.stars) +
+           ", \"cargo\": {\"kept\": " + std::to_string(a.cargoKept) +
+           ", \"total\": " + std::to_string(a.cargoTotal) + "}, \"revive\": \"" + a.revive +
+           "\", \"revived\": " + (a.revived ? "true" : "false") + "}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -115,10 +145,7 @@ bool Player::TapReady(std::initializer_list<::Tolvar::Entities::Button*> buttons
     for (::Tolvar::Entities::Button* button : buttons) {
         if (!Screens::IsReadyToTap(button))
             continue;
-        tapAt = Screens::ScreenCentre(*button);
-        Engine::Input::FeedPointerDown(tapAt);
-        tapping = true;
-        taps.push_back(button->Object().Name());
+        Tap(*button);
         return true;
     }
     return false;
@@ -130,12 +157,6 @@ void Player::AnswerScreens() {
     switch (StatesManager::currentState) {
         case State::Finish:
             TapReady({found.finishNext, found.restart});
-            break;
-        case State::Revive:
-            if (acceptRevive)
-                TapReady({found.reviveAccept});
-            else
-                TapReady({found.reviveCancel});
             break;
         case State::Rate:
             TapReady({found.rateClose});
@@ -152,17 +173,18 @@ void Player::AnswerScreens() {
 }
 
 void Player::BeforeFrame(float deltaTime) {
-    if (tapping) {
-        Engine::Input::FeedPointerUp(tapAt);
-        tapping = false;
-        return;
-    }
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
             attemptSeconds += deltaTime;
-        } else {
+        } else if (StatesManager::currentState != State::Revive) {
             End();
         }
+    }
+    if (tapFrames > 0) {
+        // The finger on a button goes up on the frame after it went down.
+        Engine::Input::FeedPointerUp(tapAt);
+        tapFrames = 0;
+        return;
     }
     switch (StatesManager::currentState) {
         case State::Menu:
@@ -174,12 +196,17 @@ void Player::BeforeFrame(float deltaTime) {
         case State::Game:
             Press(WantsThrottle());
             break;
-        default:
-            if (holding) {
+        case State::Revive:
+            if (holding)
                 Press(false);
-                break;
-            }
-            AnswerScreens();
+            else
+                AnswerRevive();
+            break;
+        default:
+            if (holding)
+                Press(false);
+            else
+                AnswerScreens();
             break;
     }
 }

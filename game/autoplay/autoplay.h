@@ -11,8 +11,14 @@
 // point of the road can be taken at (sqrt(grip × radius)), and lifts the finger as soon as the
 // car could no longer brake down to it in time; otherwise it holds. The careless policy never
 // lifts. Each ended attempt becomes one JSON line of the report:
-//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ..."}
-// (coins: the coins it saw collected during the attempt).
+//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ...",
+//    "stars": 2, "cargo": {"kept": 3, "total": 4}, "revive": "none" | "accepted" | "declined",
+//    "revived": false}
+// (coins: the coins it saw collected during the attempt; the stars the finish shows, 0 for a failed
+// attempt; the load left in the car at the end; what it did with a revive offered after the
+// failure, and whether the attempt itself was a revived one). Offered a revive, it takes the first
+// revivesToTake of a run by the offer's button and declines the rest (and any it could not take,
+// an advert not shown) by the other.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -43,6 +49,11 @@ struct Attempt {
     double seconds = 0;
     int coins = 0;
     std::string reason;
+    int stars = 0;
+    int cargoKept = 0;
+    int cargoTotal = 0;
+    std::string revive = "none";
+    bool revived = false;
 };
 
 struct Tuning {
@@ -66,11 +77,10 @@ public:
     const std::vector<Attempt>& Attempts() const { return attempts; }
     // Called with every ended attempt (after it is listed).
     std::function<void(const Attempt&)> onAttempt;
+    int revivesToTake = 1;
     bool IsHolding() const { return holding; }
     // The speed the road ahead allows now, as the policy last read it (m/s).
     float AllowedSpeed() const { return allowedSpeed; }
-    // On the revive offer: take it (true) or refuse it.
-    bool acceptRevive = false;
     // Buttons tapped so far, by the name of their object ("next", "restart", ...).
     const std::vector<std::string>& Taps() const { return taps; }
 
@@ -91,6 +101,8 @@ private:
     // Taps the first of the buttons that is ready (fully shown and pressable); true when it did.
     bool TapReady(std::initializer_list<::Tolvar::Entities::Button*> buttons);
     void AnswerScreens();
+    void AnswerRevive();
+    void Tap(const ::Tolvar::Entities::Button& button);
     bool WantsThrottle();
     void ReadRoad();
     void End();
@@ -105,6 +117,16 @@ private:
     int attemptCoins = 0;
     std::string crashReason;
     bool resultWon = false;
+    int resultStars = 0;
+    int resultCargoKept = 0;
+    int resultCargoTotal = 0;
+    std::string reviveAnswer = "none";
+    bool attemptRevived = false;
+    bool acceptTried = false;
+    int revivesTaken = 0;
+    int tapFrames = 0;  // the finger on a button: down, then up on the next frame
+    Engine::Vector2 tapAt;
+    void NoteCargo();
     std::vector<Attempt> attempts;
     // The road read ahead: the player line in driving order, and the blocks it came from.
     std::vector<Generation::BlockInfo*> blocks;
@@ -113,9 +135,6 @@ private:
     int menuFrames = 0;
     int readBlock = -2;
     float allowedSpeed = 0;
-    // A tap in progress: the finger is down on this point and lifts next frame.
-    bool tapping = false;
-    Engine::Vector2 tapAt;
     std::vector<std::string> taps;
 };
 

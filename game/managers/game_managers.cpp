@@ -4,10 +4,12 @@
 
 #include "game/managers/ad_manager.h"
 #include "game/managers/audio_manager.h"
+#include "game/managers/cargo_manager.h"
 #include "game/managers/chest_rewards_manager.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/currency_manager.h"
 #include "game/managers/data_manager.h"
+#include "game/managers/factory_manager.h"
 #include "game/managers/generation_manager.h"
 #include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
@@ -32,10 +34,12 @@ std::span<const ManagerEntry> GameManagers() {
     static const ManagerEntry managers[] = {
         {"AdManager", &AdManager::Initialize},
         {"AudioManager", &AudioManager::Initialize},
+        {"CargoManager", &CargoManager::Initialize},
         {"ChestRewardsManager", &ChestRewardsManager::Initialize},
         {"ControlManager", &ControlManager::Initialize},
         {"CurrencyManager", &CurrencyManager::Initialize},
         {"DataManager", &DataManager::Initialize},
+        {"FactoryManager", &FactoryManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},

@@ -1,6 +1,6 @@
-// How an attempt ends: a crash fails it; the car gone from the world (fallen, removed) or wedged
-// (held at full throttle without moving) fails it too, so an attempt never waits for ever. What
-// follows the end (the finish, restart and revive screens, the curtain's reset) is the screens'.
+// How an attempt ends besides the per-frame check (levels_manager.cpp): a crash fails it at once
+// (the state follows at the next check); the car gone from the world (fallen, removed) or wedged
+// (held at full throttle without moving) fails it too, so an attempt never waits for ever.
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "game/entities/car/car.h"
@@ -17,7 +17,6 @@ using State = StatesManager::State;
 void LevelsManager::SubscribeAttempt() {
     Events::PlayerCrashed += &OnPlayerCrashed;
     Events::FinishState += &OnAttemptFinishState;
-    Events::PlayerFinishedAndStopped += &OnPlayerFinishedAndStopped;
     Events::Update += &OnAttemptUpdate;
 }
 
@@ -29,36 +28,25 @@ void LevelsManager::OnPlayerCrashed() {
 }
 
 void LevelsManager::OnAttemptFinishState() {
-    finishSeconds = 0;
     stuckSeconds = 0;
-    isFinishStopped = false;
 }
 
 void LevelsManager::OnAttemptUpdate() {
-    switch (StatesManager::currentState) {
-    case State::Game: {
-        if (!isCurrentLevelStarted || isCurrentLevelFinished)
-            break;
-        const Entities::Car* car = PlayerManager::GetPlayerCar();
-        if (!car) {
-            PerformLevelFailed();
-            break;
-        }
-        const bool pushing = ControlManager::IsPointerDown() && ControlManager::IsControlAvailable() &&
-                             !ControlManager::IsControlDisabledByLogic();
-        // The body's whole speed: a car sliding sideways or spinning is still on its way.
-        const float speed = car->GetBody() ? car->GetBody()->Velocity().Magnitude() : 0.0f;
-        stuckSeconds = pushing && speed < stuckSpeed
-                           ? stuckSeconds + Engine::Time::DeltaTime()
-                           : 0;
-        if (stuckSeconds >= stuckFailSeconds) {
-            stuckSeconds = 0;
-            PerformLevelFailed();
-        }
-        break;
+    if (StatesManager::currentState != State::Game || !isCurrentLevelStarted || isCurrentLevelFinished)
+        return;
+    const Entities::Car* car = PlayerManager::GetPlayerCar();
+    if (!car) {
+        PerformLevelFailed();
+        return;
     }
-    default:
-        break;
+    const bool pushing = ControlManager::IsPointerDown() && ControlManager::IsControlAvailable() &&
+                         !ControlManager::IsControlDisabledByLogic();
+    // The body's whole speed: a car sliding sideways or spinning is still on its way.
+    const float speed = car->GetBody() ? car->GetBody()->Velocity().Magnitude() : 0.0f;
+    stuckSeconds = pushing && speed < stuckSpeed ? stuckSeconds + Engine::Time::DeltaTime() : 0;
+    if (stuckSeconds >= stuckFailSeconds) {
+        stuckSeconds = 0;
+        PerformLevelFailed();
     }
 }
 

@@ -81,12 +81,10 @@ void Finish::OnStartShowing() {
     // The claim stands where the next button does: it is there only when a car is offered.
     claimButton->Object().SetActive(false);
     progressHandled = false;
-    // Without a factory board the car's stop is the moment; a car that never comes to rest does
+    // A car that never comes to rest, or a board that does not fill (no load delivered), does
     // not keep the next button away for ever.
-    if (!FlowChecks::HasFactoryBoard()) {
-        Delay(LevelsManager::finishStopTimeout, [this] { OnFinishProgressFinishFilled(); });
-        Sequence();
-    }
+    Delay(finishTimeout, [this] { OnFinishProgressFinishFilled(); });
+    Sequence();
 }
 
 std::string Finish::FinishTag() {

@@ -20,6 +20,8 @@ namespace Tolvar::Application::Screens {
 class Finish : public Screen {
 public:
     static constexpr float cancelDelay = 2.0f;
+    // The latest moment, after showing starts, for the finish to lead on.
+    static constexpr float finishTimeout = 12.0f;
 
     Entities::ExtendedButton* nextButton = nullptr;
     Entities::ExtendedButton* claimButton = nullptr;

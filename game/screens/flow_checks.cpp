@@ -3,12 +3,17 @@
 #include "game/events/events.h"
 #include "game/managers/chest_rewards_manager.h"
 #include "game/managers/lucky_box_manager.h"
+#include "game/managers/factory_manager.h"
+#include "game/managers/levels_manager.h"
+#include "game/managers/revive_manager.h"
 
 namespace Tolvar::Application::Screens::FlowChecks {
 
-// No car collection progress yet: no new car is ever ready on the finish.
+// The car collection's progress as the factory's board shows it; a new car is offered only where
+// the skin manager keeps that progress (it presents the car and raises the end of its showing).
 bool IsNewCarReady() {
-    return false;
+    return Managers::FactoryManager::skinProgress && Managers::FactoryManager::GetSkinProgress() >= 100 &&
+           !Managers::FactoryManager::IsAllSkinsUnlocked();
 }
 
 bool HasLuckyBox() {
@@ -24,26 +29,24 @@ bool IsDuringTutorial() {
     return false;
 }
 
-// No rating level yet.
 bool IsCanShowRatePopup() {
-    return false;
+    return Managers::LevelsManager::IsCanShowRatePopup();
 }
 
-// No finish factory yet: the finish goes on once the car has stopped.
 bool HasFactoryBoard() {
-    return false;
+    return Managers::FactoryManager::progress != nullptr;
 }
 
-// No revive manager yet: every offer is the advert's, and taking it replays the level from the
-// start.
 bool IsFreeReviveAvailable() {
-    return false;
+    return Managers::ReviveManager::IsFreeReviveAvailable();
 }
 
-void MakeFreeReviveUnavailable() {}
+void MakeFreeReviveUnavailable() {
+    Managers::ReviveManager::MakeFreeReviveUnavailable();
+}
 
 void Revive() {
-    Events::RequestCustomReset.Call();
+    Managers::ReviveManager::Revive();
 }
 
 void ClaimNewCar() {}

@@ -5,6 +5,8 @@
 #include "game/entities/ui/button_toggle.h"
 #include "game/entities/ui/extended_button.h"
 #include "game/entities/ui/progress_bar.h"
+#include "game/entities/ui/rate_buttons.h"
+#include "game/popups/rate.h"
 #include "game/popups/settings_popup.h"
 #include "game/screens/crazzy_boost.h"
 #include "game/screens/finish.h"
@@ -52,6 +54,9 @@ void RegisterInterfaceKinds() {
     ComponentKinds::Register<Screens::Settings>();
     ComponentKinds::Register<Screens::Revive>();
     ComponentKinds::Register<Popups::Settings>();
+    ComponentKinds::Register<Popups::Rate>();
+    ComponentKinds::Register<Entities::RateStarButton>();
+    ComponentKinds::Register<Entities::RateCloseButton>();
 }
 
 }  // namespace Tolvar::Application

@@ -36,7 +36,7 @@ void Revive::BuildLayout() {
     Ui::ShadowLabel(root, "title", "REVIVE?", 110, {0.5f, 1}, {0, -300}, {900, 150}, Ui::Palette::gold);
     Ui::ShadowLabel(root, "subtitle", "Go on from where you crashed", 50, {0.5f, 1}, {0, -440}, {900, 80});
     Engine::SceneObject& timer = Ui::Element(root, "timer", {0.5f, 0.5f}, {0, 120}, {360, 360});
-    Ui::Picture(timer, "LevelBubbleNext", true);
+    Ui::Picture(timer, "LevelBubbleNext", false);
     Engine::SceneObject& ring = Ui::Element(timer, "ring", {0.5f, 0.5f}, {0, 0}, {360, 360});
     Engine::Image& fill = Ui::Picture(ring, "LevelBubble", false);
     fill.type = Engine::ImageType::Filled;

@@ -8,26 +8,13 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/entities/button.h"
 #include "game/entities/ui/extended_button.h"
+#include "game/entities/ui/rate_buttons.h"
+#include "game/popups/rate.h"
 #include "game/screens/finish.h"
 #include "game/screens/restart.h"
 #include "game/screens/revive.h"
 
 namespace Tolvar::Application::Screens {
-
-namespace {
-
-template <class T>
-T* First(const Engine::Scene& scene) {
-    std::vector<T*> all;
-    scene.FindComponents(all, true);
-    // Template prototypes are never live: the copy under the interface root is the one shown.
-    for (T* screen : all)
-        if (screen->Object().Name().find("(template)") == std::string::npos)
-            return screen;
-    return nullptr;
-}
-
-}  // namespace
 
 const Found& Find(const Engine::Scene& scene) {
     static Found found;
@@ -35,14 +22,16 @@ const Found& Find(const Engine::Scene& scene) {
         return found;
     found = Found{};
     found.scene = &scene;
-    if (Finish* f = First<Finish>(scene))
+    if (Finish* f = FindScreen<Finish>(scene))
         found.finishNext = f->nextButton;
-    if (Restart* r = First<Restart>(scene))
+    if (Restart* r = FindScreen<Restart>(scene))
         found.restart = r->restartButton;
-    if (Revive* r = First<Revive>(scene)) {
+    if (Revive* r = FindScreen<Revive>(scene)) {
         found.reviveAccept = r->acceptButton;
         found.reviveCancel = r->cancelButton;
     }
+    if (Popups::Rate* r = FindScreen<Popups::Rate>(scene))
+        found.rateClose = r->closeButton;
     return found;
 }
 

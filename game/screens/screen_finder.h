@@ -2,17 +2,29 @@
 // What a player can see of the screens' buttons: each screen's buttons found once in the scene,
 // whether a button is ready for a tap (shown, pressable, fully grown in), and where to tap it.
 // The simulated player and the tests tap through these, like a finger would.
-#include "engine/core/vector.h"
+#include <string>
+#include <vector>
 
-namespace Engine {
-class Scene;
-}
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/vector.h"
 
 namespace Tolvar::Entities {
 class Button;
 }
 
 namespace Tolvar::Application::Screens {
+
+// The live screen of kind T (template prototypes, which are never shown, are skipped).
+template <class T>
+T* FindScreen(const Engine::Scene& scene) {
+    std::vector<T*> all;
+    scene.FindComponents(all, true);
+    for (T* screen : all)
+        if (screen->Object().Name().find("(template)") == std::string::npos)
+            return screen;
+    return nullptr;
+}
 
 struct Found {
     ::Tolvar::Entities::Button* finishNext = nullptr;

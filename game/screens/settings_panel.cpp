@@ -46,9 +46,9 @@ Engine::SceneObject& BuildSettingsPanel(Engine::SceneObject& root, std::function
     Engine::SceneObject& header = Ui::Element(panel, "header", {0.5f, 1}, {0, 60}, {620, 150});
     Ui::Picture(header, "PanelHeader");
     Ui::ShadowLabel(header, "title", "SETTINGS", 78, {0.5f, 0.5f}, {0, 4}, {560, 120});
-    Row<Entities::ButtonToggleSound>(panel, "sound", "Sound", "SoundIcon", -170);
-    Row<Entities::ButtonToggleMusic>(panel, "music", "Music", "MusicIcon", -350);
-    Row<Entities::ButtonToggleVibration>(panel, "vibration", "Vibration", "VibrationIcon", -530);
+    Row<Entities::ButtonToggleSound>(panel, "sound", "Sound", "RoundSoundOn", -170);
+    Row<Entities::ButtonToggleMusic>(panel, "music", "Music", "RoundMusic", -350);
+    Row<Entities::ButtonToggleVibration>(panel, "vibration", "Vibration", "RoundVibration", -530);
     Ui::MakeButton<::Tolvar::Entities::Button>(panel, "back", "ButtonGreen", "OK", {0.5f, 0}, {0, 60},
                                                {360, 150}, std::move(back));
     return panel;

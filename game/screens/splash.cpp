@@ -19,8 +19,7 @@ void Splash::BuildLayout() {
     Engine::SceneObject& root = Object();
     Engine::RectTransform::Of(root).StretchToParent();
     Engine::SceneObject& cover = Ui::Stretched(root, "background");
-    // It takes every tap while it is up.
-    Ui::Picture(cover, "", false, Ui::Palette::curtain).raycastTarget = true;
+    curtain = &Ui::Picture(cover, "", false, Ui::Palette::curtain);
     background = &Ui::Attach<::Tolvar::Entities::Node>(cover);
 }
 
@@ -41,6 +40,9 @@ void Splash::OnRequestCustomReset() {
     background->StopTweens(true, false);
     background->SetColor(Ui::Palette::curtain);
     background->SetFade(0);
+    // While it falls and covers the reset it takes every tap; not the flash, nor while it lifts,
+    // so the finger that drives on after a revive reaches the game at once.
+    curtain->raycastTarget = true;
     background->Fade(fadeTime, 1).SetEase(Engine::Ease::InSine);
     background->Sequence();
     Show([this] {
@@ -53,6 +55,7 @@ void Splash::OnPlayerCrashed() {
     EnsureLayout();
     background->StopTweens(true, false);
     background->SetColor(Engine::Color::White());
+    curtain->raycastTarget = false;
     background->SetFade(1);
     background->Delay(fadeTime);
     background->Fade(fadeTime, 0).SetEase(Engine::Ease::InSine);
@@ -62,6 +65,7 @@ void Splash::OnPlayerCrashed() {
 
 void Splash::OnStartHiding() {
     Screen::OnStartHiding();
+    curtain->raycastTarget = false;
     background->StopTweens(true, false);
     background->Fade(fadeTime, 0).SetEase(Engine::Ease::InSine);
     background->Sequence();

@@ -4,6 +4,10 @@
 // already up resets at once.
 #include "game/screens/screen.h"
 
+namespace Engine {
+class Image;
+}
+
 namespace Tolvar::Application::Screens {
 
 class Splash : public Screen {
@@ -11,6 +15,7 @@ public:
     static constexpr float fadeTime = 0.1f;
 
     ::Tolvar::Entities::Node* background = nullptr;
+    Engine::Image* curtain = nullptr;  // the background's picture
 
     Splash();
     void Subscribe() override;

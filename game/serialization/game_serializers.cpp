@@ -23,6 +23,7 @@
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
 #include "game/serialization/car_serializers.h"
+#include "game/serialization/cargo_serializers.h"
 #include "game/serialization/coin_serializer.h"
 #include "game/serialization/lucky_box_serializers.h"
 #include "game/serialization/mechanism_serializers.h"
@@ -54,6 +55,7 @@ void RegisterGameSerializers() {
     RegisterCarKinds();
     RegisterMechanismSerializers();
     RegisterParticleKinds();
+    RegisterCargoSerializers();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
     Add<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");

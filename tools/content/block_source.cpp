@@ -13,11 +13,13 @@
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/car_records.h"
+#include "game/serialization/cargo_records.h"
 #include "tools/content/block_markers.h"
 #include "tools/content/car_effects.h"
 #include "tools/content/car_parts.h"
 #include "tools/content/chest_parts.h"
 #include "tools/content/component_records.h"
+#include "tools/content/cargo_parts.h"
 #include "tools/content/settings_source.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
@@ -431,7 +433,11 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             const std::string material = p.String("material", "Materials/Props");
             if (!OutputFolder::IsSafeRelativePath(material))
                 p.Fail("material", "'" + material + "' must be a resource path such as \"Materials/Props\"");
-            const int layer = LayerOf(p, "layer", "Default");
+            const auto cargo = ReadCargoPiece(p);  // the load's pieces lie on the layer it is counted on
+            const int layer = LayerOf(p, "layer", cargo ? Application::CargoRecord::layerName : "Default");
+            if (cargo && layer != Engine::Layers::NameToLayer(Application::CargoRecord::layerName))
+                p.Fail("layer",
+                       std::string("a cargo piece lies on the layer ") + Application::CargoRecord::layerName);
             const float mass = Within(p, "mass", 10, 0.1f, 5000);
             p.Finish();
             const Engine::Bounds& bounds = it->second.bounds;
@@ -450,8 +456,11 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                                   .Set(&B::angularDrag, 0.3f)
                                   .Set(&B::useGravity, true)
                                   .Set(&B::isKinematic, false)
-                                  .Set(&B::collisionDetectionMode, 1)  // continuous
-                                  .Set(&B::interpolation, 1)           // interpolated
+                                  // A load rides the bed at the car's speed while barely moving
+                                  // in it: a continuous sweep there would stop a piece dead
+                                  // against the wall it leans on, so the load steps discretely.
+                                  .Set(&B::collisionDetectionMode, cargo ? 0 : 1)
+                                  .Set(&B::interpolation, 1)  // interpolated
                                   .Set(&B::tag, "Untagged")
                                   .Set(&B::name, objectName)
                                   .ToJson();
@@ -462,6 +471,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                   {"Engine.MeshRenderer", MeshRendererValues(material)},
                   {shape == "box" ? "Engine.BoxCollider" : "Engine.SphereCollider", collider},
                   {"Engine.Rigidbody", body}}});
+            if (cargo)
+                elements.back().components.push_back(*cargo);
         }
     for (const Vector3& p : ReadChestRoute(f)) navigation.push_back(p);
     // Navigation points: empty objects under one "navigation" parent, in driving order. Scenery
@@ -495,11 +506,16 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     for (auto& c : markers.root) elements.front().components.push_back(std::move(c));
     for (MarkerElement& e : markers.children)
         elements.push_back({std::move(e.path), std::move(e.components)});
+    int nextChild = 0;
+    for (const Element& e : elements)
+        if (e.path.size() == 1)
+            nextChild = std::max(nextChild, e.path[0] + 1);
+    for (MarkerElement& e : ReadFactoryParts(f, nextChild, models))
+        elements.push_back({std::move(e.path), std::move(e.components)});
+    for (const Element& e : elements)
+        if (e.path.size() == 1)
+            nextChild = std::max(nextChild, e.path[0] + 1);
     {
-        int nextChild = 0;
-        for (const Element& e : elements)
-            if (e.path.size() == 1)
-                nextChild = std::max(nextChild, e.path[0] + 1);
         LuckyBoxParts box = ReadLuckyBoxParts(f, nextChild, models);
         for (auto& c : box.root) elements.front().components.push_back(std::move(c));
         for (MarkerElement& e : box.children) elements.push_back({std::move(e.path), std::move(e.components)});
@@ -520,11 +536,12 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             const Vector3 step = row.Vector("step", {0, 0, 2});
             row.Finish();
             for (int i = 0; i < count; ++i)
-                coins.push_back({{"pathToRootTransform", {next++}},
-                                 {"transformData", TransformValues("coin", from + step * static_cast<float>(i), 0, 0)},
-                                 {"typeName", "Tolvar.Application.Entities.Coin"},
-                                 {"isValuesSaved", false},
-                                 {"mainElementsValues", json::array()}});
+                coins.push_back(
+                    {{"pathToRootTransform", {next++}},
+                     {"transformData", TransformValues("coin", from + step * static_cast<float>(i), 0, 0)},
+                     {"typeName", "Tolvar.Application.Entities.Coin"},
+                     {"isValuesSaved", false},
+                     {"mainElementsValues", json::array()}});
         }
     }
 
@@ -634,7 +651,11 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     const float mass = Within(f, "mass", 50, 50000, nullptr);
     const float drag = Within(f, "drag", body0.drag, 0, 10);
     const float angularDrag = Within(f, "angularDrag", body0.angularDrag, 0, 10);
-    const std::string collider = f.Choice("collider", {"box", "convex"}, "box");
+    // hull: the body's boxes (chassis, cabin, the bed's walls), so a load rides inside the bed.
+    const std::string collider =
+        f.Choice("collider", {"hull", "box", "convex"}, body.hull.size() > 1 ? "hull" : "box");
+    if (collider == "hull" && body.hull.size() < 2)
+        f.Fail("collider", bodyPath + " has no hull (only car bodies built by kind: car have one)");
     const float distance = Within(f, "suspensionDistance", wheel0.suspensionDistance, 0.02f, 1);
     const float spring = Within(f, "spring", wheel0.suspensionSpring_spring, 100, 1e6f);
     const float damper = Within(f, "damper", wheel0.suspensionSpring_damper, 0, 1e5f);
@@ -666,7 +687,9 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                                .Set(&B::name, name)
                                .ToJson();
     Element root{{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, layer)}}};
-    if (collider == "box")
+    if (collider == "hull")
+        root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.hull[0])});
+    else if (collider == "box")
         root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.bounds)});
     else
         root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
@@ -716,6 +739,16 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                          {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
                          {"Engine.Light", HeadlightLight()},
                          {"Tolvar.Entities.Node", json()}}});
+    // The rest of the hull on children of the root, after the visual body, the headlight and the
+    // pooled effects: part of its compound.
+    const int firstHullChild = 6 + static_cast<int>(effects.size());
+    if (collider == "hull")
+        for (size_t i = 1; i < body.hull.size(); ++i) {
+            const std::string part = "hull_" + std::to_string(i);
+            elements.push_back({{firstHullChild + static_cast<int>(i) - 1},
+                                {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
+                                 {"Engine.BoxCollider", BoxColliderValues(part, body.hull[i])}}});
+        }
     const Vector3 size = body.bounds.Size();
     json mask = json::array();
     for (const Element& e : elements) mask.push_back(e.ToJson(config));

@@ -9,6 +9,7 @@
 #include "framework/serialization/serializers/view_records.h"
 #include "game/serialization/block_marker_records.h"
 #include "game/serialization/car_records.h"
+#include "game/serialization/cargo_records.h"
 #include "game/serialization/coin_record.h"
 #include "game/serialization/mechanism_records.h"
 #include "game/serialization/particle_records.h"
@@ -65,6 +66,11 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::CarPoliceRecord>("Tolvar.Application.Entities.CarPolice"),
         Kind<Application::ShaftRecord>("Tolvar.Application.Entities.Shaft"),
         Kind<Application::WheelRecord>("Tolvar.Application.Entities.Wheel"),
+        Kind<Application::CargoRecord>("Tolvar.Application.Entities.Cargo"),
+        Kind<Application::CargoBlowableRecord>("Tolvar.Application.Entities.CargoBlowable"),
+        Kind<Application::FinishTubeRecord>("Tolvar.Application.Entities.FinishTube"),
+        Kind<Application::StarCellRecord>("Tolvar.Application.Entities.StarCell"),
+        Kind<Application::FinishFactoryProgressRecord>("Tolvar.Application.Entities.FinishFactoryProgress"),
         Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
         Kind<Application::ArrowRoadPartRecord>("Tolvar.Application.Entities.ArrowRoadPart"),
         Kind<Application::CollapseBridgePartRecord>("Tolvar.Application.Entities.CollapseBridgePart"),

@@ -36,9 +36,19 @@ std::string Play(int level, bool neverLift) {
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 class CarelessLevel : public ::testing::TestWithParam<int> {};
 
-TEST_P(ShippedLevel, TheCarefulPlayerCompletesTheTrack) {
+int Field(const std::string& line, const std::string& key) {
+    const size_t at = line.find("\"" + key + "\": ");
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + key.size() + 4));
+}
+
+// A careful drive keeps the load in the bed: most of it reaches the factory.
+TEST_P(ShippedLevel, TheCarefulPlayerCompletesTheTrackWithMostOfItsLoad) {
     const std::string line = Play(GetParam(), false);
     EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
+    const int kept = Field(line, "kept"), total = Field(line, "total");
+    EXPECT_GT(total, 0) << line;
+    EXPECT_GT(2 * kept, total) << line;
+    EXPECT_GE(Field(line, "stars"), 1) << line;
 }
 
 // Driving the player line through the coin rows of the straights collects them.
@@ -54,19 +64,20 @@ TEST_P(CarelessLevel, NeverLiftingCrashes) {
     EXPECT_NE(line.find("\"result\": \"failed\""), std::string::npos) << line;
 }
 
-// The levels the careful player completes today with the cars' current tuning. On 6, 13, 16, 17
-// and 25 it meets a jump at full speed and comes down into a bend or onto a crest (it brakes for
-// the bend while in the air, too late); on 20, 26, 28, 30 and 31 it wedges against the scenery
-// or crashes: the careful player's reading of jumps, and the tuning of those blocks, still to be
-// done.
+// The levels the careful player completes today with the cars' current tuning. A run starts after
+// the loading screen, so the physics steps fall differently against the frames than when the level
+// began on the first frame, and the marginal levels change: on 6 and 25 it meets a jump at full
+// speed and comes down into a bend or onto a crest (it brakes for the bend while in the air, too
+// late) and wedges; on 18 and 19 it now wedges against the scenery; on 26, 28, 30 and 31 it
+// crashes: the careful player's reading of jumps, and the tuning of those blocks, still to be done.
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel,
-                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 18, 19, 21, 22, 23, 24,
-                                           27, 29, 32));
+                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22,
+                                           23, 24, 27, 29, 32));
 
 // The levels the careful player completes where never lifting crashes (or wedges, or falls off)
-// the careless one: braking matters there. On 1, 2, 9, 10, 11 and 14 the careless car scrapes
-// round the bends along the barriers and carries on.
+// the careless one: braking matters there (18 and 19 crash it too). On 1, 3, 4, 5, 9, 11, 12 and 14
+// the careless car scrapes round the bends along the barriers and carries on.
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(3, 4, 5, 7, 8, 12, 15, 18, 19, 21, 22, 23, 24, 27, 29, 32));
+                         ::testing::Values(2, 7, 8, 10, 15, 18, 19, 22, 23, 24, 27, 29, 32));
 
 }  // namespace

@@ -28,10 +28,12 @@
 #include "game/managers/generation_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/player_manager.h"
+#include "game/managers/revive_manager.h"
 #include "game/managers/states_manager.h"
 #include "game/screens/finish.h"
 #include "game/screens/preloader.h"
 #include "game/screens/restart.h"
+#include "game/screens/revive.h"
 
 using namespace Tolvar::Application;
 using Managers::StatesManager;
@@ -192,4 +194,81 @@ TEST_F(GameFlow, ACarWedgedAtFullThrottleFailsTheAttemptInsteadOfWaitingForEver)
     EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 1);
     RunUntil([] { return false; }, 30);
     EXPECT_FALSE(Showing<Screens::Restart>()) << "gone with the menu";
+}
+
+// Wedged a third of the way along: the offer comes, the simulated player takes it through its
+// button (the first revive is free), and the level goes on from the block where the car was, the
+// progress kept, to the finish; or it refuses, and the same level starts again from the menu.
+class ReviveFlow : public GameFlow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReviveFlow, AFailureHalfWayOffersTheRevive) {
+    const bool take = GetParam();
+    Boot(1);
+    finger->revivesToTake = take ? 1 : 0;
+    ASSERT_TRUE(RunUntil([] { return Managers::LevelsManager::GetLevelProgress() > 0.3f; }, 60 * 60));
+    const float progress = Managers::LevelsManager::GetLevelLengthProgress();
+    ASSERT_TRUE(RunUntil(
+        [] {
+            if (Entities::Car* car = Managers::PlayerManager::GetPlayerCar()) {
+                car->SetVelocity({});
+                car->SetAngularVelocity({});
+            }
+            return StatesManager::currentState != StatesManager::State::Game;
+        },
+        60 * 8));
+    EXPECT_EQ(StatesManager::currentState, StatesManager::State::Revive);
+    ASSERT_TRUE(RunUntil([this] { return Showing<Screens::Revive>(); }, 5));
+    if (take) {
+        ASSERT_TRUE(RunUntil([] { return Managers::ReviveManager::isCurrentLevelRevived; }, 60));
+        RunUntil([] { return StatesManager::currentState == StatesManager::State::Game; }, 10);
+        EXPECT_EQ(StatesManager::currentState, StatesManager::State::Game) << "straight back to the drive";
+        EXPECT_FALSE(Managers::ReviveManager::IsFreeReviveAvailable());
+        EXPECT_GE(Managers::LevelsManager::GetLevelLengthProgress(), progress - 40)
+            << "from the failed block on";
+        ASSERT_TRUE(RunUntil([this] { return finger->Attempts().size() >= 2; }, 60 * 90));
+        EXPECT_EQ(finger->Taps().front(), "accept") << "through the revive screen's button";
+        const auto& attempts = finger->Attempts();
+        EXPECT_EQ(attempts[0].revive, "accepted");
+        EXPECT_FALSE(attempts[0].won);
+        EXPECT_TRUE(attempts[1].revived);
+        EXPECT_TRUE(attempts[1].won) << Autoplay::Player::ToJson(attempts[1]);
+    } else {
+        ASSERT_TRUE(
+            RunUntil([] { return StatesManager::currentState == StatesManager::State::Menu; }, 60 * 4));
+        EXPECT_FALSE(Managers::ReviveManager::isCurrentLevelRevived);
+        EXPECT_TRUE(Managers::ReviveManager::IsFreeReviveAvailable()) << "the free revive is still there";
+        EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 1);
+        Frame();  // the player sees the menu
+        ASSERT_EQ(finger->Attempts().size(), 1u);
+        EXPECT_EQ(finger->Attempts()[0].revive, "declined");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TakenOrRefused, ReviveFlow, ::testing::Bool());
+
+// Once the free revive is used, the offer asks for an advert and counts 9 s down; left alone, it
+// refuses by itself and the level starts again from the menu.
+TEST_F(GameFlow, TheAdvertOfferRefusesItselfWhenItsCountdownRunsOut) {
+    Tolvar::Managers::StorageManager::SetBool("freeRevive", false);
+    Boot(1);
+    ASSERT_TRUE(RunUntil([] { return Managers::LevelsManager::GetLevelProgress() > 0.3f; }, 60 * 60));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            if (Entities::Car* car = Managers::PlayerManager::GetPlayerCar())
+                car->SetVelocity({});
+            return StatesManager::currentState == StatesManager::State::Revive;
+        },
+        60 * 8));
+    Engine::Input::BeginFrame();
+    Engine::Input::FeedPointerUp({0, 0});
+    int frames = 0;
+    while (StatesManager::currentState == StatesManager::State::Revive && frames < 60 * 12) {
+        Engine::Input::BeginFrame();
+        scene.RunFrame(1.0f / 60);
+        ++frames;
+    }
+    EXPECT_EQ(StatesManager::currentState, StatesManager::State::Menu);
+    // The countdown, then the screen's hiding and the curtain's fall before the reset.
+    EXPECT_NEAR(frames / 60.0f, Screens::Revive::countdownTime + 0.3f, 0.25f);
+    EXPECT_FALSE(Managers::ReviveManager::isCurrentLevelRevived);
 }

@@ -23,6 +23,7 @@
 #include "game/managers/chest_rewards_manager.h"
 #include "game/managers/currency_manager.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/lucky_box_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
 
@@ -44,7 +45,7 @@ protected:
         prefs = fs::temp_directory_path() / ("tolvar-chest-room-" + std::to_string(::getpid()) + ".sqlite");
         fs::remove(prefs);
         Engine::Prefs::Open(prefs.string());
-        Tolvar::Managers::StorageManager::SetInt("values.level", 4);
+        Tolvar::Managers::StorageManager::SetInt("values.level", StartLevel());
         Tolvar::Desktop::Options services;
         services.adverts = false;
         Tolvar::Desktop::Configure(services);
@@ -54,6 +55,7 @@ protected:
         opened.clear();
         Events::ChestOpened += &OnChestOpened;
     }
+    virtual int StartLevel() const { return 8; }
     void TearDown() override {
         Events::ChestOpened -= &OnChestOpened;
         finger.reset();
@@ -82,10 +84,10 @@ protected:
     fs::path prefs;
 };
 
-TEST_F(ChestRoomDrive, TheFourthLevelEndsOnTheChestStageAndTheNextLevelFollows) {
+TEST_F(ChestRoomDrive, TheEighthLevelEndsOnTheChestStageAndTheNextLevelFollows) {
     ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Game; }, 60 * 20))
         << "past the loading screen";
-    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 4);
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 8);
     ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::ChestRoom; }, 60 * 120))
         << "state " << static_cast<int>(StatesManager::currentState);
     EXPECT_TRUE(Managers::LevelsManager::isCurrentLevelSucceed);
@@ -126,7 +128,31 @@ TEST_F(ChestRoomDrive, TheFourthLevelEndsOnTheChestStageAndTheNextLevelFollows) 
     EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("currency", -1), Managers::CurrencyManager::Get());
     ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Menu; }, 60 * 15));
     EXPECT_EQ(opened.size(), 1u);
-    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 5);
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 9);
+}
+
+// Level 5 has the lucky box (every fifth level): once the load is delivered the box stands beside
+// the stop and the lucky box screen offers it; without adverts the player cannot open it, so it
+// refuses, and the next level follows.
+class LuckyBoxLevel : public ChestRoomDrive {
+protected:
+    int StartLevel() const override { return 5; }
+};
+
+TEST_F(LuckyBoxLevel, TheFifthLevelDropsTheBoxAndTheRefusalLeadsOn) {
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Game; }, 60 * 20));
+    ASSERT_TRUE(Managers::LuckyBoxManager::IsCurrentLevelHasLuckyBox());
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::LuckyBox; }, 60 * 120))
+        << "state " << static_cast<int>(StatesManager::currentState);
+    ASSERT_NE(Managers::LuckyBoxManager::luckyBox, nullptr);
+    const Engine::Vector3 spawn = Managers::LuckyBoxManager::GetLuckyBoxSpawnTransfrom()->Position();
+    EXPECT_LT(Engine::Vector3::Distance(Managers::LuckyBoxManager::GetLuckyBoxPosition(), spawn), 0.01f);
+    const int32_t balance = Managers::CurrencyManager::Get();
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Menu; }, 60 * 15));
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 6);
+    EXPECT_EQ(Managers::CurrencyManager::Get(), balance) << "a refused box pays nothing";
+    EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("luckybox.receivedBoxes", 0), 0);
+    EXPECT_EQ(Managers::LuckyBoxManager::luckyBox, nullptr) << "released at the reset";
 }
 
 }  // namespace

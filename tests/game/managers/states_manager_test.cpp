@@ -139,6 +139,7 @@ const Row flow[] = {
     {"revive", [] { To(State::Revive); }, {"ReviveState", "StateChanged"}, State::Revive, State::LuckyBox},
     {"revived reset",
      [] {
+         ReviveManager::isReviveRequested = true;
          ReviveManager::isCurrentLevelRevived = true;
          Tolvar::Events::RequestReset();
      },
