@@ -7,16 +7,20 @@
 // revive offer its refuse button (or, with acceptRevive, its accept button); in the reward rooms
 // what autoplay_rooms.h says.
 //
-// The careful policy reads the bends ahead: from the road's curvature it knows the speed each
-// point of the road can be taken at (sqrt(grip × radius)), and lifts the finger as soon as the
-// car could no longer brake down to it in time; otherwise it holds. The careless policy never
-// lifts. Each ended attempt becomes one JSON line of the report:
+// The careful policy reads the road ahead: the bends (the speed each point can be taken at,
+// sqrt(grip × radius)) and the surface under the line (crests and kickers the car would take off
+// from, the gaps it would fly over, where it can neither brake nor turn). It lifts the finger as
+// soon as the car could no longer brake down to what lies ahead in time; otherwise it holds. The
+// careless policy never lifts. When the tutorial's instruction shows, it lifts the finger and
+// waits for the car to come to rest before reading the road again. Each ended attempt becomes one
+// JSON line of the report:
 //   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ...",
 //    "stars": 2, "cargo": {"kept": 3, "total": 4}, "revive": "none" | "accepted" | "declined",
 //    "revived": false}
 // (coins: the coins it saw collected during the attempt; the stars the finish shows, 0 for a failed
 // attempt; the load left in the car at the end; what it did with a revive offered after the
-// failure, and whether the attempt itself was a revived one). Offered a revive, it takes the first
+// failure, and whether the attempt itself was a revived one), and on the tutorial level
+// "tutorial": "completed" | "failed" for its stop zone. Offered a revive, it takes the first
 // revivesToTake of a run by the offer's button and declines the rest (and any it could not take,
 // an advert not shown) by the other.
 #include <cstdint>
@@ -33,10 +37,15 @@ class Scene;
 
 namespace Tolvar::Entities {
 class Button;
+class Node;
 }
 
 namespace Tolvar::Application::Generation {
 class BlockInfo;
+}
+
+namespace Tolvar::Application::Screens {
+class Tutorial;
 }
 
 namespace Tolvar::Application::Autoplay {
@@ -54,6 +63,7 @@ struct Attempt {
     int cargoTotal = 0;
     std::string revive = "none";
     bool revived = false;
+    std::string tutorial;  // the tutorial's stop zone: "completed", "failed", or empty (none met)
 };
 
 struct Tuning {
@@ -62,6 +72,7 @@ struct Tuning {
     float reactionSeconds = 0.2f;      // looked ahead at the current speed before braking counts
     float lookAhead = 90.0f;           // metres of road read ahead
     float minimumSpeed = 6.0f;         // never lifts below this
+    float movingRoadSpeed = 8.0f;      // m/s over road parts that move (plates, lifts, bridges)
 };
 
 class Player {
@@ -84,6 +95,10 @@ public:
     // Buttons tapped so far, by the name of their object ("next", "restart", ...).
     const std::vector<std::string>& Taps() const { return taps; }
 
+    // True once for the frame in which the running attempt went wrong (the crash, or the
+    // failure of a car wedged or lost): the moment worth a picture.
+    bool TakeFailure();
+
     // One report line.
     static std::string ToJson(const Attempt& attempt);
 
@@ -91,12 +106,16 @@ public:
     void OnLevelStarted(int level);
     void OnLevelFailed(int level, int score);
     void OnLevelSucceed(int level, int stars);
-    void OnCollisionWithGround() { crashReason = "crash: ground"; }
-    void OnCollisionWithRoad() { crashReason = "crash: rolled over"; }
-    void OnCollisionWithCar() { crashReason = "crash: car"; }
+    void OnCollisionWithGround() { OnCrash("crash: ground"); }
+    void OnCollisionWithRoad() { OnCrash("crash: rolled over"); }
+    void OnCollisionWithCar() { OnCrash("crash: car"); }
     void OnCoinCollected() { ++attemptCoins; }
+    void OnTutorialStepSucceed(::Tolvar::Entities::Node*) { tutorialResult = "completed"; }
+    void OnTutorialStepFailed() { tutorialResult = "failed"; }
 
 private:
+    void OnCrash(const char* reason);
+    bool TutorialPause();
     void Press(bool down);
     // Taps the first of the buttons that is ready (fully shown and pressable); true when it did.
     bool TapReady(std::initializer_list<::Tolvar::Entities::Button*> buttons);
@@ -105,6 +124,7 @@ private:
     void Tap(const ::Tolvar::Entities::Button& button);
     bool WantsThrottle();
     void ReadRoad();
+    void Plan(size_t start, float speed, float cap, float gain);
     void End();
 
     Engine::Scene& scene;
@@ -127,6 +147,10 @@ private:
     int tapFrames = 0;  // the finger on a button: down, then up on the next frame
     Engine::Vector2 tapAt;
     void NoteCargo();
+    bool failureSeen = false;
+    bool tutorialStopping = false;
+    std::string tutorialResult;
+    std::vector<Screens::Tutorial*> tutorialScreens;
     std::vector<Attempt> attempts;
     // The road read ahead: the player line in driving order, and the blocks it came from.
     std::vector<Generation::BlockInfo*> blocks;
@@ -136,6 +160,12 @@ private:
     int readBlock = -2;
     float allowedSpeed = 0;
     std::vector<std::string> taps;
+    // The plan's scratch: the road in sight (the car first), speeds per point.
+    // The surface under the line, sampled about every `surfaceStep` metres (none over a gap),
+    // with the speed each bend allows at its point; the part in sight; speeds per sample.
+    static constexpr float surfaceStep = 1.0f;
+    std::vector<Engine::Vector3> surface, sight;
+    std::vector<float> surfaceBend, sightBend, plan, expected;
 };
 
 }  // namespace Tolvar::Application::Autoplay

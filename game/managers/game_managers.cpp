@@ -10,6 +10,8 @@
 #include "game/managers/currency_manager.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/factory_manager.h"
+#include "game/managers/effects_manager.h"
+#include "game/managers/elements_manager.h"
 #include "game/managers/generation_manager.h"
 #include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
@@ -26,6 +28,7 @@
 #include "game/managers/slowmotion_manager.h"
 #include "game/managers/sound_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/managers/tutorial_manager.h"
 #include "game/managers/vibration_manager.h"
 
 namespace Tolvar::Application::Managers {
@@ -40,11 +43,14 @@ std::span<const ManagerEntry> GameManagers() {
         {"CurrencyManager", &CurrencyManager::Initialize},
         {"DataManager", &DataManager::Initialize},
         {"FactoryManager", &FactoryManager::Initialize},
+        {"EffectsManager", &EffectsManager::Initialize},
+        {"ElementsManager", &ElementsManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
         {"LuckyBoxManager", &LuckyBoxManager::Initialize},
+        {"LevelsManager.TutorialManager", &TutorialManager::Initialize},
         {"MusicManager", &MusicManager::Initialize},
         {"PipelinesManager", &PipelinesManager::Initialize},
         {"PlayerManager", &PlayerManager::Initialize},

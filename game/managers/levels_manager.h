@@ -15,6 +15,7 @@
 
 #include "engine/core/vector.h"
 #include "framework/director/init_once.h"
+#include "game/managers/tutorial_manager.h"
 
 namespace Tolvar::Application::Generation {
 class BlockInfo;
@@ -24,6 +25,8 @@ namespace Tolvar::Application::Managers {
 
 class LevelsManager {
 public:
+    // The tutorial's flags (game/managers/tutorial_manager.h).
+    using TutorialManager = Managers::TutorialManager;
     static constexpr const char* levelStorageKey = "values.level";
     static constexpr float progressDifferenceOnFinish = 3.0f;
     static constexpr float progressDifferenceOnMonsterTruck = 10.0f;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/layers.h"
+#include "engine/core/mathf.h"
 #include "engine/core/matrix.h"
 #include "engine/core/quaternion.h"
 #include "framework/serialization/serializers/body_records.h"
@@ -482,10 +483,16 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         navigationIndex = child++;
         elements.push_back(
             {{navigationIndex}, {{"Engine.Transform", TransformValues("navigation", {}, 0, 0)}}});
-        for (size_t i = 0; i < navigation.size(); ++i)
+        // Each point faces along the line there (from the point before to the point after): the
+        // camera turns towards that heading on the blocks that ask for it.
+        for (size_t i = 0; i < navigation.size(); ++i) {
+            const Vector3 from = i == 0 ? Vector3{} : navigation[i - 1];
+            const Vector3 to = i + 1 < navigation.size() ? navigation[i + 1] : cursor.position;
+            const float yaw = std::atan2(to.x - from.x, to.z - from.z) * Engine::Mathf::Rad2Deg;
             elements.push_back(
                 {{navigationIndex, static_cast<int>(i)},
-                 {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], 0, 0)}}});
+                 {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], yaw, 0)}}});
+        }
     }
 
     // The game's markers: the block info with its lines, a turning block's exit, block entities.
@@ -523,11 +530,11 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
 
     // Coins: rows of pooled coins, each on a child of the root after every other child.
     json coins = json::array();
+    int next = 0;
+    for (const Element& e : elements)
+        if (e.path.size() == 1 && e.path[0] >= next)
+            next = e.path[0] + 1;
     if (f.Has("coins")) {
-        int next = 0;
-        for (const Element& e : elements)
-            if (e.path.size() == 1 && e.path[0] >= next)
-                next = e.path[0] + 1;
         for (SourceFields& row : f.List("coins")) {
             const Vector3 from = row.Vector("position");
             const int count = row.Int("count", 1);
@@ -544,6 +551,21 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                      {"mainElementsValues", json::array()}});
         }
     }
+
+    // Other pooled entities of the game ("Tutorial.TutorialStop"), each a copy of its template.
+    if (f.Has("pooled"))
+        for (SourceFields& p : f.List("pooled")) {
+            const std::string type = p.String("type");
+            if (type != "Tutorial.TutorialStop")
+                p.Fail("type", "'" + type + "' is not a pooled entity blocks place (Tutorial.TutorialStop)");
+            const Placed at{p.Vector("position", {}), p.Float("yaw", 0)};
+            p.Finish();
+            coins.push_back({{"pathToRootTransform", {next++}},
+                             {"transformData", TransformValues(type, at.position, at.yaw, 0)},
+                             {"typeName", "Tolvar.Application.Entities." + type},
+                             {"isValuesSaved", false},
+                             {"mainElementsValues", json::array()}});
+        }
 
     // Size: the exit offset and the length along the track, unless the source says otherwise. A
     // turning block stores the magnitude of its sideways exit: the track's turn gives the side.

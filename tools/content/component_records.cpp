@@ -8,12 +8,14 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "framework/serialization/serializers/view_records.h"
 #include "game/serialization/block_marker_records.h"
+#include "game/serialization/camera_trigger_record.h"
 #include "game/serialization/car_records.h"
 #include "game/serialization/cargo_records.h"
 #include "game/serialization/coin_record.h"
 #include "game/serialization/mechanism_records.h"
 #include "game/serialization/particle_records.h"
 #include "game/serialization/lucky_box_record.h"
+#include "game/serialization/tutorial_records.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -88,6 +90,9 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::SandEffectRecord>("Tolvar.Application.Entities.SandEffect"),
         Kind<Application::ScalableChildRecord>("Tolvar.Application.Entities.ScalableChild"),
         Kind<Application::WaveRoadRecord>("Tolvar.Application.Entities.WaveRoad"),
+        Kind<Application::CameraTriggerRecord>("Tolvar.Application.Entities.CameraTrigger"),
+        Kind<Application::TutorialTriggerRecord>("Tolvar.Application.Entities.Tutorial.TutorialTrigger"),
+        Kind<Application::TutorialStopRecord>("Tolvar.Application.Entities.Tutorial.TutorialStop"),
         Kind<Application::CarTubeParticlesControllerRecord>(
             "Tolvar.Application.Entities.CarTubeParticlesController"),
         Kind<Application::ParticleSmokeRecord>("Tolvar.Application.Entities.ParticleSmoke"),

@@ -1,4 +1,4 @@
-// Every shipped level (the tutorial aside) played headless and deterministic by the careful
+// Every shipped level played headless and deterministic by the careful
 // simulated player completes its track; the careless one that never lifts the finger crashes on
 // the levels whose bends demand braking. Each level is its own test (and process).
 #include <gtest/gtest.h>
@@ -59,25 +59,32 @@ TEST(AutoplayReport, AWonAttemptCountsTheCoinsCollected) {
     EXPECT_GT(std::stoi(line.substr(at + 9)), 0) << line;
 }
 
+// The tutorial level: the pause comes, the simulated player lifts as the instruction says, the
+// car comes to rest in the stop zone, and the level is won.
+TEST(AutoplayTutorial, TheCarefulPlayerStopsInTheZoneAndFinishes) {
+    const std::string line = Play(0, false);
+    EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"tutorial\": \"completed\""), std::string::npos) << line;
+}
+
 TEST_P(CarelessLevel, NeverLiftingCrashes) {
     const std::string line = Play(GetParam(), true);
     EXPECT_NE(line.find("\"result\": \"failed\""), std::string::npos) << line;
 }
 
-// The levels the careful player completes today with the cars' current tuning. A run starts after
-// the loading screen, so the physics steps fall differently against the frames than when the level
-// began on the first frame, and the marginal levels change: on 6 and 25 it meets a jump at full
-// speed and comes down into a bend or onto a crest (it brakes for the bend while in the air, too
-// late) and wedges; on 18 and 19 it now wedges against the scenery; on 26, 28, 30 and 31 it
-// crashes: the careful player's reading of jumps, and the tuning of those blocks, still to be done.
+// The shipped levels: the careful player reads bends, crests and jumps ahead and brakes before
+// them. A run starts after the loading screen, so the physics steps fall differently against the
+// frames than when the level began on the first frame: on 6 it then wedges.
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel,
-                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22,
-                                           23, 24, 27, 29, 32));
+                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                           22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32));
 
-// The levels the careful player completes where never lifting crashes (or wedges, or falls off)
-// the careless one: braking matters there (18 and 19 crash it too). On 1, 3, 4, 5, 9, 11, 12 and 14
-// the careless car scrapes round the bends along the barriers and carries on.
+// The levels where never lifting crashes (or wedges, or falls off) the careless car: braking
+// matters there. On 1, 2, 3, 4, 5, 9, 10, 11, 12 and 18 the careless car scrapes round the bends
+// along the barriers and carries on (on 3, 4, 5 and 12 since the run starts after the loading
+// screen).
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(2, 7, 8, 10, 15, 18, 19, 22, 23, 24, 27, 29, 32));
+                         ::testing::Values(6, 7, 8, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                           29, 30, 31, 32));
 
 }  // namespace

@@ -346,14 +346,14 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin, the eight particle kinds, the sand burst, and the interface's screens and
-    // popups (UI/Screens, UI/Popups)
+    // surface, the coin, the eight particle kinds, the sand burst, the tutorial's stop zone, and the
+    // interface's screens and popups (UI/Screens, UI/Popups: the tutorial's instruction among them)
     size_t screens = 0;
     for (const auto& [path, copy] : copies)
         if (path.rfind("UI/Screens/", 0) == 0 || path.rfind("UI/Popups/", 0) == 0)
             ++screens;
     EXPECT_GE(screens, 2u);
-    ASSERT_EQ(copies.size() - screens, 21u);
+    ASSERT_EQ(copies.size() - screens, 22u);
     // Each particle template carries its kind over a system it drives.
     for (const char* name : {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice"}) {
         SCOPED_TRACE(name);
