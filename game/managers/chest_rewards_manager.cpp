@@ -9,6 +9,7 @@
 #include "game/managers/currency_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/settings_manager.h"
+#include "game/managers/skin_manager.h"
 
 namespace Tolvar::Application {
 
@@ -31,6 +32,9 @@ using ::Tolvar::Managers::StorageManager;
 
 void ChestRewardsManager::Initialize() {
     once.Run([] {
+        if (!skins.isProgressAccumulated)
+            skins = {&SkinManager::IsProgressAccumulated, &SkinManager::IsAllSkinsUnlocked,
+                     &SkinManager::UnlockNextSkin};
         Subscribe();
         Load();
     });

@@ -61,8 +61,8 @@ public:
     static void OnChestBestRewardOpened() { Save(); }
     static void OnApplicationLoaded() { Load(); }
 
-    // The car collection as the rewards need it. The skin manager answers these once it holds
-    // the collection; until then no car is waiting and every car counts as owned, so the best
+    // The car collection as the rewards need it: the skin manager's answers, set at start-up (a
+    // test may put its own). Unset, no car is waiting and every car counts as owned, so the best
     // reward is always coins.
     struct Skins {
         bool (*isProgressAccumulated)();
