@@ -72,15 +72,10 @@ TEST_P(CarelessLevel, NeverLiftingCrashes) {
     EXPECT_NE(line.find("\"result\": \"failed\""), std::string::npos) << line;
 }
 
-// Every shipped level but 6: the careful player reads bends, crests and jumps ahead and brakes
-// before them, so each track can be won. A run starts behind the loading screen, so the physics
-// steps fall differently against the frames than when the level began on the first frame: on 6
-// the car then wedges against the scenery, while on 18 it now clears the barrier after the
-// chicane that it wedged against when the level began on the first frame (marginal either way:
-// that block's tuning still to be done).
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel,
-                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                           21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32));
+// Every shipped level: the careful player reads bends, crests and jumps ahead and brakes before
+// them, so each track can be won. (Marginal blocks flip with small changes of timing: 6 wedged
+// for a while after the loading screen came, 18 after the cars' hulls; both drive through now.)
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 33));
 
 // The levels where never lifting crashes (or wedges, or falls off) the careless car: braking
 // matters there. On 1, 2, 3, 5, 11 and 18, and (behind the loading screen, as above) on 4 and 12,
