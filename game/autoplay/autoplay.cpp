@@ -21,7 +21,8 @@ using Engine::Vector3;
 using Managers::StatesManager;
 using State = StatesManager::State;
 
-Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene), policy(policy), tuning(tuning) {
+Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning)
+    : scene(scene), policy(policy), tuning(tuning) {
     blocks.reserve(256);
     road.reserve(512);
     attempts.reserve(64);
@@ -89,8 +90,8 @@ std::string Player::ToJson(const Attempt& a) {
         reason += c;
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
-           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) +
-           ", \"reason\": \"" + reason + "\"}";
+           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" +
+           reason + "\"}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -116,18 +117,18 @@ void Player::BeforeFrame(float deltaTime) {
         }
     }
     switch (StatesManager::currentState) {
-    case State::Menu:
-        // The tap that starts the level, held on as the throttle; tapped again when the menu
-        // stays (a person taps once more when nothing happened).
-        menuFrames = holding ? menuFrames + 1 : 0;
-        Press(!(holding && menuFrames > 30));
-        break;
-    case State::Game:
-        Press(WantsThrottle());
-        break;
-    default:
-        Press(false);
-        break;
+        case State::Menu:
+            // The tap that starts the level, held on as the throttle; tapped again when the menu
+            // stays (a person taps once more when nothing happened).
+            menuFrames = holding ? menuFrames + 1 : 0;
+            Press(!(holding && menuFrames > 30));
+            break;
+        case State::Game:
+            Press(WantsThrottle());
+            break;
+        default:
+            Press(false);
+            break;
     }
 }
 
@@ -142,7 +143,9 @@ void Player::ReadRoad() {
         return b->blockIndex < current - 1 || !b->Object().ActiveInHierarchy();
     });
     std::sort(blocks.begin(), blocks.end(),
-              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) { return a->blockIndex < b->blockIndex; });
+              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) {
+                  return a->blockIndex < b->blockIndex;
+              });
     road.clear();
     for (const Generation::BlockInfo* b : blocks)
         for (const Engine::Transform* point : b->playerNavigationPoints) {
@@ -156,13 +159,15 @@ void Player::ReadRoad() {
 }
 
 namespace {
-// The turn of the road at b, from a to c, on the ground plane (radians).
+// The sideways turn of the road at b, from a to c (radians): how far c leaves the line a-b across
+// the road, level across. A loop turns over in the road's own vertical plane and is no bend.
 float TurnAt(Vector3 a, Vector3 b, Vector3 c) {
-    Vector3 u = b - a, v = c - b;
-    u.y = v.y = 0;
-    if (u.Magnitude() < 1e-3f || v.Magnitude() < 1e-3f)
+    const Vector3 u = b - a, v = c - b;
+    const Vector3 across = Vector3::Cross(Vector3::Up(), u);
+    if (across.Magnitude() < 1e-3f || v.Magnitude() < 1e-3f)
         return 0;
-    return Vector3::Angle(u, v) * Engine::Mathf::Deg2Rad;
+    const float sine = std::fabs(Vector3::Dot(v.Normalized(), across.Normalized()));
+    return std::asin(std::min(sine, 1.0f));
 }
 }  // namespace
 
@@ -198,7 +203,8 @@ bool Player::WantsThrottle() {
         const float turn = TurnAt(road[i - 1], road[i], road[i + 1]);
         if (turn < 0.02f)
             continue;
-        const float span = 0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
+        const float span =
+            0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
         const float radius = span / turn;
         const float bend = std::sqrt(tuning.lateralGrip * radius);
         const float room = std::max(0.0f, distance - v * tuning.reactionSeconds);

@@ -374,7 +374,7 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         const PieceInfo& info = FindPiece(models, r, roadModel, mesh);
         if (!info.road)
             r.Fail("piece",
-                   mesh + " is not a road piece (straight, turn, ramp, slope, hill, sbend or narrow)");
+                   mesh + " is not a road piece (straight, turn, ramp, slope, hill, sbend, narrow or loop)");
         if (r.Has("position")) {
             const Vector3 at = r.Vector("position");
             length += std::hypot(at.x - cursor.position.x, at.z - cursor.position.z);

@@ -4,6 +4,7 @@
 
 #include "car_fixture.h"
 #include "engine/core/log.h"
+#include "game/entities/characters/player.h"
 #include "game/events/events.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/hold_boost_manager.h"
@@ -259,6 +260,25 @@ TEST_F(Track, AnUpsideDownCarLandingOnTheRoadCrashes) {
     EXPECT_FALSE(upright.car->IsCrashed());
     EXPECT_TRUE(upsideDown.car->IsCrashed());
     EXPECT_NE(dynamic_cast<Character::Crash*>(upsideDown.driver->CurrentState()), nullptr);
+}
+
+TEST_F(Track, UpsideDownOnTheRoadIsNoCrashWhileThePlayerIsInALoop) {
+    Road(0, -20, 100);
+    const auto withPlayer = [&](Vector3 at, bool inLoop) {
+        TestCar t = MakeCar(at, 0, false);
+        t.root->GetTransform().SetRotation(Quaternion::Euler(0, 0, 180));
+        auto& player = scene.CreateObject("player").AddComponent<Ent::Player>();
+        player.car = t.car;
+        t.car->SetCharacter(&player);
+        player.ChangeState<Character::Run>();
+        player.SetIsInLoop(inLoop);
+        return t;
+    };
+    TestCar looping = withPlayer({-2, 2.5f, 0}, true);
+    TestCar fallen = withPlayer({2, 2.5f, 0}, false);
+    Step(80);
+    EXPECT_FALSE(looping.car->IsCrashed());
+    EXPECT_TRUE(fallen.car->IsCrashed());
 }
 
 TEST_F(Track, HittingAnotherCarCrashesAndThrowsUpUnlessHoldBoosted) {
