@@ -21,8 +21,7 @@ using Engine::Vector3;
 using Managers::StatesManager;
 using State = StatesManager::State;
 
-Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning)
-    : scene(scene), policy(policy), tuning(tuning) {
+Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene), policy(policy), tuning(tuning) {
     blocks.reserve(256);
     road.reserve(512);
     attempts.reserve(64);
@@ -90,8 +89,8 @@ std::string Player::ToJson(const Attempt& a) {
         reason += c;
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
-           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" +
-           reason + "\"}";
+           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) +
+           ", \"reason\": \"" + reason + "\"}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -117,18 +116,18 @@ void Player::BeforeFrame(float deltaTime) {
         }
     }
     switch (StatesManager::currentState) {
-        case State::Menu:
-            // The tap that starts the level, held on as the throttle; tapped again when the menu
-            // stays (a person taps once more when nothing happened).
-            menuFrames = holding ? menuFrames + 1 : 0;
-            Press(!(holding && menuFrames > 30));
-            break;
-        case State::Game:
-            Press(WantsThrottle());
-            break;
-        default:
-            Press(false);
-            break;
+    case State::Menu:
+        // The tap that starts the level, held on as the throttle; tapped again when the menu
+        // stays (a person taps once more when nothing happened).
+        menuFrames = holding ? menuFrames + 1 : 0;
+        Press(!(holding && menuFrames > 30));
+        break;
+    case State::Game:
+        Press(WantsThrottle());
+        break;
+    default:
+        Press(false);
+        break;
     }
 }
 
@@ -143,9 +142,7 @@ void Player::ReadRoad() {
         return b->blockIndex < current - 1 || !b->Object().ActiveInHierarchy();
     });
     std::sort(blocks.begin(), blocks.end(),
-              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) {
-                  return a->blockIndex < b->blockIndex;
-              });
+              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) { return a->blockIndex < b->blockIndex; });
     road.clear();
     for (const Generation::BlockInfo* b : blocks)
         for (const Engine::Transform* point : b->playerNavigationPoints) {
@@ -203,8 +200,7 @@ bool Player::WantsThrottle() {
         const float turn = TurnAt(road[i - 1], road[i], road[i + 1]);
         if (turn < 0.02f)
             continue;
-        const float span =
-            0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
+        const float span = 0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
         const float radius = span / turn;
         const float bend = std::sqrt(tuning.lateralGrip * radius);
         const float room = std::max(0.0f, distance - v * tuning.reactionSeconds);
