@@ -161,7 +161,9 @@ namespace {
 float TurnAt(Vector3 a, Vector3 b, Vector3 c) {
     const Vector3 u = b - a, v = c - b;
     const Vector3 across = Vector3::Cross(Vector3::Up(), u);
-    if (across.Magnitude() < 1e-3f || v.Magnitude() < 1e-3f)
+    // Steeper than 25 degrees the road is climbing round a loop (no ramp is as steep): its
+    // sideways drift there is held by the car's weight on the loop, no bend to brake for.
+    if (across.Magnitude() < 0.9f * u.Magnitude() || v.Magnitude() < 1e-3f)
         return 0;
     const float sine = std::fabs(Vector3::Dot(v.Normalized(), across.Normalized()));
     return std::asin(std::min(sine, 1.0f));

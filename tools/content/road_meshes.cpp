@@ -189,7 +189,7 @@ float Narrowing(const RoadPath& path, float t) {
 }
 
 float LoopShift(float u) {
-    const float v = std::clamp((u - 0.2f) / 0.6f, 0.0f, 1.0f);
+    const float v = std::clamp((u - 0.25f) / 0.5f, 0.0f, 1.0f);
     return v * v * (3 - 2 * v);
 }
 
@@ -216,8 +216,8 @@ Vector3 LoopAt(const RoadPath& path, float t) {
 
 Vector3 LoopTangent(const RoadPath& path, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
-    const float phi = LoopPitch(t), v = (t - 0.2f) / 0.6f;
-    const float dx = v > 0 && v < 1 ? path.shift * 6 * v * (1 - v) / 0.6f : 0.0f;
+    const float phi = LoopPitch(t), v = (t - 0.25f) / 0.5f;
+    const float dx = v > 0 && v < 1 ? path.shift * 6 * v * (1 - v) / 0.5f : 0.0f;
     return Vector3{dx, path.length * std::sin(phi), path.length * std::cos(phi)}.Normalized();
 }
 

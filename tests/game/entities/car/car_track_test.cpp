@@ -264,21 +264,25 @@ TEST_F(Track, AnUpsideDownCarLandingOnTheRoadCrashes) {
 
 TEST_F(Track, UpsideDownOnTheRoadIsNoCrashWhileThePlayerIsInALoop) {
     Road(0, -20, 100);
-    const auto withPlayer = [&](Vector3 at, bool inLoop) {
-        TestCar t = MakeCar(at, 0, false);
-        t.root->GetTransform().SetRotation(Quaternion::Euler(0, 0, 180));
-        auto& player = scene.CreateObject("player").AddComponent<Ent::Player>();
-        player.car = t.car;
-        t.car->SetCharacter(&player);
-        player.ChangeState<Character::Run>();
-        player.SetIsInLoop(inLoop);
-        return t;
+    struct Driven {
+        TestCar t;
+        Ent::Player* player;
     };
-    TestCar looping = withPlayer({-2, 2.5f, 0}, true);
-    TestCar fallen = withPlayer({2, 2.5f, 0}, false);
+    const auto withPlayer = [&](Vector3 at) {
+        Driven d{MakeCar(at, 0, false), &scene.CreateObject("player").AddComponent<Ent::Player>()};
+        d.t.root->GetTransform().SetRotation(Quaternion::Euler(0, 0, 180));
+        d.player->car = d.t.car;
+        d.t.car->SetCharacter(d.player);
+        return d;
+    };
+    Driven looping = withPlayer({-2, 2.5f, 0});
+    Driven fallen = withPlayer({2, 2.5f, 0});
+    Step();  // the players' first frame picks their start state; then both drive
+    for (Driven* d : {&looping, &fallen}) d->player->ChangeState<Character::Run>();
+    looping.player->SetIsInLoop(true);
     Step(80);
-    EXPECT_FALSE(looping.car->IsCrashed());
-    EXPECT_TRUE(fallen.car->IsCrashed());
+    EXPECT_FALSE(looping.t.car->IsCrashed());
+    EXPECT_TRUE(fallen.t.car->IsCrashed());
 }
 
 TEST_F(Track, HittingAnotherCarCrashesAndThrowsUpUnlessHoldBoosted) {
