@@ -393,7 +393,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         // springs run out of travel at the top).
         const std::string physicMaterial = r.String("physicMaterial", "");
         if (!physicMaterial.empty() && !OutputFolder::IsSafeRelativePath(physicMaterial))
-            r.Fail("physicMaterial", "'" + physicMaterial + "' must be a resource path such as \"PhysicMaterials/Slick\"");
+            r.Fail("physicMaterial",
+                   "'" + physicMaterial + "' must be a resource path such as \"PhysicMaterials/Slick\"");
         r.Finish();
         meshElement(mesh.substr(mesh.rfind('%') + 1), mesh, roadMaterial, cursor,
                     Engine::Layers::NameToLayer("Road"), "mesh", info, physicMaterial);
