@@ -35,7 +35,7 @@ void PrintUsage() {
         "  --deterministic         fixed frame time (1/60 s) and seed 1 unless --seed is given\n"
         "  --screenshot FILE       PNG of the last frame (offscreen when there is no display)\n"
         "  --screenshot-dir DIR    with --screenshot-every N: a PNG every N frames\n"
-        "  --screenshot-every N\n"
+        "  --screenshot-every N    (with --autoplay also the frame each attempt fails in: failure_<frame>.png)\n"
         "  --stats                 the frame statistics overlay from the start (F3 toggles it)\n"
         "  --stats-report FILE     a JSON summary of the frame statistics at exit\n"
         "  --size WxH              window size in points (default 540x960)\n"
@@ -263,6 +263,12 @@ static int RunGameUnguarded(const GameOptions& options) {
             (frame + 1) % options.screenshotEvery == 0) {
             char name[64];
             std::snprintf(name, sizeof name, "frame_%06ld.png", frame + 1);
+            renderer.SaveScreenshot((std::filesystem::path(options.screenshotDir) / name).string());
+        }
+        // The frame an attempt went wrong in, beside the periodic pictures.
+        if (autoplay && autoplay->TakeFailure() && !options.screenshotDir.empty()) {
+            char name[64];
+            std::snprintf(name, sizeof name, "failure_%06ld.png", frame + 1);
             renderer.SaveScreenshot((std::filesystem::path(options.screenshotDir) / name).string());
         }
         if (mode == PlatformMode::Window) {

@@ -13,7 +13,7 @@ Scene::Scene() : previous(current) {
         Time::Reset();
     current = this;
     for (auto& l : lists) l.items.reserve(1024);
-    startQueue.reserve(256);
+    startQueue.reserve(1024);
 }
 
 Scene::~Scene() {

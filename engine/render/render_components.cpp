@@ -39,7 +39,12 @@ Vector3 Light::Direction() const {
 
 namespace {
 std::vector<Renderer*>& LiveRenderers() {
-    static std::vector<Renderer*> renderers;
+    // Room for a whole level's renderers, so laying blocks during play never regrows the list.
+    static std::vector<Renderer*> renderers = [] {
+        std::vector<Renderer*> v;
+        v.reserve(1024);
+        return v;
+    }();
     return renderers;
 }
 }  // namespace

@@ -78,6 +78,9 @@ IndexedScene& SceneSlot(State& s, const Scene& scene, int32_t& slot) {
         }
     s.scenes.push_back(std::make_unique<IndexedScene>());
     s.scenes.back()->scene = &scene;
+    // Room for a whole level's renderers, so laying blocks during play never regrows the lists.
+    s.scenes.back()->meshes.reserve(1024);
+    s.scenes.back()->dynamic.reserve(256);
     slot = static_cast<int32_t>(s.scenes.size() - 1);
     return *s.scenes.back();
 }

@@ -5,15 +5,22 @@
 #include <cstdio>
 
 #include "engine/core/input.h"
+#include "engine/core/layers.h"
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "framework/entities/button.h"
 #include "game/entities/car/car.h"
+#include "game/entities/control/tutorial_screen.h"
+#include "game/entities/mechanisms/loop.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
+#include "game/managers/cargo_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/screens/screen_finder.h"
 
 namespace Tolvar::Application::Autoplay {
 
@@ -21,7 +28,8 @@ using Engine::Vector3;
 using Managers::StatesManager;
 using State = StatesManager::State;
 
-Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene), policy(policy), tuning(tuning) {
+Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning)
+    : scene(scene), policy(policy), tuning(tuning) {
     blocks.reserve(256);
     road.reserve(512);
     attempts.reserve(64);
@@ -32,6 +40,8 @@ Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning) : scene(scene
     Events::PlayerCollisionWithRoad += {this, &Player::OnCollisionWithRoad};
     Events::PlayerCollisionWithCar += {this, &Player::OnCollisionWithCar};
     Events::CoinCollected += {this, &Player::OnCoinCollected};
+    Events::TutorialStepSucceed += {this, &Player::OnTutorialStepSucceed};
+    Events::TutorialStepFailed += {this, &Player::OnTutorialStepFailed};
 }
 
 Player::~Player() {
@@ -42,28 +52,53 @@ Player::~Player() {
     Events::PlayerCollisionWithRoad -= {this, &Player::OnCollisionWithRoad};
     Events::PlayerCollisionWithCar -= {this, &Player::OnCollisionWithCar};
     Events::CoinCollected -= {this, &Player::OnCoinCollected};
+    Events::TutorialStepSucceed -= {this, &Player::OnTutorialStepSucceed};
+    Events::TutorialStepFailed -= {this, &Player::OnTutorialStepFailed};
 }
 
 // What the player sees end an attempt ------------------------------------------------------------
 
 void Player::OnLevelStarted(int level) {
+    // A revive returns straight to the drive: the failed attempt ends here.
+    const bool revived = attemptRunning && reviveAnswer == "accepted";
+    if (attemptRunning)
+        End();
+    attemptRevived = revived;
+    reviveAnswer = "none";
+    acceptTried = false;
     attemptRunning = true;
     attemptLevel = level;
     attemptSeconds = 0;
     attemptCoins = 0;
     crashReason.clear();
+    failureSeen = false;
+    tutorialResult.clear();
     resultWon = false;
+    resultStars = 0;
+    NoteCargo();
+}
+
+// The load as the player sees it in the bed when the attempt ends.
+void Player::NoteCargo() {
+    resultCargoKept = Managers::CargoManager::playerCargoCurrentCount;
+    resultCargoTotal = Managers::CargoManager::playerCargoStartCount;
 }
 
 void Player::OnLevelFailed(int, int) {
     resultWon = false;
-    // No crash and the car still there: it was wedged, not lost off the track.
+    resultStars = 0;
+    NoteCargo();
+    if (attemptRunning && crashReason.empty())
+        failureSeen = true;
+    // No crash and the car still there: its load was lost, or it was wedged.
     if (crashReason.empty() && Managers::PlayerManager::GetPlayerCar())
-        crashReason = "stuck";
+        crashReason = resultCargoTotal > 0 && resultCargoKept == 0 ? "cargo lost" : "stuck";
 }
 
-void Player::OnLevelSucceed(int, int) {
+void Player::OnLevelSucceed(int, int stars) {
     resultWon = true;
+    resultStars = stars;
+    NoteCargo();
 }
 
 void Player::End() {
@@ -73,10 +108,30 @@ void Player::End() {
     a.won = resultWon;
     a.seconds = attemptSeconds;
     a.coins = attemptCoins;
+    a.tutorial = tutorialResult;
     a.reason = resultWon ? "finish" : (crashReason.empty() ? "fell off the track" : crashReason);
+    if (!resultWon && crashReason.empty() && resultCargoTotal > 0 && resultCargoKept == 0)
+        a.reason = "cargo lost";
+    a.stars = resultStars;
+    a.cargoKept = resultCargoKept;
+    a.cargoTotal = resultCargoTotal;
+    a.revive = reviveAnswer;
+    a.revived = attemptRevived;
     attempts.push_back(a);
     if (onAttempt)
         onAttempt(attempts.back());
+}
+
+void Player::OnCrash(const char* reason) {
+    if (crashReason.empty())
+        failureSeen = true;
+    crashReason = reason;
+}
+
+bool Player::TakeFailure() {
+    const bool seen = failureSeen;
+    failureSeen = false;
+    return seen;
 }
 
 std::string Player::ToJson(const Attempt& a) {
@@ -89,8 +144,12 @@ std::string Player::ToJson(const Attempt& a) {
         reason += c;
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
-           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) +
-           ", \"reason\": \"" + reason + "\"}";
+           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" +
+           reason + "\", \"stars\": " + std::to_string(a.stars) +
+           ", \"cargo\": {\"kept\": " + std::to_string(a.cargoKept) +
+           ", \"total\": " + std::to_string(a.cargoTotal) + "}, \"revive\": \"" + a.revive +
+           "\", \"revived\": " + (a.revived ? "true" : "false") +
+           (a.tutorial.empty() ? std::string() : ", \"tutorial\": \"" + a.tutorial + "\"") + "}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -107,31 +166,118 @@ void Player::Press(bool down) {
         Engine::Input::FeedPointerUp(at);
 }
 
+bool Player::TapReady(std::initializer_list<::Tolvar::Entities::Button*> buttons) {
+    for (::Tolvar::Entities::Button* button : buttons) {
+        if (!Screens::IsReadyToTap(button))
+            continue;
+        Tap(*button);
+        return true;
+    }
+    return false;
+}
+
+// The buttons a person presses after an attempt, once they have appeared.
+void Player::AnswerScreens() {
+    const Screens::Found& found = Screens::Find(scene);
+    switch (StatesManager::currentState) {
+        case State::Finish:
+            TapReady({found.finishNext, found.restart});
+            break;
+        case State::Rate:
+            TapReady({found.rateClose});
+            break;
+        default:
+            break;
+    }
+}
+
 void Player::BeforeFrame(float deltaTime) {
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
             attemptSeconds += deltaTime;
-        } else {
+        } else if (StatesManager::currentState != State::Revive) {
             End();
         }
     }
+    if (tapFrames > 0) {
+        // The finger on a button goes up on the frame after it went down.
+        Engine::Input::FeedPointerUp(tapAt);
+        tapFrames = 0;
+        return;
+    }
+    if (AnswerDialog())
+        return;
     switch (StatesManager::currentState) {
-    case State::Menu:
-        // The tap that starts the level, held on as the throttle; tapped again when the menu
-        // stays (a person taps once more when nothing happened).
-        menuFrames = holding ? menuFrames + 1 : 0;
-        Press(!(holding && menuFrames > 30));
-        break;
-    case State::Game:
-        Press(WantsThrottle());
-        break;
-    default:
-        Press(false);
-        break;
+        case State::Menu:
+            // The tap that starts the level, held on as the throttle; tapped again when the menu
+            // stays (a person taps once more when nothing happened).
+            menuFrames = holding ? menuFrames + 1 : 0;
+            Press(!(holding && menuFrames > 30));
+            break;
+        case State::Game:
+            // Read the road every frame; the tutorial's instruction overrides what it says.
+            Press(WantsThrottle() & !TutorialPause());
+            break;
+        case State::Revive:
+            if (holding)
+                Press(false);
+            else
+                AnswerRevive();
+            break;
+        default:
+            if (holding)
+                Press(false);
+            else
+                AnswerScreens();
+            break;
     }
 }
 
+// The tutorial's pause: while its instruction shows, the finger lifts, and it stays off until
+// the car has come to rest (a person does what the hint says, then waits to see the zone).
+bool Player::TutorialPause() {
+    tutorialScreens.clear();
+    scene.FindComponents(tutorialScreens);
+    const bool showing = std::any_of(tutorialScreens.begin(), tutorialScreens.end(),
+                                     [](const Screens::Tutorial* t) { return t->isCreated; });
+    if (showing) {
+        tutorialStopping = true;
+        return true;
+    }
+    if (tutorialStopping) {
+        const Entities::Car* car = Managers::PlayerManager::GetPlayerCar();
+        if (car && std::fabs(car->GetCurrentSpeed()) > 0.05f)
+            return true;
+        tutorialStopping = false;
+    }
+    return false;
+}
+
 // Reading the road -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float gravity = 9.81f;
+
+// The turn of the road at b, from a to c, on the ground plane (radians).
+float TurnAt(Vector3 a, Vector3 b, Vector3 c) {
+    Vector3 u = b - a, v = c - b;
+    u.y = v.y = 0;
+    if (u.Magnitude() < 1e-3f || v.Magnitude() < 1e-3f)
+        return 0;
+    return Vector3::Angle(u, v) * Engine::Mathf::Deg2Rad;
+}
+
+float Flat(Vector3 a, Vector3 b) {
+    return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z));
+}
+
+// The climb of the road from a to b (radians, up positive).
+float PitchOf(Vector3 a, Vector3 b) {
+    return std::atan2(b.y - a.y, std::max(Flat(a, b), 1e-3f));
+}
+
+}  // namespace
 
 void Player::ReadRoad() {
     const Entities::Car* car = Managers::PlayerManager::GetPlayerCar();
@@ -142,33 +288,131 @@ void Player::ReadRoad() {
         return b->blockIndex < current - 1 || !b->Object().ActiveInHierarchy();
     });
     std::sort(blocks.begin(), blocks.end(),
-              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) { return a->blockIndex < b->blockIndex; });
+              [](const Generation::BlockInfo* a, const Generation::BlockInfo* b) {
+                  return a->blockIndex < b->blockIndex;
+              });
     road.clear();
-    for (const Generation::BlockInfo* b : blocks)
+    // A loop is driven on the throttle: its points up and over are no crest or bend to read, and
+    // the surface under the line across it is the loop's own ribbon, no road to follow.
+    std::vector<char> inLoop;
+    for (const Generation::BlockInfo* b : blocks) {
+        const bool loop = b->Object().GetComponentInChildren<Entities::Loop>(true) != nullptr;
+        const float ground = b->GetTransform().Position().y;
         for (const Engine::Transform* point : b->playerNavigationPoints) {
             if (!point)
                 continue;
             const Vector3 p = point->Position();
-            if (road.empty() || Vector3::Distance(road.back(), p) > 0.5f)
+            if (loop && p.y > ground + 1.0f)
+                continue;
+            if (road.empty() || Vector3::Distance(road.back(), p) > 0.5f) {
                 road.push_back(p);
+                inLoop.push_back(loop);
+            }
         }
+    }
+    // The surface along the line, a sample a metre: what the road under it does (a kicker's lip,
+    // a crest, the gap of a jump where nothing answers) shows between the points, too.
+    const uint32_t roadMask = Engine::Layers::GetMask("Road");
+    // A road part on a body of its own moves (a turning plate, a lift, a bridge): taken gently.
+    auto surfaceAt = [roadMask](Vector3 at, Vector3& hit, bool& moving) {
+        Engine::RaycastHit h;
+        if (!Engine::Physics::Raycast(at + Vector3{0, 2.5f, 0}, Vector3::Down(), h, 6.0f, roadMask,
+                                      Engine::QueryTriggerInteraction::Ignore))
+            return false;
+        hit = h.point;
+        moving = h.rigidbody != nullptr;
+        return true;
+    };
+    surface.clear();
+    surfaceBend.clear();
+    for (size_t i = 0; i < road.size(); ++i) {
+        float bendSpeed = 1e9f;
+        if (i > 0 && i + 1 < road.size()) {
+            const float turn = TurnAt(road[i - 1], road[i], road[i + 1]);
+            const float span =
+                0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
+            if (turn >= 0.02f)
+                bendSpeed = std::sqrt(tuning.lateralGrip * span / turn);
+        }
+        Vector3 hit;
+        bool moving = false;
+        surface.push_back(surfaceAt(road[i], hit, moving) ? hit : road[i]);
+        surfaceBend.push_back(moving ? std::min(bendSpeed, tuning.movingRoadSpeed) : bendSpeed);
+        if (i + 1 == road.size())
+            break;
+        if (inLoop[i] && inLoop[i + 1])
+            continue;
+        const int steps = static_cast<int>(std::ceil(Flat(road[i], road[i + 1]) / surfaceStep));
+        for (int k = 1; k < steps; ++k)
+            if (surfaceAt(Vector3::Lerp(road[i], road[i + 1], static_cast<float>(k) / steps), hit, moving)) {
+                surface.push_back(hit);
+                surfaceBend.push_back(moving ? tuning.movingRoadSpeed : 1e9f);
+            }
+    }
     readBlock = current;
 }
 
-namespace {
-// The sideways turn of the road at b, from a to c (radians): how far c leaves the line a-b across
-// the road, level across. A loop turns over in the road's own vertical plane and is no bend.
-float TurnAt(Vector3 a, Vector3 b, Vector3 c) {
-    const Vector3 u = b - a, v = c - b;
-    const Vector3 across = Vector3::Cross(Vector3::Up(), u);
-    // Steeper than 25 degrees the road is climbing round a loop (no ramp is as steep): its
-    // sideways drift there is held by the car's weight on the loop, no bend to brake for.
-    if (across.Magnitude() < 0.9f * u.Magnitude() || v.Magnitude() < 1e-3f)
-        return 0;
-    const float sine = std::fabs(Vector3::Dot(v.Normalized(), across.Normalized()));
-    return std::asin(std::min(sine, 1.0f));
+// The plan for the road ahead, far end first: the highest speed each point may be passed at.
+// A bend allows sqrt(grip × radius). Between points on the ground the car can brake, so a point
+// may be passed as fast as lets it brake down to the next one's speed in the room between.
+// Where the road falls away faster than the car's path would at its speed (a crest, a kicker's
+// lip) the car takes off: it flies a parabola until it meets the road again, and in the air it
+// can neither brake nor turn. So a hop that would come down beyond the next bend is taken at the
+// next bend's speed already, and one that would fly over a bend is not taken at all (slow enough
+// to stay on the road), unless it cannot be avoided (a lip) — a jump that lands in a bend is a
+// fault of the track, not of the driving.
+void Player::Plan(size_t start, float speed, float cap, float gain) {
+    const std::vector<Vector3>& road = sight;
+    const std::vector<float>& bend = sightBend;
+    const size_t n = road.size();
+    plan.assign(n, 1e9f);
+    if (start >= n)
+        return;
+    // How fast the car would be at each point if it held on from here.
+    expected.assign(n, speed);
+    float distance = 0;
+    for (size_t i = start + 1; i < n; ++i) {
+        distance += Vector3::Distance(road[i - 1], road[i]);
+        expected[i] = std::min(std::max(cap, speed), std::sqrt(speed * speed + 2 * gain * distance));
+    }
+    for (size_t i = n - 1; i-- > start;) {
+        const float length = Vector3::Distance(road[i], road[i + 1]);
+        float v =
+            std::min(bend[i], std::sqrt(plan[i + 1] * plan[i + 1] + 2 * tuning.brakingDeceleration * length));
+        if (i > 0) {
+            // The speed at which the car would leave the road here: its path bends down by
+            // g cos(pitch) / v², the road by the change of pitch over the span.
+            const float in = PitchOf(road[i - 1], road[i]);
+            const float out = PitchOf(road[i], road[i + 1]);
+            const float span = 0.5f * (Flat(road[i - 1], road[i]) + Flat(road[i], road[i + 1]));
+            const float fall = (in - out) / std::max(span, 1e-3f);
+            const float takeOff = fall > 1e-4f ? std::sqrt(gravity * std::cos(in) / fall) : 1e9f;
+            const float flying = std::min(v, expected[i]);
+            if (flying > takeOff) {
+                // The flight: from here along the incoming pitch until the parabola meets the road.
+                const float c = std::cos(in);
+                const float k = gravity / (2 * flying * flying * c * c);
+                float along = 0;
+                size_t land = i + 1;
+                bool overBend = false;
+                for (; land < n; ++land) {
+                    along += Flat(road[land - 1], road[land]);
+                    const float y = road[i].y + std::tan(in) * along - k * along * along;
+                    if (y <= road[land].y + 0.05f)
+                        break;
+                    overBend = overBend || bend[land] < flying;
+                }
+                if (land >= n)
+                    land = n - 1;
+                if (overBend && takeOff >= tuning.minimumSpeed)
+                    v = std::min(v, takeOff * 0.95f);  // stay on the road over this crest
+                else
+                    v = std::min(v, plan[land]);  // nothing changes the speed in the air
+            }
+        }
+        plan[i] = v;
+    }
 }
-}  // namespace
 
 bool Player::WantsThrottle() {
     if (policy == Policy::NeverLift)
@@ -184,29 +428,38 @@ bool Player::WantsThrottle() {
     const Vector3 p = car->GetPosition();
     const Vector3 f = car->GetTransform().Forward();
     const float v = car->GetCurrentSpeed();
-    // The first point of the line ahead of the car.
-    size_t start = road.size();
-    for (size_t i = 0; i < road.size(); ++i)
-        if (Vector3::Dot(road[i] - p, f) > 0.5f) {
+    // The first sample of the surface ahead of the car.
+    size_t start = surface.size();
+    for (size_t i = 0; i < surface.size(); ++i)
+        if (Vector3::Dot(surface[i] - p, f) > 0.5f) {
             start = i;
             break;
         }
-    float allowed = 1e9f;
+    // Only what lies within sight, from the last sample passed on.
+    const size_t first = start > 0 ? start - 1 : start;
     float distance = 0;
+    size_t end = start;
+    for (Vector3 previous = p; end < surface.size() && distance < tuning.lookAhead; ++end) {
+        distance += Vector3::Distance(previous, surface[end]);
+        previous = surface[end];
+    }
+    const auto from = static_cast<std::ptrdiff_t>(std::min(first, surface.size()));
+    const auto to = static_cast<std::ptrdiff_t>(end);
+    sight.assign(surface.begin() + from, surface.begin() + to);
+    sightBend.assign(surfaceBend.begin() + from, surfaceBend.begin() + to);
+    const size_t ahead = start > 0 ? 1 : 0;
+    Plan(ahead, v, car->GetMaxSpeed(), car->GetCurrentAcceleration() * 50.0f);
+    // The samples just ahead set the speed, less what the car covers before it reacts.
+    float allowed = 1e9f;
+    distance = 0;
     Vector3 previous = p;
-    for (size_t i = start; i + 1 < road.size() && distance < tuning.lookAhead; ++i) {
-        distance += Vector3::Distance(previous, road[i]);
-        previous = road[i];
-        if (i == 0)
-            continue;
-        const float turn = TurnAt(road[i - 1], road[i], road[i + 1]);
-        if (turn < 0.02f)
-            continue;
-        const float span = 0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
-        const float radius = span / turn;
-        const float bend = std::sqrt(tuning.lateralGrip * radius);
+    for (size_t i = ahead; i < plan.size(); ++i) {
+        distance += Vector3::Distance(previous, sight[i]);
+        previous = sight[i];
         const float room = std::max(0.0f, distance - v * tuning.reactionSeconds);
-        allowed = std::min(allowed, std::sqrt(bend * bend + 2 * tuning.brakingDeceleration * room));
+        allowed = std::min(allowed, std::sqrt(plan[i] * plan[i] + 2 * tuning.brakingDeceleration * room));
+        if (distance > v * tuning.reactionSeconds + 1)
+            break;
     }
     allowedSpeed = allowed;
     if (v < tuning.minimumSpeed)

@@ -1,16 +1,30 @@
 #pragma once
 // A simulated player. It sees what a person sees — the menu waiting for a tap, the road ahead
-// (the player line of the blocks laid in front of the car), the car's speed — and acts only
-// through the pointer: a finger pressed on the screen and lifted. It never calls a manager.
+// (the player line of the blocks laid in front of the car), the car's speed, the buttons of the
+// screens after an attempt — and acts only through the pointer: a finger pressed on the screen
+// and lifted, or a tap on a button once it has fully appeared. It never calls a manager. After an
+// attempt it taps the finish screen's next button, the restart screen's button, the rating
+// popup's close button, and the revive screen's buttons as below.
 //
-// The careful policy reads the bends ahead: from the road's curvature it knows the speed each
-// point of the road can be taken at (sqrt(grip × radius)), and lifts the finger as soon as the
-// car could no longer brake down to it in time; otherwise it holds. The careless policy never
-// lifts. Each ended attempt becomes one JSON line of the report:
-//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ..."}
-// (coins: the coins it saw collected during the attempt).
+// The careful policy reads the road ahead: the bends (the speed each point can be taken at,
+// sqrt(grip × radius)) and the surface under the line (crests and kickers the car would take off
+// from, the gaps it would fly over, where it can neither brake nor turn). It lifts the finger as
+// soon as the car could no longer brake down to what lies ahead in time; otherwise it holds. The
+// careless policy never lifts. Each ended attempt becomes one JSON line of the report:
+//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ...",
+//    "stars": 2, "cargo": {"kept": 3, "total": 4}, "revive": "none" | "accepted" | "declined",
+//    "revived": false}
+// (coins: the coins it saw collected during the attempt; the stars the finish shows, 0 for a failed
+// attempt; the load left in the car at the end; what it did with a revive offered after the
+// failure, and whether the attempt itself was a revived one), and on the tutorial level
+// "tutorial": "completed" | "failed" for its stop zone. Offered a revive, it takes the first
+// revivesToTake of a run by the revive screen's button and declines the rest (and any it could
+// not take, an advert not shown) by the other. A dialog (the rate prompt) it refuses. When the
+// tutorial's instruction shows, it lifts the finger and waits for the car to come to rest before
+// reading the road again.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,8 +34,17 @@ namespace Engine {
 class Scene;
 }
 
+namespace Tolvar::Entities {
+class Button;
+class Node;
+}  // namespace Tolvar::Entities
+
 namespace Tolvar::Application::Generation {
 class BlockInfo;
+}
+
+namespace Tolvar::Application::Screens {
+class Tutorial;
 }
 
 namespace Tolvar::Application::Autoplay {
@@ -34,14 +57,21 @@ struct Attempt {
     double seconds = 0;
     int coins = 0;
     std::string reason;
+    int stars = 0;
+    int cargoKept = 0;
+    int cargoTotal = 0;
+    std::string revive = "none";
+    bool revived = false;
+    std::string tutorial;  // the tutorial's stop zone: "completed", "failed", or empty (none met)
 };
 
 struct Tuning {
-    float lateralGrip = 5.5f;        // m/s² the car holds in a bend
+    float lateralGrip = 5.5f;          // m/s² the car holds in a bend
     float brakingDeceleration = 9.0f;  // m/s² while lifted
-    float reactionSeconds = 0.2f;    // looked ahead at the current speed before braking counts
-    float lookAhead = 90.0f;         // metres of road read ahead
-    float minimumSpeed = 6.0f;       // never lifts below this
+    float reactionSeconds = 0.2f;      // looked ahead at the current speed before braking counts
+    float lookAhead = 90.0f;           // metres of road read ahead
+    float minimumSpeed = 6.0f;         // never lifts below this
+    float movingRoadSpeed = 8.0f;      // m/s over road parts that move (plates, lifts, bridges)
 };
 
 class Player {
@@ -57,9 +87,16 @@ public:
     const std::vector<Attempt>& Attempts() const { return attempts; }
     // Called with every ended attempt (after it is listed).
     std::function<void(const Attempt&)> onAttempt;
+    int revivesToTake = 1;
     bool IsHolding() const { return holding; }
     // The speed the road ahead allows now, as the policy last read it (m/s).
     float AllowedSpeed() const { return allowedSpeed; }
+    // Buttons tapped so far, by the name of their object ("next", "restart", ...).
+    const std::vector<std::string>& Taps() const { return taps; }
+
+    // True once for the frame in which the running attempt went wrong (the crash, or the
+    // failure of a car wedged or lost): the moment worth a picture.
+    bool TakeFailure();
 
     // One report line.
     static std::string ToJson(const Attempt& attempt);
@@ -68,15 +105,26 @@ public:
     void OnLevelStarted(int level);
     void OnLevelFailed(int level, int score);
     void OnLevelSucceed(int level, int stars);
-    void OnCollisionWithGround() { crashReason = "crash: ground"; }
-    void OnCollisionWithRoad() { crashReason = "crash: rolled over"; }
-    void OnCollisionWithCar() { crashReason = "crash: car"; }
+    void OnCollisionWithGround() { OnCrash("crash: ground"); }
+    void OnCollisionWithRoad() { OnCrash("crash: rolled over"); }
+    void OnCollisionWithCar() { OnCrash("crash: car"); }
     void OnCoinCollected() { ++attemptCoins; }
+    void OnTutorialStepSucceed(::Tolvar::Entities::Node*) { tutorialResult = "completed"; }
+    void OnTutorialStepFailed() { tutorialResult = "failed"; }
 
 private:
+    void OnCrash(const char* reason);
+    bool TutorialPause();
     void Press(bool down);
+    // Taps the first of the buttons that is ready (fully shown and pressable); true when it did.
+    bool TapReady(std::initializer_list<::Tolvar::Entities::Button*> buttons);
+    void AnswerScreens();
+    void AnswerRevive();
+    bool AnswerDialog();
+    void Tap(const ::Tolvar::Entities::Button& button);
     bool WantsThrottle();
     void ReadRoad();
+    void Plan(size_t start, float speed, float cap, float gain);
     void End();
 
     Engine::Scene& scene;
@@ -89,6 +137,20 @@ private:
     int attemptCoins = 0;
     std::string crashReason;
     bool resultWon = false;
+    int resultStars = 0;
+    int resultCargoKept = 0;
+    int resultCargoTotal = 0;
+    std::string reviveAnswer = "none";
+    bool attemptRevived = false;
+    bool acceptTried = false;
+    int revivesTaken = 0;
+    int tapFrames = 0;  // the finger on a button: down, then up on the next frame
+    Engine::Vector2 tapAt;
+    void NoteCargo();
+    bool failureSeen = false;
+    bool tutorialStopping = false;
+    std::string tutorialResult;
+    std::vector<Screens::Tutorial*> tutorialScreens;
     std::vector<Attempt> attempts;
     // The road read ahead: the player line in driving order, and the blocks it came from.
     std::vector<Generation::BlockInfo*> blocks;
@@ -97,6 +159,13 @@ private:
     int menuFrames = 0;
     int readBlock = -2;
     float allowedSpeed = 0;
+    std::vector<std::string> taps;
+    // The plan's scratch: the road in sight (the car first), speeds per point.
+    // The surface under the line, sampled about every `surfaceStep` metres (none over a gap),
+    // with the speed each bend allows at its point; the part in sight; speeds per sample.
+    static constexpr float surfaceStep = 1.0f;
+    std::vector<Engine::Vector3> surface, sight;
+    std::vector<float> surfaceBend, sightBend, plan, expected;
 };
 
 }  // namespace Tolvar::Application::Autoplay

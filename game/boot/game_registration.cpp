@@ -4,6 +4,7 @@
 #include "game/entities/characters/driving_kinds.h"
 #include "game/generation/level_data.h"
 #include "game/managers/settings_manager.h"
+#include "game/screens/interface_kinds.h"
 #include "game/serialization/game_serializers.h"
 
 namespace Tolvar::Application {
@@ -11,6 +12,7 @@ namespace Tolvar::Application {
 void RegisterGame() {
     RegisterGameSerializers();
     RegisterDrivingKinds();
+    RegisterInterfaceKinds();
     DataAssets::Register<Generation::PartData>();
     DataAssets::Register<Generation::LevelData>();
     Managers::SettingsManager::RegisterAssets();

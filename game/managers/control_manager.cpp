@@ -7,6 +7,7 @@
 #include "game/events/events.h"
 #include "game/managers/cargo_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/managers/tutorial_manager.h"
 
 namespace Tolvar::Application::Managers {
 
@@ -31,10 +32,10 @@ void ControlManager::EnableControl(bool restore) {
     Events::ControlEnabled.Call(restore);
 }
 
-// The tutorial's pause of the drive joins here with the tutorial.
+// Not while the tutorial has paused the drive.
 bool ControlManager::IsControlAvailable() {
     return isControlEnabled && StatesManager::currentState == StatesManager::State::Game &&
-           CargoManager::isCargoLoaded;
+           CargoManager::isCargoLoaded && !TutorialManager::isDuringTutorial;
 }
 
 void ControlManager::OnApplicationStarted() {

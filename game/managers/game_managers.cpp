@@ -4,9 +4,13 @@
 
 #include "game/managers/ad_manager.h"
 #include "game/managers/audio_manager.h"
+#include "game/managers/cargo_manager.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/currency_manager.h"
 #include "game/managers/data_manager.h"
+#include "game/managers/effects_manager.h"
+#include "game/managers/elements_manager.h"
+#include "game/managers/factory_manager.h"
 #include "game/managers/generation_manager.h"
 #include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
@@ -22,6 +26,7 @@
 #include "game/managers/slowmotion_manager.h"
 #include "game/managers/sound_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/managers/tutorial_manager.h"
 #include "game/managers/vibration_manager.h"
 
 namespace Tolvar::Application::Managers {
@@ -30,13 +35,18 @@ std::span<const ManagerEntry> GameManagers() {
     static const ManagerEntry managers[] = {
         {"AdManager", &AdManager::Initialize},
         {"AudioManager", &AudioManager::Initialize},
+        {"CargoManager", &CargoManager::Initialize},
         {"ControlManager", &ControlManager::Initialize},
         {"CurrencyManager", &CurrencyManager::Initialize},
         {"DataManager", &DataManager::Initialize},
+        {"EffectsManager", &EffectsManager::Initialize},
+        {"ElementsManager", &ElementsManager::Initialize},
+        {"FactoryManager", &FactoryManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
+        {"LevelsManager.TutorialManager", &TutorialManager::Initialize},
         {"MusicManager", &MusicManager::Initialize},
         {"PipelinesManager", &PipelinesManager::Initialize},
         {"PlayerManager", &PlayerManager::Initialize},

@@ -4,13 +4,16 @@
 #include "engine/core/transform.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/serialization/poolable_block.h"
+#include "framework/services/publisher/publisher.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/generation/level_data.h"
+#include "game/managers/cargo_manager.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
 #include "game/managers/scenarios_manager.h"
+#include "game/managers/settings_manager.h"
 #include "game/managers/states_manager.h"
 
 namespace Tolvar::Application::Managers {
@@ -27,6 +30,7 @@ void LevelsManager::Initialize() {
         Events::FinishState += &OnFinishState;
         Events::Update += &OnUpdate;
         Events::PlayerChangedCurrentBlock += &OnPlayerChangedCurrentBlock;
+        Events::ScenarioAccepted += &OnScenarioAccepted;
         SubscribeAttempt();
     });
 }
@@ -86,8 +90,7 @@ void LevelsManager::PerformLevelSucceed() {
     isCurrentLevelFinished = true;
     currentSavedLevelIndex += 1;
     Save();
-    // The stars of the delivered cargo join with the cargo; none are counted yet.
-    Events::LevelSucceed.Call(currentLevelIndex, 0);
+    Events::LevelSucceed.Call(currentLevelIndex, CargoManager::GetStarsAmount());
     Events::LevelFinished.Call(currentLevelIndex);
 }
 
@@ -139,12 +142,29 @@ void LevelsManager::OnUpdate() {
     if (StatesManager::currentState != StatesManager::State::Game)
         return;
     UpdateProgressOnCurrentBlock();
-    // Cargo and crashes end an attempt as failed once they exist; a crash within reach of the end
-    // still counts as a success.
-    if (IsLevelFinished())
+    // All cargo lost fails the attempt; a crash within reach of the end still counts as a success.
+    // An attempt already failed (a crash this frame) is not failed a second time.
+    if (CargoManager::GetPlayerCargoProgress() <= 0) {
+        if (!isCurrentLevelFinished)
+            PerformLevelFailed();
+    } else if (IsLevelFinished()) {
         PerformLevelSucceed();
-    if (isCurrentLevelFinished)
-        StatesManager::ChangeState(StatesManager::State::Finish);
+    }
+    if (!isCurrentLevelFinished)
+        return;
+    const bool revive = !isCurrentLevelSucceed && ReviveManager::IsAvailable();
+    StatesManager::ChangeState(revive ? StatesManager::State::Revive : StatesManager::State::Finish);
+    if (isCurrentLevelSucceed)
+        ShowRatePopup();
+}
+
+bool LevelsManager::IsCanShowRatePopup() {
+    return currentSavedLevelIndex == SettingsManager::settings().showRatePopupLevel;
+}
+
+void LevelsManager::ShowRatePopup() {
+    if (IsCanShowRatePopup())
+        Publisher::EnableAggressivePromotion();
 }
 
 void LevelsManager::OnPlayerChangedCurrentBlock() {
@@ -156,6 +176,28 @@ void LevelsManager::OnPlayerChangedCurrentBlock() {
     passedProgress += currentBlockLength;
     currentBlockLength = GetBlockLength(*block);
     blockEndPoint = GetBlockEndPoint(*block);
+}
+
+// The scenario's part of the track is measured from where it begins: the monster race from the
+// end of the current block (the stadium follows it), the bank robbery from the stop itself.
+void LevelsManager::OnScenarioAccepted() {
+    switch (ScenariosManager::currentScenarioType) {
+        case ScenarioType::Monster:
+            passedProgressBeforeScenario = passedProgress + currentBlockLength;
+            passedProgress = 0;
+            progressOnCurrentBlock = 0;
+            currentBlockLength = 0;
+            break;
+        case ScenarioType::Bank:
+            passedProgressBeforeScenario = passedProgress + progressOnCurrentBlock;
+            passedProgress =
+                -(currentBlockLength -
+                  Engine::Vector3::Distance(ScenariosManager::currentScenarioPosition, blockEndPoint));
+            progressOnCurrentBlock = 0;
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace Tolvar::Application::Managers

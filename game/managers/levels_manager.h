@@ -6,14 +6,16 @@
 // (so a number advanced during an attempt takes effect at the next reset) and advanced by one
 // when a level is won.
 //
-// Progress: the furthest block the car has reached and the distance covered on it. Every frame
-// in the Game state the level counts as won once less than 3 m (10 in the monster race) remain;
-// the state then becomes Finish. The failure rules (crash, lost cargo) and the revive offer join
-// here with the car and the cargo.
+// Progress: the furthest block the car has reached and the distance covered on it (a revive keeps
+// it). Every frame in the Game state: all cargo lost fails the attempt, less than 3 m (10 in the
+// monster race) left wins it — also right after a crash that failed it that frame. An ended
+// attempt moves to Revive when it failed and a revive is available, else to Finish; a won one
+// then asks for the rate prompt on the rate level. A crash fails the attempt at once.
 #include <cstdint>
 
 #include "engine/core/vector.h"
 #include "framework/director/init_once.h"
+#include "game/managers/tutorial_manager.h"
 
 namespace Tolvar::Application::Generation {
 class BlockInfo;
@@ -23,6 +25,8 @@ namespace Tolvar::Application::Managers {
 
 class LevelsManager {
 public:
+    // The tutorial's flags (game/managers/tutorial_manager.h).
+    using TutorialManager = Managers::TutorialManager;
     static constexpr const char* levelStorageKey = "values.level";
     static constexpr float progressDifferenceOnFinish = 3.0f;
     static constexpr float progressDifferenceOnMonsterTruck = 10.0f;
@@ -65,6 +69,9 @@ public:
     static bool IsPreviousLevelSucceed() { return isPreviousLevelSucceed; }
     static void PerformLevelSucceed();
     static void PerformLevelFailed();
+    // The rate prompt follows a won level whose advanced number is showRatePopupLevel.
+    static bool IsCanShowRatePopup();
+    static void ShowRatePopup();
 
     static void OnPreReset();
     static void OnReset();
@@ -72,24 +79,30 @@ public:
     static void OnFinishState();
     static void OnUpdate();
     static void OnPlayerChangedCurrentBlock();
+    static void OnScenarioAccepted();
 
-    // The attempt's ends (levels_manager_attempt.cpp): a crash fails the attempt, and until the
-    // screens exist the finish leads on to the next attempt by itself.
-    static constexpr float finishWonResetDelay = 1.5f;
-    static constexpr float finishFailedResetDelay = 2.0f;
-    static constexpr float finishStopTimeout = 10.0f;
-    static inline float finishSeconds = 0;
-    static inline bool isFinishStopped = false;
-    // A car held at full throttle that stays below stuckSpeed (m/s) for stuckFailSeconds is wedged
-    // against the scenery: the attempt fails instead of waiting for ever.
+    // The attempt's other ends (levels_manager_attempt.cpp): a car held at full throttle that
+    // stays below stuckSpeed (m/s) for stuckFailSeconds is wedged against the scenery, and the
+    // attempt fails instead of waiting for ever.
     static constexpr float stuckSpeed = 0.5f;
     static constexpr float stuckFailSeconds = 4.0f;
     static inline float stuckSeconds = 0;
     static void SubscribeAttempt();
     static void OnPlayerCrashed();
     static void OnAttemptFinishState();
-    static void OnPlayerFinishedAndStopped() { isFinishStopped = true; }
     static void OnAttemptUpdate();
+
+    // The screens' parts until they exist (levels_manager_stand_in.cpp).
+    static constexpr float finishWonResetDelay = 1.5f;
+    static constexpr float finishFailedResetDelay = 2.0f;
+    static constexpr float finishStopTimeout = 10.0f;
+    static constexpr float rateCloseDelay = 0.5f;
+    static inline float finishSeconds = 0;
+    static inline bool isFinishStopped = false;
+    static void SubscribeStandIns();
+    static void OnStandInFinishState();
+    static void OnPlayerFinishedAndStopped() { isFinishStopped = true; }
+    static void OnStandInUpdate();
     static void OnRequestCustomReset();
 
 private:

@@ -1,9 +1,6 @@
-// How an attempt ends: a crash fails it; the car gone from the world (fallen, removed) or wedged
-// (held at full throttle without moving) fails it too, so an attempt never waits for ever. The
-// finish then leads on by itself: until the finish, restart and splash screens exist, the
-// attempt's end raises RequestCustomReset a moment after the Finish state (the won car first rolls
-// to its stop), the reset answers it, and the loading screen's first reset is made on the first
-// frame of Preload.
+// How an attempt ends besides the per-frame check (levels_manager.cpp): a crash fails it at once
+// (the state follows at the next check); the car gone from the world (fallen, removed) or wedged
+// (held at full throttle without moving) fails it too, so an attempt never waits for ever.
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "game/entities/car/car.h"
@@ -20,9 +17,7 @@ using State = StatesManager::State;
 void LevelsManager::SubscribeAttempt() {
     Events::PlayerCrashed += &OnPlayerCrashed;
     Events::FinishState += &OnAttemptFinishState;
-    Events::PlayerFinishedAndStopped += &OnPlayerFinishedAndStopped;
     Events::Update += &OnAttemptUpdate;
-    Events::RequestCustomReset += &OnRequestCustomReset;
 }
 
 // A crash after the attempt has ended (the won car rolling to its stop) changes nothing: the
@@ -33,58 +28,26 @@ void LevelsManager::OnPlayerCrashed() {
 }
 
 void LevelsManager::OnAttemptFinishState() {
-    finishSeconds = 0;
     stuckSeconds = 0;
-    isFinishStopped = false;
 }
 
 void LevelsManager::OnAttemptUpdate() {
-    switch (StatesManager::currentState) {
-    case State::Preload:
-        ::Tolvar::Events::RequestReset();
-        StatesManager::ChangeState(State::Menu);
-        break;
-    case State::Game: {
-        if (!isCurrentLevelStarted || isCurrentLevelFinished)
-            break;
-        const Entities::Car* car = PlayerManager::GetPlayerCar();
-        if (!car) {
-            PerformLevelFailed();
-            break;
-        }
-        const bool pushing = ControlManager::IsPointerDown() && ControlManager::IsControlAvailable() &&
-                             !ControlManager::IsControlDisabledByLogic();
-        // The body's whole speed: a car sliding sideways or spinning is still on its way.
-        const float speed = car->GetBody() ? car->GetBody()->Velocity().Magnitude() : 0.0f;
-        stuckSeconds = pushing && speed < stuckSpeed
-                           ? stuckSeconds + Engine::Time::DeltaTime()
-                           : 0;
-        if (stuckSeconds >= stuckFailSeconds) {
-            stuckSeconds = 0;
-            PerformLevelFailed();
-        }
-        break;
+    if (StatesManager::currentState != State::Game || !isCurrentLevelStarted || isCurrentLevelFinished)
+        return;
+    const Entities::Car* car = PlayerManager::GetPlayerCar();
+    if (!car) {
+        PerformLevelFailed();
+        return;
     }
-    case State::Finish: {
-        finishSeconds += Engine::Time::UnscaledDeltaTime();
-        const bool due = isCurrentLevelSucceed
-                             ? (isFinishStopped && finishSeconds >= finishWonResetDelay) ||
-                                   finishSeconds >= finishStopTimeout
-                             : finishSeconds >= finishFailedResetDelay;
-        if (due) {
-            finishSeconds = 0;
-            Events::RequestCustomReset.Call();
-        }
-        break;
+    const bool pushing = ControlManager::IsPointerDown() && ControlManager::IsControlAvailable() &&
+                         !ControlManager::IsControlDisabledByLogic();
+    // The body's whole speed: a car sliding sideways or spinning is still on its way.
+    const float speed = car->GetBody() ? car->GetBody()->Velocity().Magnitude() : 0.0f;
+    stuckSeconds = pushing && speed < stuckSpeed ? stuckSeconds + Engine::Time::DeltaTime() : 0;
+    if (stuckSeconds >= stuckFailSeconds) {
+        stuckSeconds = 0;
+        PerformLevelFailed();
     }
-    default:
-        break;
-    }
-}
-
-// The splash screen's part: cover, reset, uncover (the covering joins with the screens).
-void LevelsManager::OnRequestCustomReset() {
-    ::Tolvar::Events::RequestReset();
 }
 
 }  // namespace Tolvar::Application::Managers

@@ -8,14 +8,15 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/shader_globals.h"
 #include "engine/resources/resources.h"
 #include "framework/entities/camera.h"
 #include "framework/helpers/json.h"
 #include "framework/managers/scenes_manager.h"
+#include "game/entities/environment/scene_light.h"
 #include "game/events/events.h"
 #include "game/generation/level_data.h"
 #include "game/managers/data_manager.h"
+#include "game/managers/effects_manager.h"
 
 namespace Tolvar::Application::Managers {
 
@@ -23,19 +24,20 @@ using Settings::Scheme;
 
 namespace {
 
-// The shared look: fog from 38 m to 120 m, and the far world dropping below the horizon.
-constexpr float fogStart = 38, fogEnd = 120;
-constexpr Engine::Vector4 worldBend{0, -0.0022f, 0, 0};
-
 void Tint(const char* name, Engine::Color color) {
     if (auto* m = Engine::Resources::Load<Engine::Material>(std::string("Materials/") + name))
         m->SetMainColor(color);
 }
 
-Engine::Light* Sun() {
-    for (Engine::Light* l : Engine::Light::All())
-        if (l->type == Engine::LightType::Directional)
-            return l;
+Engine::Light* SceneSun() {
+    if (Entities::SceneLight* light = SceneManager::light)
+        return light->GetLight();
+    return nullptr;
+}
+
+Engine::Camera* MainCamera() {
+    if (::Tolvar::Entities::Camera* camera = ::Tolvar::Managers::CameraManager::camera)
+        return camera->GetCamera();
     return nullptr;
 }
 
@@ -54,9 +56,13 @@ void SchemesManager::Initialize() {
 void SchemesManager::Load() {
     schemes.clear();
     for (const std::string& path : Engine::Resources::ListFolder(schemesDataFolderName))
-        schemes[path] = Json::DeserializeFile<Scheme>(path, JsonMode::Strict);
+        schemes[path] = Read(path);
     if (Engine::Resources::Exists(schemeStoreDataFolderName))
-        storeScheme = Json::DeserializeFile<Scheme>(schemeStoreDataFolderName, JsonMode::Strict);
+        storeScheme = Read(schemeStoreDataFolderName);
+}
+
+Scheme SchemesManager::Read(std::string_view path) {
+    return Json::DeserializeFile<Scheme>(std::string(path), JsonMode::Strict);
 }
 
 const Scheme& SchemesManager::GetScheme(std::string_view path) {
@@ -66,29 +72,33 @@ const Scheme& SchemesManager::GetScheme(std::string_view path) {
     return it->second;
 }
 
-void SchemesManager::UpdateScheme(const Scheme& scheme) {
-    currentScheme = &scheme;
+void SchemesManager::ApplyLook(const Scheme& scheme, const Look& look, Engine::Light* sun,
+                               Engine::Camera* camera) {
     Engine::RenderSettings::ambientSkyColor = scheme.skyColor;
     Engine::RenderSettings::ambientEquatorColor = scheme.equatorColor;
     Engine::RenderSettings::ambientGroundColor = scheme.groundColor;
-    Engine::RenderSettings::fog = true;
+    Engine::RenderSettings::fog = look.fog;
     Engine::RenderSettings::fogMode = Engine::FogMode::Linear;
     Engine::RenderSettings::fogColor = scheme.fogColor;
-    Engine::RenderSettings::fogStartDistance = fogStart;
-    Engine::RenderSettings::fogEndDistance = fogEnd;
-    Engine::Shader::SetGlobalVector("_WorldBend", worldBend);
-    if (Engine::Light* sun = Sun()) {
+    Engine::RenderSettings::fogStartDistance = look.fogStartDistance;
+    Engine::RenderSettings::fogEndDistance = look.fogEndDistance;
+    EffectsManager::SetWorldBend(look.worldBend);
+    if (sun) {
         sun->color = scheme.directionalLightColor;
         sun->intensity = scheme.directionalIntensity;
         sun->GetTransform().SetEulerAngles(scheme.lightDirection);
     }
-    if (::Tolvar::Entities::Camera* camera = ::Tolvar::Managers::CameraManager::camera)
-        if (Engine::Camera* c = camera->GetCamera())
-            c->backgroundColor = scheme.fogColor;
+    if (camera)
+        camera->backgroundColor = scheme.fogColor;
     Tint(backgroundMaterialName, scheme.backgroundColor);
     Tint(RoadMaterialName, scheme.platformsColor);
     Tint(treesEnvironmentMaterialName, scheme.treesEnvironmentColor);
     Tint(rocksEnvironmentMaterialName, scheme.rocksEnvironmentColor);
+}
+
+void SchemesManager::UpdateScheme(const Scheme& scheme) {
+    currentScheme = &scheme;
+    ApplyLook(scheme, Look{}, SceneSun(), MainCamera());
 }
 
 void SchemesManager::UpdateScheme() {

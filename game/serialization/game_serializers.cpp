@@ -11,6 +11,7 @@
 #include "engine/core/kind.h"
 #include "framework/serialization/serializers_manager.h"
 #include "game/entities/block_entities.h"
+#include "game/entities/camera/camera_trigger.h"
 #include "game/entities/car/car_cabriolet.h"
 #include "game/entities/car/car_police.h"
 #include "game/entities/car/shaft.h"
@@ -19,12 +20,17 @@
 #include "game/entities/coin/coin.h"
 #include "game/entities/particles/car_tube_particles_controller.h"
 #include "game/entities/particles/particle_family.h"
+#include "game/entities/tutorial/tutorial_stop.h"
+#include "game/entities/tutorial/tutorial_trigger.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/block_marker_serializers.h"
+#include "game/serialization/camera_trigger_serializer.h"
 #include "game/serialization/car_serializers.h"
+#include "game/serialization/cargo_serializers.h"
 #include "game/serialization/coin_serializer.h"
 #include "game/serialization/mechanism_serializers.h"
 #include "game/serialization/particle_serializers.h"
+#include "game/serialization/tutorial_serializers.h"
 
 namespace Tolvar::Application {
 
@@ -50,9 +56,11 @@ void RegisterGameSerializers() {
     if (Registered())
         return;  // a second boot in one process: the registry lives as long as the process
     RegisterCarKinds();
+    RegisterCargoSerializers();
     RegisterMechanismSerializers();
     RegisterParticleKinds();
     Add<BlockInfoSerializer, Generation::BlockInfo>("BlockInfoSerializer");
+    Add<CameraTriggerSerializer, Entities::CameraTrigger>("CameraTriggerSerializer");
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
     Add<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");
     Add<CarSerializer, Entities::Car>("CarSerializer");
@@ -70,6 +78,8 @@ void RegisterGameSerializers() {
     Add<StartGateSerializer, Entities::StartGate>("StartGateSerializer");
     Add<TeredTrailRendererSerializer, Entities::TeredTrailRenderer>("TeredTrailRendererSerializer");
     Add<TreeSerializer, Entities::Tree>("TreeSerializer");
+    Add<TutorialStopSerializer, Entities::Tutorial::TutorialStop>("TutorialStopSerializer");
+    Add<TutorialTriggerSerializer, Entities::Tutorial::TutorialTrigger>("TutorialTriggerSerializer");
     Add<WheelSerializer, Entities::Wheel>("WheelSerializer");
 }
 

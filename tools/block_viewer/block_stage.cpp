@@ -78,14 +78,10 @@ BlockStage::BlockStage(const std::filesystem::path& resources, const std::string
                           ")");
     }
     look = ViewerLook::Load(scheme);
-    look.Apply();
 
     Engine::SceneObject& sunObject = scene.CreateObject("Sun");
-    sunObject.GetTransform().SetEulerAngles(look.sunEuler);
     sun = &sunObject.AddComponent<Engine::Light>();
     sun->type = Engine::LightType::Directional;
-    sun->color = look.sunColor;
-    sun->intensity = look.sunIntensity * 0.8f;
     sun->shadows = Engine::LightShadows::Soft;
     sun->shadowStrength = 0.55f;
 
@@ -95,7 +91,7 @@ BlockStage::BlockStage(const std::filesystem::path& resources, const std::string
     camera->fieldOfView = 40;
     camera->nearClipPlane = 0.2f;
     camera->farClipPlane = 2000;
-    camera->backgroundColor = look.fog;
+    look.Apply(sun, camera);
 }
 
 BlockStage::~BlockStage() {

@@ -1,29 +1,36 @@
 #include "tools/block_viewer/viewer_look.h"
 
-#include <nlohmann/json.hpp>
+#include <exception>
 
-#include "engine/render/material.h"
-#include "engine/render/render_settings.h"
-#include "engine/render/shader_globals.h"
+#include "engine/core/transform.h"
+#include "engine/render/light.h"
 #include "engine/resources/resources.h"
-#include "engine/resources/text_asset.h"
+#include "game/managers/schemes_manager.h"
 #include "tools/block_viewer/resource_overlay.h"
 
 namespace Tolvar::Tools {
 
-namespace {
+using Application::Managers::SchemesManager;
 
-Engine::Color ColorOf(const nlohmann::json& j, const char* field) {
-    const nlohmann::json& c = j.at(field);
-    return {c.at("r").get<float>(), c.at("g").get<float>(), c.at("b").get<float>(), c.value("a", 1.0f)};
+Application::Settings::Scheme ViewerLook::BuiltIn() {
+    Application::Settings::Scheme s;
+    s.skyColor = {0.72f, 0.85f, 1.0f, 1};
+    s.equatorColor = {0.85f, 0.9f, 0.82f, 1};
+    s.groundColor = {0.49f, 0.6f, 0.42f, 1};
+    s.directionalLightColor = {1.0f, 0.96f, 0.88f, 1};
+    s.directionalIntensity = 1.0f;
+    s.lightDirection = {45, 40, 0};
+    s.fogColor = {0.66f, 0.85f, 0.94f, 1};
+    s.platformsColor = {1, 1, 1, 1};
+    s.treesEnvironmentColor = {1, 1, 1, 1};
+    s.rocksEnvironmentColor = {0.95f, 0.95f, 0.95f, 1};
+    s.backgroundColor = {0.56f, 0.82f, 0.42f, 1};
+    return s;
 }
-
-}  // namespace
 
 ViewerLook ViewerLook::Load(const std::string& scheme) {
     const std::string path = "Schemes/Game/" + (scheme.empty() ? std::string("meadow") : scheme);
-    const auto* text = Engine::Resources::Load<Engine::TextAsset>(path);
-    if (!text) {
+    if (!Engine::Resources::Exists(path)) {
         if (scheme.empty())
             return {};
         throw ViewerError("no colour scheme " + path + " in the resource folder");
@@ -31,38 +38,21 @@ ViewerLook ViewerLook::Load(const std::string& scheme) {
     ViewerLook look;
     look.name = path;
     try {
-        const nlohmann::json j = nlohmann::json::parse(text->Text());
-        look.sky = ColorOf(j, "skyColor");
-        look.equator = ColorOf(j, "equatorColor");
-        look.ground = ColorOf(j, "groundColor");
-        look.sunColor = ColorOf(j, "directionalLightColor");
-        look.sunIntensity = j.at("directionalIntensity").get<float>();
-        look.fog = ColorOf(j, "fogColor");
-        look.road = ColorOf(j, "platformsColor");
-        look.trees = ColorOf(j, "treesEnvironmentColor");
-        look.rocks = ColorOf(j, "rocksEnvironmentColor");
-        look.background = ColorOf(j, "backgroundColor");
-    } catch (const nlohmann::json::exception& e) {
-        throw ViewerError("colour scheme " + path + ": " + e.what());
+        look.scheme = SchemesManager::Read(path);
+    } catch (const std::exception& e) {
+        throw ViewerError(std::string("colour scheme ") + e.what());
     }
     return look;
 }
 
-void ViewerLook::Apply() const {
-    Engine::RenderSettings::ambientSkyColor = sky;
-    Engine::RenderSettings::ambientEquatorColor = equator;
-    Engine::RenderSettings::ambientGroundColor = ground;
-    Engine::RenderSettings::fog = true;
-    Engine::RenderSettings::fogMode = Engine::FogMode::Linear;
-    Engine::RenderSettings::fogColor = fog;
-    Engine::Shader::SetGlobalVector("_WorldBend", {0, 0, 0, 0});
-    const std::pair<const char*, Engine::Color> tints[] = {{"Materials/Road", road},
-                                                           {"Materials/Tree", trees},
-                                                           {"Materials/Rock", rocks},
-                                                           {"Materials/Background", background}};
-    for (const auto& [material, tint] : tints)
-        if (auto* m = Engine::Resources::Load<Engine::Material>(material))
-            m->SetMainColor(tint);
+void ViewerLook::Apply(Engine::Light* sun, Engine::Camera* camera) const {
+    SchemesManager::Look view;
+    view.worldBend = {};
+    SchemesManager::ApplyLook(scheme, view, sun, camera);
+    if (sun) {
+        sun->GetTransform().SetEulerAngles(sunEuler);
+        sun->intensity = scheme.directionalIntensity * 0.8f;
+    }
 }
 
 }  // namespace Tolvar::Tools

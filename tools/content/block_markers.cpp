@@ -8,6 +8,7 @@
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/block_marker_records.h"
+#include "game/serialization/camera_trigger_record.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -94,7 +95,8 @@ float WrapYaw(float yaw) {
 }
 
 void AddEntity(SourceFields& e, const BlockShape& shape, int index, BlockMarkers& m) {
-    const std::string kind = e.Choice("kind", {"StartGate", "Remover", "Creater", "Tree"});
+    const std::string kind =
+        e.Choice("kind", {"StartGate", "Remover", "Creater", "Tree", "CameraTrigger", "TutorialTrigger"});
     const std::string name = e.String("name", kind);
     if (!OutputFolder::IsSafeName(name))
         e.Fail("name", "'" + name + "' must be letters, digits, '_', '-' or '.'");
@@ -123,10 +125,11 @@ void AddEntity(SourceFields& e, const BlockShape& shape, int index, BlockMarkers
                                         .Set(&MeshRendererRecord::tag, "Untagged")
                                         .ToJson()});
     }
-    if (kind == "Remover") {
+    const bool trigger = kind == "Remover" || kind == "CameraTrigger" || kind == "TutorialTrigger";
+    if (trigger) {
         const Vector3 size = e.Vector("size");
         if (!(size.x > 0 && size.y > 0 && size.z > 0))
-            e.Fail("size", "a remover's trigger box needs a positive size");
+            e.Fail("size", "a " + kind + "'s trigger box needs a positive size");
         using B = BoxColliderRecord;
         element.components.push_back({"Engine.BoxCollider", StoredValues<B>()
                                                                 .Set(&B::center, {0, Tidy(size.y / 2), 0})
@@ -137,8 +140,32 @@ void AddEntity(SourceFields& e, const BlockShape& shape, int index, BlockMarkers
                                                                 .Set(&B::name, name)
                                                                 .ToJson()});
     }
-    const std::string full = std::string(kindPrefix) + "Entities." + kind;
-    if (kind == "Creater") {
+    const std::string full =
+        std::string(kindPrefix) + "Entities." + (kind == "TutorialTrigger" ? "Tutorial." : "") + kind;
+    if (kind == "CameraTrigger") {
+        // Back to the driving framing, or to its own: offset and Euler rotation of the camera in
+        // the rig, field of view; over `time` s with the ease numbered as in the settings.
+        using C = Application::CameraTriggerRecord;
+        auto v = Behaviour<C>();
+        const bool restore = e.Bool("restoreToDefault", false);
+        v.Set(&C::restoreToDefault, restore);
+        if (!restore) {
+            v.Set(&C::offset, Tidy(e.Vector("offset")));
+            v.Set(&C::rotation, Tidy(e.Vector("rotation", {})));
+            const float fov = e.Float("fov", 60);
+            if (!(fov > 1 && fov < 179))
+                e.Fail("fov", "a field of view in degrees, between 1 and 179");
+            v.Set(&C::fov, fov);
+        }
+        const float time = e.Float("time", 1);
+        if (!(time >= 0) || time > 60)
+            e.Fail("time", "seconds, 0 to 60");
+        const int easing = e.Int("easing", 1);
+        if (easing < 0 || easing > 35)
+            e.Fail("easing", "an ease number, 0 to 35");
+        v.Set(&C::time, time).Set(&C::easing, easing);
+        element.components.push_back({full, v.ToJson()});
+    } else if (kind == "Creater") {
         const float interval = e.Float("interval", Application::CreaterRecord::defaultInterval);
         if (!(interval > 0) || interval > 600)
             e.Fail("interval", "seconds between bots, in (0, 600]");
@@ -192,7 +219,8 @@ BlockMarkers ReadBlockMarkers(SourceFields& f, const BlockShape& shape) {
                                                                   shape.centre[i] + right * lane, 0, 0)}}});
         }
     }
-    const bool camera = f.Bool("cameraFollowsPoints", false);
+    // The camera turns with the points of the blocks that turn the track.
+    const bool camera = f.Bool("cameraFollowsPoints", turns);
 
     if (marker == "block" && turns) {
         using R = Application::RotaryBlockInfoRecord;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/layers.h"
+#include "engine/core/mathf.h"
 #include "engine/core/matrix.h"
 #include "engine/core/quaternion.h"
 #include "framework/serialization/serializers/body_records.h"
@@ -13,9 +14,11 @@
 #include "framework/serialization/serializers/renderer_records.h"
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/car_records.h"
+#include "game/serialization/cargo_records.h"
 #include "tools/content/block_markers.h"
 #include "tools/content/car_effects.h"
 #include "tools/content/car_parts.h"
+#include "tools/content/cargo_parts.h"
 #include "tools/content/component_records.h"
 #include "tools/content/settings_source.h"
 #include "tools/content/source_fields.h"
@@ -439,7 +442,11 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             const std::string material = p.String("material", "Materials/Props");
             if (!OutputFolder::IsSafeRelativePath(material))
                 p.Fail("material", "'" + material + "' must be a resource path such as \"Materials/Props\"");
-            const int layer = LayerOf(p, "layer", "Default");
+            const auto cargo = ReadCargoPiece(p);  // the load's pieces lie on the layer it is counted on
+            const int layer = LayerOf(p, "layer", cargo ? Application::CargoRecord::layerName : "Default");
+            if (cargo && layer != Engine::Layers::NameToLayer(Application::CargoRecord::layerName))
+                p.Fail("layer",
+                       std::string("a cargo piece lies on the layer ") + Application::CargoRecord::layerName);
             const float mass = Within(p, "mass", 10, 0.1f, 5000);
             p.Finish();
             const Engine::Bounds& bounds = it->second.bounds;
@@ -458,8 +465,11 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                                   .Set(&B::angularDrag, 0.3f)
                                   .Set(&B::useGravity, true)
                                   .Set(&B::isKinematic, false)
-                                  .Set(&B::collisionDetectionMode, 1)  // continuous
-                                  .Set(&B::interpolation, 1)           // interpolated
+                                  // A load rides the bed at the car's speed while barely moving
+                                  // in it: swept continuously, its pieces were stopped dead in
+                                  // the world and the car drove on from under them.
+                                  .Set(&B::collisionDetectionMode, cargo ? 0 : 1)
+                                  .Set(&B::interpolation, 1)  // interpolated
                                   .Set(&B::tag, "Untagged")
                                   .Set(&B::name, objectName)
                                   .ToJson();
@@ -470,6 +480,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
                   {"Engine.MeshRenderer", MeshRendererValues(material)},
                   {shape == "box" ? "Engine.BoxCollider" : "Engine.SphereCollider", collider},
                   {"Engine.Rigidbody", body}}});
+            if (cargo)
+                elements.back().components.push_back(*cargo);
         }
     // Navigation points: empty objects under one "navigation" parent, in driving order. Scenery
     // (trees, rocks, cargo) has no road and so none.
@@ -478,10 +490,16 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         navigationIndex = child++;
         elements.push_back(
             {{navigationIndex}, {{"Engine.Transform", TransformValues("navigation", {}, 0, 0)}}});
-        for (size_t i = 0; i < navigation.size(); ++i)
+        // Each point faces along the line there (from the point before to the point after): the
+        // camera turns towards that heading on the blocks that ask for it.
+        for (size_t i = 0; i < navigation.size(); ++i) {
+            const Vector3 from = i == 0 ? Vector3{} : navigation[i - 1];
+            const Vector3 to = i + 1 < navigation.size() ? navigation[i + 1] : cursor.position;
+            const float yaw = std::atan2(to.x - from.x, to.z - from.z) * Engine::Mathf::Rad2Deg;
             elements.push_back(
                 {{navigationIndex, static_cast<int>(i)},
-                 {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], 0, 0)}}});
+                 {{"Engine.Transform", TransformValues("nav_" + std::to_string(i), navigation[i], yaw, 0)}}});
+        }
     }
 
     // The game's markers: the block info with its lines, a turning block's exit, block entities.
@@ -502,14 +520,20 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     for (auto& c : markers.root) elements.front().components.push_back(std::move(c));
     for (MarkerElement& e : markers.children)
         elements.push_back({std::move(e.path), std::move(e.components)});
+    int nextChild = 0;
+    for (const Element& e : elements)
+        if (e.path.size() == 1)
+            nextChild = std::max(nextChild, e.path[0] + 1);
+    for (MarkerElement& e : ReadFactoryParts(f, nextChild, models))
+        elements.push_back({std::move(e.path), std::move(e.components)});
 
     // Coins: rows of pooled coins, each on a child of the root after every other child.
     json coins = json::array();
+    int next = 0;
+    for (const Element& e : elements)
+        if (e.path.size() == 1 && e.path[0] >= next)
+            next = e.path[0] + 1;
     if (f.Has("coins")) {
-        int next = 0;
-        for (const Element& e : elements)
-            if (e.path.size() == 1 && e.path[0] >= next)
-                next = e.path[0] + 1;
         for (SourceFields& row : f.List("coins")) {
             const Vector3 from = row.Vector("position");
             const int count = row.Int("count", 1);
@@ -518,13 +542,29 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             const Vector3 step = row.Vector("step", {0, 0, 2});
             row.Finish();
             for (int i = 0; i < count; ++i)
-                coins.push_back({{"pathToRootTransform", {next++}},
-                                 {"transformData", TransformValues("coin", from + step * static_cast<float>(i), 0, 0)},
-                                 {"typeName", "Tolvar.Application.Entities.Coin"},
-                                 {"isValuesSaved", false},
-                                 {"mainElementsValues", json::array()}});
+                coins.push_back(
+                    {{"pathToRootTransform", {next++}},
+                     {"transformData", TransformValues("coin", from + step * static_cast<float>(i), 0, 0)},
+                     {"typeName", "Tolvar.Application.Entities.Coin"},
+                     {"isValuesSaved", false},
+                     {"mainElementsValues", json::array()}});
         }
     }
+
+    // Other pooled entities of the game ("Tutorial.TutorialStop"), each a copy of its template.
+    if (f.Has("pooled"))
+        for (SourceFields& p : f.List("pooled")) {
+            const std::string type = p.String("type");
+            if (type != "Tutorial.TutorialStop")
+                p.Fail("type", "'" + type + "' is not a pooled entity blocks place (Tutorial.TutorialStop)");
+            const Placed at{p.Vector("position", {}), p.Float("yaw", 0)};
+            p.Finish();
+            coins.push_back({{"pathToRootTransform", {next++}},
+                             {"transformData", TransformValues(type, at.position, at.yaw, 0)},
+                             {"typeName", "Tolvar.Application.Entities." + type},
+                             {"isValuesSaved", false},
+                             {"mainElementsValues", json::array()}});
+        }
 
     // Size: the exit offset and the length along the track, unless the source says otherwise. A
     // turning block stores the magnitude of its sideways exit: the track's turn gives the side.
@@ -632,7 +672,11 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     const float mass = Within(f, "mass", 50, 50000, nullptr);
     const float drag = Within(f, "drag", body0.drag, 0, 10);
     const float angularDrag = Within(f, "angularDrag", body0.angularDrag, 0, 10);
-    const std::string collider = f.Choice("collider", {"box", "convex"}, "box");
+    // hull: the body's boxes (chassis, cabin, the bed's walls), so a load rides inside the bed.
+    const std::string collider =
+        f.Choice("collider", {"hull", "box", "convex"}, body.hull.size() > 1 ? "hull" : "box");
+    if (collider == "hull" && body.hull.size() < 2)
+        f.Fail("collider", bodyPath + " has no hull (only car bodies built by kind: car have one)");
     const float distance = Within(f, "suspensionDistance", wheel0.suspensionDistance, 0.02f, 1);
     const float spring = Within(f, "spring", wheel0.suspensionSpring_spring, 100, 1e6f);
     const float damper = Within(f, "damper", wheel0.suspensionSpring_damper, 0, 1e5f);
@@ -647,8 +691,11 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
     f.Finish();
-    // The headlight is the root's sixth child; the pooled effects follow.
-    const json effects = AddCarEffects(body.bounds, 5, 6, &TransformValues, parts.car, parts.wheels);
+    // The headlight is the root's sixth child, the rest of the hull follows it; then the pooled
+    // effects.
+    const int hullChildren = collider == "hull" ? static_cast<int>(body.hull.size()) - 1 : 0;
+    const json effects =
+        AddCarEffects(body.bounds, 5, 6 + hullChildren, &TransformValues, parts.car, parts.wheels);
 
     std::vector<Element> elements;
     const json rigidbody = StoredValues<B>()
@@ -664,7 +711,9 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                                .Set(&B::name, name)
                                .ToJson();
     Element root{{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, layer)}}};
-    if (collider == "box")
+    if (collider == "hull")
+        root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.hull[0])});
+    else if (collider == "box")
         root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.bounds)});
     else
         root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
@@ -708,12 +757,21 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                          {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
                          {"Engine.MeshRenderer", MeshRendererValues(material)},
                          {"Tolvar.Entities.Node", json()}}});
-    elements.push_back({{5},
-                        {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(body.bounds), 0, layer)},
-                         {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
-                         {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
-                         {"Engine.Light", HeadlightLight()},
-                         {"Tolvar.Entities.Node", json()}}});
+    elements.push_back(
+        {{5},
+         {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(body.bounds), 0, layer)},
+          {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
+          {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
+          {"Engine.Light", HeadlightLight()},
+          {"Tolvar.Entities.Node", json()}}});
+    // The rest of the hull on children of the root, after the headlight: part of its compound.
+    if (collider == "hull")
+        for (size_t i = 1; i < body.hull.size(); ++i) {
+            const std::string part = "hull_" + std::to_string(i);
+            elements.push_back({{static_cast<int>(5 + i)},
+                                {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
+                                 {"Engine.BoxCollider", BoxColliderValues(part, body.hull[i])}}});
+        }
     const Vector3 size = body.bounds.Size();
     json mask = json::array();
     for (const Element& e : elements) mask.push_back(e.ToJson(config));

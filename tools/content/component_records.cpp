@@ -8,10 +8,13 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "framework/serialization/serializers/view_records.h"
 #include "game/serialization/block_marker_records.h"
+#include "game/serialization/camera_trigger_record.h"
 #include "game/serialization/car_records.h"
+#include "game/serialization/cargo_records.h"
 #include "game/serialization/coin_record.h"
 #include "game/serialization/mechanism_records.h"
 #include "game/serialization/particle_records.h"
+#include "game/serialization/tutorial_records.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -64,6 +67,11 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::CarPoliceRecord>("Tolvar.Application.Entities.CarPolice"),
         Kind<Application::ShaftRecord>("Tolvar.Application.Entities.Shaft"),
         Kind<Application::WheelRecord>("Tolvar.Application.Entities.Wheel"),
+        Kind<Application::CargoRecord>("Tolvar.Application.Entities.Cargo"),
+        Kind<Application::CargoBlowableRecord>("Tolvar.Application.Entities.CargoBlowable"),
+        Kind<Application::FinishTubeRecord>("Tolvar.Application.Entities.FinishTube"),
+        Kind<Application::StarCellRecord>("Tolvar.Application.Entities.StarCell"),
+        Kind<Application::FinishFactoryProgressRecord>("Tolvar.Application.Entities.FinishFactoryProgress"),
         Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
         Kind<Application::ArrowRoadPartRecord>("Tolvar.Application.Entities.ArrowRoadPart"),
         Kind<Application::CollapseBridgePartRecord>("Tolvar.Application.Entities.CollapseBridgePart"),
@@ -81,6 +89,9 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::SandEffectRecord>("Tolvar.Application.Entities.SandEffect"),
         Kind<Application::ScalableChildRecord>("Tolvar.Application.Entities.ScalableChild"),
         Kind<Application::WaveRoadRecord>("Tolvar.Application.Entities.WaveRoad"),
+        Kind<Application::CameraTriggerRecord>("Tolvar.Application.Entities.CameraTrigger"),
+        Kind<Application::TutorialTriggerRecord>("Tolvar.Application.Entities.Tutorial.TutorialTrigger"),
+        Kind<Application::TutorialStopRecord>("Tolvar.Application.Entities.Tutorial.TutorialStop"),
         Kind<Application::CarTubeParticlesControllerRecord>(
             "Tolvar.Application.Entities.CarTubeParticlesController"),
         Kind<Application::ParticleSmokeRecord>("Tolvar.Application.Entities.ParticleSmoke"),

@@ -251,7 +251,7 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             BuildWheel(b, piece);
         } else if (kind == "car") {
             nlohmann::json wheels = nlohmann::json::array();
-            model.wheels[name] = BuildCarBody(b, piece);
+            model.wheels[name] = BuildCarBody(b, piece, &model.hulls[name]);
             for (const Engine::Vector3& w : model.wheels[name])
                 wheels.push_back({{"x", Tidy(w.x)}, {"y", Tidy(w.y)}, {"z", Tidy(w.z)}});
             exits[name] = {{"wheels", wheels}};
@@ -299,6 +299,8 @@ ModelCatalogue BuildModels(const std::filesystem::path& contentDir, OutputFolder
                 info.road = it->second;
             if (auto it = model.wheels.find(m->Name()); it != model.wheels.end())
                 info.wheels = it->second;
+            if (auto it = model.hulls.find(m->Name()); it != model.hulls.end())
+                info.hull = it->second;
         }
         std::vector<const Engine::Mesh*> meshes;
         for (const auto& m : model.meshes) meshes.push_back(m.get());

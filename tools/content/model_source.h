@@ -20,6 +20,7 @@ struct PieceInfo {
     Engine::Bounds bounds;
     std::optional<RoadPath> road;         // set for road pieces
     std::vector<Engine::Vector3> wheels;  // car bodies: hubs front left, front right, back left, back right
+    std::vector<Engine::Bounds> hull;     // car bodies: the solid boxes, chassis first (BuildCarBody)
 };
 using ModelCatalogue = std::map<std::string, PieceInfo>;
 
@@ -28,6 +29,7 @@ struct ModelFile {
     std::string piecesJson;                             // empty without road or car pieces
     std::map<std::string, RoadPath> roads;
     std::map<std::string, std::vector<Engine::Vector3>> wheels;  // car bodies' hubs
+    std::map<std::string, std::vector<Engine::Bounds>> hulls;    // car bodies' solid boxes
 };
 
 ModelFile ReadModel(const std::filesystem::path& file, const std::string& displayName);

@@ -17,8 +17,10 @@ void BuildCoin(MeshBuilder& b, SourceFields& f);
 void BuildPad(MeshBuilder& b, SourceFields& f);
 void BuildTree(MeshBuilder& b, SourceFields& f);
 void BuildWheel(MeshBuilder& b, SourceFields& f);
-// Returns the wheel hub positions (front left, front right, back left, back right).
-std::vector<Engine::Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f);
+// Returns the wheel hub positions (front left, front right, back left, back right). `hull`, when
+// given, receives the solid shape as boxes: the chassis first (up to the bed's floor), then the
+// cabin and the bed's three walls, so the bed stays open and holds what lies in it.
+std::vector<Engine::Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f, std::vector<Engine::Bounds>* hull = nullptr);
 void BuildFactory(MeshBuilder& b, SourceFields& f);
 void BuildFunnel(MeshBuilder& b, SourceFields& f);
 void BuildBoard(MeshBuilder& b, SourceFields& f);

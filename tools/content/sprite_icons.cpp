@@ -11,8 +11,9 @@ using Engine::Vector2;
 using namespace Shapes;
 
 const std::vector<std::string>& IconNames() {
-    static const std::vector<std::string> names = {"play", "pause", "gear", "close", "soundOn", "soundOff",
-                                                   "coin", "star",  "lock", "arrow", "hand",    "check"};
+    static const std::vector<std::string> names = {
+        "play",  "pause", "gear",  "close",   "soundOn", "soundOff",  "coin",  "star", "lock",
+        "arrow", "hand",  "check", "restart", "music",   "vibration", "video", "bolt"};
     return names;
 }
 
@@ -117,6 +118,57 @@ void DrawIcon(SpriteCanvas& cv, const std::string& name, Vector2 c, float s, Col
                          {c.x + s * 0.02f, c.y + s * 0.09f},
                          {c.x - s * 0.3f, c.y + s * 0.09f}},
                         s * 0.02f),
+                color);
+    } else if (name == "restart") {
+        // A circular arrow: most of a ring, its head at the top end pointing clockwise.
+        cv.Fill(Arc(c, s * 0.24f, stroke, -60, 220), color);
+        const Vector2 end = Polar(c, s * 0.24f, -60);
+        cv.Fill(Polygon({{end.x - s * 0.16f, end.y - s * 0.05f},
+                         {end.x + s * 0.08f, end.y - s * 0.1f},
+                         {end.x + s * 0.02f, end.y + s * 0.15f}},
+                        s * 0.02f),
+                color);
+    } else if (name == "music") {
+        // Two notes joined by a beam.
+        for (float dx : {-0.17f, 0.15f}) {
+            const Vector2 head{c.x + s * dx, c.y + s * (dx < 0 ? 0.22f : 0.16f)};
+            cv.Fill(Circle(head, s * 0.09f), color);
+            cv.Fill(Capsule({head.x + s * 0.07f, head.y}, {head.x + s * 0.07f, head.y - s * 0.42f},
+                            stroke * 0.45f),
+                    color);
+        }
+        cv.Fill(Polygon({{c.x - s * 0.1f, c.y - s * 0.2f},
+                         {c.x + s * 0.22f, c.y - s * 0.26f},
+                         {c.x + s * 0.22f, c.y - s * 0.16f},
+                         {c.x - s * 0.1f, c.y - s * 0.1f}},
+                        s * 0.01f),
+                color);
+    } else if (name == "vibration") {
+        // A phone between two pairs of shaking lines.
+        const Sdf body = RoundedRect(c, {s * 0.13f, s * 0.25f}, s * 0.05f);
+        cv.Fill(Subtract(body, RoundedRect(c, {s * 0.08f, s * 0.18f}, s * 0.02f)), color);
+        for (float side : {-1.0f, 1.0f})
+            for (float k : {0.22f, 0.32f})
+                cv.Fill(Capsule({c.x + side * s * k, c.y - s * 0.12f}, {c.x + side * s * k, c.y + s * 0.12f},
+                                stroke * 0.35f),
+                        color);
+    } else if (name == "video") {
+        // A film camera: the advert that pays out.
+        cv.Fill(RoundedRect({c.x - s * 0.07f, c.y}, {s * 0.2f, s * 0.15f}, s * 0.04f), color);
+        cv.Fill(Polygon({{c.x + s * 0.12f, c.y - s * 0.02f},
+                         {c.x + s * 0.3f, c.y - s * 0.14f},
+                         {c.x + s * 0.3f, c.y + s * 0.14f},
+                         {c.x + s * 0.12f, c.y + s * 0.02f}},
+                        s * 0.02f),
+                color);
+    } else if (name == "bolt") {
+        cv.Fill(Polygon({{c.x + s * 0.08f, c.y - s * 0.36f},
+                         {c.x - s * 0.2f, c.y + s * 0.04f},
+                         {c.x - s * 0.01f, c.y + s * 0.04f},
+                         {c.x - s * 0.08f, c.y + s * 0.36f},
+                         {c.x + s * 0.2f, c.y - s * 0.06f},
+                         {c.x + s * 0.01f, c.y - s * 0.06f}},
+                        s * 0.015f),
                 color);
     } else if (name == "hand") {
         // A pointing finger with the palm below and two tap ripples above the fingertip.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/quaternion.h"
@@ -97,7 +98,7 @@ void BuildWheel(MeshBuilder& b, SourceFields& f) {
              {hub}, toAxle);
 }
 
-std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f) {
+std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f, std::vector<Engine::Bounds>* hull) {
     const float length = Positive(f, "length", 3.4f), width = Positive(f, "width", 1.7f);
     const float clearance = Positive(f, "clearance", 0.32f),
                 chassisHeight = Positive(f, "chassisHeight", 0.55f);
@@ -166,6 +167,24 @@ std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f) {
         for (float s : {-1.0f, 1.0f})
             AddBox(b, {s * cabinTop.x * 0.2f, roof + 0.12f, roofZ}, {cabinTop.x * 0.36f, 0.12f, 0.18f},
                    s < 0 ? a : c);
+    }
+    if (hull) {
+        // The walls reach out to the body's sides and tail, so they are thick for the solver
+        // while the bed inside keeps its modelled size.
+        const float tail = -front - 0.16f, side = width * 0.5f + 0.03f;
+        auto box = [](Vector3 min, Vector3 max) {
+            return Engine::Bounds{(min + max) * 0.5f, (max - min) * 0.5f};
+        };
+        const float wallTop = top + wallHeight, innerSide = inner * 0.5f - wall;
+        hull->clear();
+        hull->push_back(box({-side, clearance, tail}, {side, top, front + 0.16f}));
+        hull->push_back(box({-(width - 0.16f) * 0.5f, top, bedFront - wall},
+                            {(width - 0.16f) * 0.5f, top + cabinHeight, cabinZ + cabinLength * 0.5f}));
+        hull->push_back(box({-side, top, tail}, {side, wallTop, bedBack + wall}));
+        for (float s : {-1.0f, 1.0f}) {
+            const float a = s * innerSide, c = s * side;
+            hull->push_back(box({std::min(a, c), top, bedBack + wall}, {std::max(a, c), wallTop, bedFront}));
+        }
     }
     std::vector<Vector3> wheels;
     for (float z : {wheelbase * 0.5f, -wheelbase * 0.5f})

@@ -10,15 +10,14 @@
 #include "engine/core/transform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
-#include "engine/render/shader_globals.h"
 #include "engine/resources/resources.h"
 #include "framework/entities/camera.h"
 #include "framework/managers/scenes_manager.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/services/desktop_bindings.h"
 #include "game/boot/boot.h"
+#include "game/entities/environment/scene_light.h"
 #include "game/generation/block_info.h"
 #include "game/generation/blocks_controller.h"
 #include "game/generation/generators.h"
@@ -161,11 +160,18 @@ void LevelMap::Lay(const std::string& name) {
     laid = path;
     length = level->GetDistance();
     const std::string scheme = level->GetScheme().empty() ? "Schemes/Game/meadow" : level->GetScheme();
-    if (Managers::SchemesManager::schemes.count(scheme))
-        Managers::SchemesManager::UpdateScheme(Managers::SchemesManager::GetScheme(scheme));
-    // Flat and clear from above: no fog, no world bend.
-    Engine::RenderSettings::fog = false;
-    Engine::Shader::SetGlobalVector("_WorldBend", {0, 0, 0, 0});
+    if (Managers::SchemesManager::schemes.count(scheme)) {
+        // Flat and clear from above: the scheme's colours and light, no fog, no world bend.
+        Managers::SchemesManager::Look look;
+        look.fog = false;
+        look.worldBend = {};
+        ::Tolvar::Entities::Camera* camera = ::Tolvar::Managers::CameraManager::camera;
+        Managers::SchemesManager::SetCurrentScheme(scheme);
+        Managers::SchemesManager::ApplyLook(
+            Managers::SchemesManager::GetScheme(scheme), look,
+            Managers::SceneManager::light ? Managers::SceneManager::light->GetLight() : nullptr,
+            camera ? camera->GetCamera() : nullptr);
+    }
 }
 
 bool LevelMap::Render(Engine::RenderSystem& renderer, int width, int height, Engine::Texture& out) {

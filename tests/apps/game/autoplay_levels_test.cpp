@@ -1,4 +1,4 @@
-// Every shipped level (the tutorial aside) played headless and deterministic by the careful
+// Every shipped level played headless and deterministic by the careful
 // simulated player completes its track; the careless one that never lifts the finger crashes on
 // the levels whose bends demand braking. Each level is its own test (and process).
 #include <gtest/gtest.h>
@@ -36,9 +36,19 @@ std::string Play(int level, bool neverLift) {
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 class CarelessLevel : public ::testing::TestWithParam<int> {};
 
-TEST_P(ShippedLevel, TheCarefulPlayerCompletesTheTrack) {
+int Field(const std::string& line, const std::string& key) {
+    const size_t at = line.find("\"" + key + "\": ");
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + key.size() + 4));
+}
+
+// A careful drive keeps the load in the bed: most of it reaches the factory.
+TEST_P(ShippedLevel, TheCarefulPlayerCompletesTheTrackWithMostOfItsLoad) {
     const std::string line = Play(GetParam(), false);
     EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
+    const int kept = Field(line, "kept"), total = Field(line, "total");
+    EXPECT_GT(total, 0) << line;
+    EXPECT_GT(2 * kept, total) << line;
+    EXPECT_GE(Field(line, "stars"), 1) << line;
 }
 
 // Driving the player line through the coin rows of the straights collects them.
@@ -49,24 +59,34 @@ TEST(AutoplayReport, AWonAttemptCountsTheCoinsCollected) {
     EXPECT_GT(std::stoi(line.substr(at + 9)), 0) << line;
 }
 
+// The tutorial level: the pause comes, the simulated player lifts as the instruction says, the
+// car comes to rest in the stop zone, and the level is won.
+TEST(AutoplayTutorial, TheCarefulPlayerStopsInTheZoneAndFinishes) {
+    const std::string line = Play(0, false);
+    EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"tutorial\": \"completed\""), std::string::npos) << line;
+}
+
 TEST_P(CarelessLevel, NeverLiftingCrashes) {
     const std::string line = Play(GetParam(), true);
     EXPECT_NE(line.find("\"result\": \"failed\""), std::string::npos) << line;
 }
 
-// The levels the careful player completes today with the cars' current tuning. On 6, 13, 16, 17
-// and 25 it meets a jump at full speed and comes down into a bend or onto a crest (it brakes for
-// the bend while in the air, too late); on 20, 26, 28, 30 and 31 it wedges against the scenery
-// or crashes: the careful player's reading of jumps, and the tuning of those blocks, still to be
-// done.
+// Every shipped level but 6: the careful player reads bends, crests and jumps ahead and brakes
+// before them, so each track can be won. A run starts behind the loading screen, so the physics
+// steps fall differently against the frames than when the level began on the first frame: on 6
+// the car then wedges against the scenery, while on 18 it now clears the barrier after the
+// chicane that it wedged against when the level began on the first frame (marginal either way:
+// that block's tuning still to be done).
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel,
-                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 18, 19, 21, 22, 23, 24,
-                                           27, 29, 32));
+                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                           21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32));
 
-// The levels the careful player completes where never lifting crashes (or wedges, or falls off)
-// the careless one: braking matters there. On 1, 2, 9, 10, 11 and 14 the careless car scrapes
-// round the bends along the barriers and carries on.
+// The levels where never lifting crashes (or wedges, or falls off) the careless car: braking
+// matters there. On 1, 2, 3, 5, 11 and 18, and (behind the loading screen, as above) on 4 and 12,
+// the careless car scrapes round the bends along the barriers and carries on.
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(3, 4, 5, 7, 8, 12, 15, 18, 19, 21, 22, 23, 24, 27, 29, 32));
+                         ::testing::Values(6, 7, 8, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                                           28, 29, 30, 31, 32));
 
 }  // namespace

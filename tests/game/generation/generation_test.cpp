@@ -18,6 +18,7 @@
 #include "engine/resources/text_asset.h"
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
+#include "game/entities/camera/camera_ground.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/generation/blocks_controller.h"
@@ -264,6 +265,10 @@ TEST_F(Track, PassedBlocksAreReleasedUnlessCleaningIsOff) {
 // The catalogue holds its descriptions for the run and pins what they draw and collide with: a
 // block from its pool finds its collision tree kept, and its meshes stay resident on the GPU.
 TEST_F(Track, ABlockLaidAgainFromItsPoolBuildsNoCollisionShape) {
+    // The camera's ground slab re-makes its own shape whenever the view changes: held still here.
+    std::vector<Entities::CameraGround*> slabs;
+    scene.FindComponents(slabs);
+    for (Entities::CameraGround* slab : slabs) slab->SetEnabled(false);
     SerializedBlockData* road = Real("Data/Blocks/Base/Block.1");
     ASSERT_NE(road, nullptr);
     auto lay = [&] {

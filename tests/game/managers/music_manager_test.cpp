@@ -7,6 +7,8 @@
 #include "framework/events/events.h"
 #include "game/events/events.h"
 #include "game/managers/settings_manager.h"
+#include "game/screens/screen_finder.h"
+#include "game/screens/splash.h"
 
 namespace FeedbackTest {
 
@@ -21,6 +23,10 @@ protected:
     static const Tolvar::Application::Settings::Music& M() { return SettingsManager::music(); }
     void SetUp() override {
         Feedback::SetUp();
+        // The resets here are the test's own: the curtain does not answer the requests.
+        if (auto* curtain =
+                Tolvar::Application::Screens::FindScreen<Tolvar::Application::Screens::Splash>(scene))
+            curtain->Unsubscribe();
         Tolvar::Music::Stop();
         MusicManager::currentMusic = nullptr;
     }

@@ -69,12 +69,13 @@ TEST_F(States, StartUpEntersPreloadFromNone) {
 }
 
 TEST_F(States, PreloaderResetYieldsMenuAndTheExplicitMenuRequestIsANoOp) {
-    EXPECT_EQ(Do([] { Tolvar::Events::RequestReset(); }), (Names{"MenuState", "StateChanged"}));
+    // Every reset first gathers the elements back (Clear).
+    EXPECT_EQ(Do([] { Tolvar::Events::RequestReset(); }), (Names{"Clear", "MenuState", "StateChanged"}));
     Expect(State::Menu, State::Preload);
     EXPECT_EQ(Do([] { StatesManager::ChangeState(State::Menu); }), Names{});
     Expect(State::Menu, State::Preload);
     // A reset while already in Menu is forced: it raises again and records Menu as previous.
-    EXPECT_EQ(Do([] { Tolvar::Events::RequestReset(); }), (Names{"MenuState", "StateChanged"}));
+    EXPECT_EQ(Do([] { Tolvar::Events::RequestReset(); }), (Names{"Clear", "MenuState", "StateChanged"}));
     Expect(State::Menu, State::Menu);
 }
 
@@ -94,7 +95,7 @@ void To(State s) {
 const Row flow[] = {
     {"reset",
      [] { Tolvar::Events::RequestReset(); },
-     {"MenuState", "StateChanged"},
+     {"Clear", "MenuState", "StateChanged"},
      State::Menu,
      State::Preload},
     {"settings",
@@ -111,7 +112,7 @@ const Row flow[] = {
     {"store", [] { To(State::Store); }, {"Clear", "StoreState", "StateChanged"}, State::Store, State::Menu},
     {"store back",
      [] { Tolvar::Events::RequestReset(); },
-     {"MenuState", "StateChanged"},
+     {"Clear", "MenuState", "StateChanged"},
      State::Menu,
      State::Store},
     {"game", [] { To(State::Game); }, {"GameState", "StateChanged"}, State::Game, State::Menu},
@@ -139,10 +140,11 @@ const Row flow[] = {
     {"revive", [] { To(State::Revive); }, {"ReviveState", "StateChanged"}, State::Revive, State::LuckyBox},
     {"revived reset",
      [] {
+         ReviveManager::isReviveRequested = true;
          ReviveManager::isCurrentLevelRevived = true;
          Tolvar::Events::RequestReset();
      },
-     {"GameState", "StateChanged"},
+     {"Clear", "GameState", "StateChanged"},
      State::Game,
      State::Revive},
     {"forced same state",
@@ -182,7 +184,7 @@ TEST_F(States, ChangeRequestedFromAHandlerCompletesFirst) {
     Events::MenuState += &MenuToGame;
     Events::StateChanged += &SeeState;
     EXPECT_EQ(Do([] { Tolvar::Events::RequestReset(); }),
-              (Names{"MenuState", "GameState", "StateChanged", "StateChanged"}));
+              (Names{"Clear", "MenuState", "GameState", "StateChanged", "StateChanged"}));
     EXPECT_EQ(seenByStateChanged, (std::vector<State>{State::Game, State::Game}));
     Expect(State::Game, State::Menu);
 }

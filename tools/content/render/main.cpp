@@ -2,9 +2,6 @@
 // pieces (road, ground, scenery, car, factory) lit by a colour scheme and drawn offscreen by the
 // engine's renderer, to look at the content the way the game shows it.
 #include <cstdio>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
@@ -12,19 +9,16 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/material_loader.h"
-#include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
-#include "engine/render/shader_globals.h"
 #include "engine/resources/resources.h"
+#include "game/managers/schemes_manager.h"
+#include "game/settings/scheme.h"
 
 using namespace Engine;
 
 namespace {
-
-Color ToColor(const nlohmann::json& j) {
-    return {j.at("r").get<float>(), j.at("g").get<float>(), j.at("b").get<float>(), j.at("a").get<float>()};
-}
 
 void Put(Scene& scene, const std::string& mesh, const std::string& material, Vector3 at, float yaw = 0) {
     Mesh* m = Resources::Load<Mesh>(mesh);
@@ -65,34 +59,13 @@ int main(int argc, char** argv) {
     if (!renderer.Initialize(platform.HasGL()))
         return 1;
 
-    std::ifstream schemeFile(std::string(argv[1]) + "/Schemes/Game/" + argv[2] + ".json");
-    std::stringstream text;
-    text << schemeFile.rdbuf();
-    const nlohmann::json scheme = nlohmann::json::parse(text.str());
-    RenderSettings::ambientSkyColor = ToColor(scheme.at("skyColor"));
-    RenderSettings::ambientEquatorColor = ToColor(scheme.at("equatorColor"));
-    RenderSettings::ambientGroundColor = ToColor(scheme.at("groundColor"));
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = ToColor(scheme.at("fogColor"));
-    RenderSettings::fogStartDistance = 40;
-    RenderSettings::fogEndDistance = 140;
-    Shader::SetGlobalVector("_WorldBend", {0, -0.002f, 0, 0});
-    for (const auto& [name, key] :
-         std::vector<std::pair<std::string, std::string>>{{"Road", "platformsColor"},
-                                                          {"Tree", "treesEnvironmentColor"},
-                                                          {"Rock", "rocksEnvironmentColor"},
-                                                          {"Background", "backgroundColor"}})
-        if (Material* m = Resources::Load<Material>("Materials/" + name))
-            m->SetMainColor(ToColor(scheme.at(key)));
+    // The scheme's look, applied the way the game applies it (once the sun and the camera exist).
+    const Tolvar::Application::Settings::Scheme scheme =
+        Tolvar::Application::Managers::SchemesManager::Read(std::string("Schemes/Game/") + argv[2]);
 
     Scene scene;
     SceneObject& sunObject = scene.CreateObject("Sun");
-    const auto& d = scheme.at("lightDirection");
-    sunObject.GetTransform().SetEulerAngles(
-        {d.at("x").get<float>(), d.at("y").get<float>(), d.at("z").get<float>()});
     Light& sun = sunObject.AddComponent<Light>();
-    sun.color = ToColor(scheme.at("directionalLightColor"));
-    sun.intensity = scheme.at("directionalIntensity").get<float>() * 0.7f;
     sun.shadows = LightShadows::Soft;
     sun.shadowStrength = 0.6f;
 
@@ -101,21 +74,21 @@ int main(int argc, char** argv) {
     cam.GetTransform().SetEulerAngles({32, 12, 0});
     Camera& camera = cam.AddComponent<Camera>();
     camera.fieldOfView = 55;
-    camera.backgroundColor = ToColor(scheme.at("fogColor"));
     camera.farClipPlane = 300;
+    Tolvar::Application::Managers::SchemesManager::ApplyLook(scheme, {}, &sun, &camera);
 
     // Start straight, a kicker, straights, a right turn, then the finish run to the factory.
     Put(scene, "Models/road%Straight10", "Materials/Road", {0, 0, -10});
-    Put(scene, "Models/ground%Slab10", "Materials/Background", {0, 0, -10});
+    Put(scene, "Models/ground%Verge10", "Materials/Background", {0, 0, -10});
     Put(scene, "Models/road%Straight20", "Materials/Road", {0, 0, 0});
-    Put(scene, "Models/ground%Slab20", "Materials/Background", {0, 0, 0});
+    Put(scene, "Models/ground%Verge20", "Materials/Background", {0, 0, 0});
     Put(scene, "Models/road%Ramp", "Materials/Road", {0, 0, 20});
     Put(scene, "Models/road%Straight10", "Materials/Road", {0, 0, 28});
-    Put(scene, "Models/ground%Slab20", "Materials/Background", {0, 0, 20});
+    Put(scene, "Models/ground%Verge20", "Materials/Background", {0, 0, 20});
     Put(scene, "Models/road%Straight30", "Materials/Road", {0, 0, 38});
-    Put(scene, "Models/ground%Slab30", "Materials/Background", {0, 0, 40});
+    Put(scene, "Models/ground%Verge30", "Materials/Background", {0, 0, 40});
     Put(scene, "Models/road%TurnRight90", "Materials/Road", {0, 0, 68});
-    Put(scene, "Models/ground%SlabTurnRight", "Materials/Background", {0, 0, 70});
+    Put(scene, "Models/ground%VergeTurnRight", "Materials/Background", {0, 0, 70});
     Put(scene, "Models/road%Straight20", "Materials/Road", {12, 0, 80}, 90);
     Put(scene, "Models/factory%Factory", "Materials/Props", {36, -0.5f, 80}, 90);
     Put(scene, "Models/factory%Tube", "Materials/Props", {26, -0.5f, 86});

@@ -19,6 +19,7 @@
 #include "engine/render/render_system.h"
 #include "engine/resources/image_codec.h"
 #include "engine/testing/alloc_counter.h"
+#include "framework/events/events.h"
 #include "framework/managers/pools_manager.h"
 #include "game/entities/car/car.h"
 #include "game/entities/car/wheel.h"
@@ -182,7 +183,9 @@ namespace ParticlesTest {
 // while it rolls: a picture to look at, and the effects' systems found where the description
 // put them.
 TEST_F(Particles, TheUsersCarCarriesItsEffects) {
-    Frames(0.5f);  // preloading ends with the first reset, which builds the user's car
+    // The first reset builds the user's car (made here rather than after the loading screen).
+    Tolvar::Events::RequestReset();
+    Frames(0.5f);
     Car* car = Tolvar::Application::Managers::PlayerManager::GetPlayerCar();
     ASSERT_NE(car, nullptr);
     for (Particle* p : {car->smoke, car->boost, car->speed, car->crash, car->holdBoost})

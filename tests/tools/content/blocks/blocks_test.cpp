@@ -346,8 +346,9 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin, the eight particle kinds, the sand burst
-    ASSERT_EQ(copies.size(), 21u);
+    // surface, the coin, the eight particle kinds, the sand burst, the tutorial's stop zone and
+    // instruction screen, and the interface's fifteen screens and three popups
+    ASSERT_EQ(copies.size(), 41u);
     // Each particle template carries its kind over a system it drives.
     for (const char* name : {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice"}) {
         SCOPED_TRACE(name);
