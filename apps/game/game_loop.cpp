@@ -21,6 +21,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system.h"
 #include "game/autoplay/autoplay.h"
+#include "framework/services/adverts/desktop_adverts.h"
 #include "game/boot/boot.h"
 
 namespace Tolvar {
@@ -42,7 +43,8 @@ void PrintUsage() {
         "  --resources DIR         the resource folder (default: $TOLVAR_RESOURCE_ROOT, else the build's)\n"
         "  --prefs FILE            the preference store (default: the user's data folder)\n"
         "  --log FILE              also write the log to FILE\n"
-        "  --autoplay [never-lift] a simulated finger plays (never-lift: it never brakes)\n"
+        "  --autoplay [never-lift|scenarios] a simulated finger plays (never-lift: it never brakes;\n"
+        "                          scenarios: it takes the special scenarios' offers)\n"
         "  --levels N              with --autoplay: stop after N ended attempts\n"
         "  --report FILE           with --autoplay: one JSON line per ended attempt\n"
         "  --start-level N         start from level number N (as if saved; 0 is the tutorial)\n"
@@ -94,6 +96,9 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
             o.autoplay = true;
             if (i + 1 < argc && std::string(argv[i + 1]) == "never-lift") {
                 o.neverLift = true;
+                ++i;
+            } else if (i + 1 < argc && std::string(argv[i + 1]) == "scenarios") {
+                o.acceptScenarios = true;
                 ++i;
             }
         } else if (a == "--quiet")
@@ -214,6 +219,10 @@ static int RunGameUnguarded(const GameOptions& options) {
     Scene scene;
     AddEngineSystems(scene);
     Desktop::Configure(options.services);
+    // Taking a scenario's offer means watching its advert: the house adverts stay on (the
+    // simulated player closes each card once it has run), the consent dialog stays off.
+    if (options.acceptScenarios)
+        Desktop::HouseAdverts::SetEnabled(true);
     Tolvar::Application::Boot(scene);
     // The simulated player, and its report: one line per ended attempt, written as it ends.
     std::ofstream report;
@@ -227,8 +236,11 @@ static int RunGameUnguarded(const GameOptions& options) {
     std::unique_ptr<Application::Autoplay::Player> autoplay;
     bool attemptsDone = false;
     if (options.autoplay) {
+        Application::Autoplay::Tuning tuning;
+        tuning.acceptScenarios = options.acceptScenarios;
         autoplay = std::make_unique<Application::Autoplay::Player>(
-            scene, options.neverLift ? Application::Autoplay::Policy::NeverLift : Application::Autoplay::Policy::Careful);
+            scene, options.neverLift ? Application::Autoplay::Policy::NeverLift : Application::Autoplay::Policy::Careful,
+            tuning);
         autoplay->onAttempt = [&](const Application::Autoplay::Attempt& a) {
             const std::string line = Application::Autoplay::Player::ToJson(a);
             if (report.is_open())

@@ -24,6 +24,7 @@ struct GameOptions {
     // The simulated player.
     bool autoplay = false;
     bool neverLift = false;  // --autoplay never-lift: the careless policy
+    bool acceptScenarios = false;  // --autoplay scenarios: it takes the scenarios' offers
     long levels = 0;         // stop after this many ended attempts (0: never)
     std::string report;      // one JSON line per ended attempt
     long startLevel = -1;    // the stored level number to start from (-1: as saved)

@@ -11,15 +11,20 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/event_handlers.h"
 #include "framework/entities/button.h"
+#include "framework/services/adverts/house_advert_card.h"
 #include "game/entities/car/car.h"
 #include "game/entities/control/tutorial_screen.h"
 #include "game/entities/mechanisms/loop.h"
+#include "game/entities/ui/extended_button.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/cargo_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/screens/scenario_finish.h"
+#include "game/screens/scenario_menu.h"
 #include "game/screens/screen_finder.h"
 
 namespace Tolvar::Application::Autoplay {
@@ -32,6 +37,9 @@ Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning)
     : scene(scene), policy(policy), tuning(tuning) {
     blocks.reserve(256);
     road.reserve(512);
+    cars.reserve(32);
+    menus.reserve(4);
+    finishes.reserve(4);
     attempts.reserve(64);
     ::Tolvar::Events::LevelStarted += {this, &Player::OnLevelStarted};
     ::Tolvar::Events::LevelFailed += {this, &Player::OnLevelFailed};
@@ -73,6 +81,7 @@ void Player::OnLevelStarted(int level) {
     crashReason.clear();
     failureSeen = false;
     tutorialResult.clear();
+    attemptScenario.clear();
     resultWon = false;
     resultStars = 0;
     NoteCargo();
@@ -117,6 +126,7 @@ void Player::End() {
     a.cargoTotal = resultCargoTotal;
     a.revive = reviveAnswer;
     a.revived = attemptRevived;
+    a.scenario = attemptScenario;
     attempts.push_back(a);
     if (onAttempt)
         onAttempt(attempts.back());
@@ -149,7 +159,8 @@ std::string Player::ToJson(const Attempt& a) {
            ", \"cargo\": {\"kept\": " + std::to_string(a.cargoKept) +
            ", \"total\": " + std::to_string(a.cargoTotal) + "}, \"revive\": \"" + a.revive +
            "\", \"revived\": " + (a.revived ? "true" : "false") +
-           (a.tutorial.empty() ? std::string() : ", \"tutorial\": \"" + a.tutorial + "\"") + "}";
+           (a.tutorial.empty() ? std::string() : ", \"tutorial\": \"" + a.tutorial + "\"") +
+           (a.scenario.empty() ? std::string() : ", \"scenario\": \"" + a.scenario + "\"") + "}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -191,6 +202,38 @@ void Player::AnswerScreens() {
     }
 }
 
+// The buttons a person presses whatever the state: a house advert's close button once the advert
+// has run and, playing scenarios, an offer's accept button and the result's. The driving finger
+// lifts first (one finger on the screen); true while it is busy so.
+bool Player::PressButtons() {
+    ::Tolvar::Entities::Button* target = nullptr;
+    using Card = ::Tolvar::Desktop::HouseAdvertCard;
+    if (Card* card = Card::Showing()) {
+        if (card->CloseVisible() && card->Watched() && Screens::IsReadyToTap(card->CloseButton()))
+            target = card->CloseButton();
+    } else if (tuning.acceptScenarios) {
+        menus.clear();
+        scene.FindComponents(menus);
+        for (Screens::ScenarioMenu* menu : menus)
+            if (!target && menu->isCreated && Screens::IsReadyToTap(menu->acceptButton)) {
+                target = menu->acceptButton;
+                attemptScenario = menu->scenarioType == ScenarioType::Bank ? "Bank" : "Monster";
+            }
+        finishes.clear();
+        scene.FindComponents(finishes);
+        for (Screens::ScenarioFinish* finish : finishes)
+            if (!target && finish->isCreated && Screens::IsReadyToTap(finish->acceptButton))
+                target = finish->acceptButton;
+    }
+    if (!target)
+        return false;
+    if (holding)
+        Press(false);
+    else
+        Tap(*target);
+    return true;
+}
+
 void Player::BeforeFrame(float deltaTime) {
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
@@ -205,7 +248,7 @@ void Player::BeforeFrame(float deltaTime) {
         tapFrames = 0;
         return;
     }
-    if (AnswerDialog())
+    if (PressButtons() || AnswerDialog())
         return;
     switch (StatesManager::currentState) {
         case State::Menu:
@@ -414,9 +457,35 @@ void Player::Plan(size_t start, float speed, float cap, float gain) {
     }
 }
 
+bool Player::IsCarAhead() {
+    const Entities::Car* car = Managers::PlayerManager::GetPlayerCar();
+    if (!car)
+        return false;
+    cars.clear();
+    scene.FindComponents(cars);
+    const Vector3 p = car->GetPosition();
+    const Vector3 f = car->GetTransform().Forward();
+    const Vector3 right = car->GetTransform().Right();
+    const float gap = std::max(tuning.followMinimum, car->GetCurrentSpeed() * tuning.followSeconds);
+    for (const Entities::Car* other : cars) {
+        if (other == car || !other->Object().ActiveInHierarchy() || !other->GetCharacter())
+            continue;
+        const Vector3 d = other->GetPosition() - p;
+        const float along = Vector3::Dot(d, f);
+        // Only a car it is closing in on: one pulling away needs no room.
+        const float closing = Vector3::Dot(car->GetVelocity() - other->GetVelocity(), f);
+        if (along > 0 && along < gap && closing > 0 &&
+            std::fabs(Vector3::Dot(d, right)) < tuning.laneHalfWidth)
+            return true;
+    }
+    return false;
+}
+
 bool Player::WantsThrottle() {
     if (policy == Policy::NeverLift)
         return true;
+    if (IsCarAhead())
+        return false;
     const Entities::Car* car = Managers::PlayerManager::GetPlayerCar();
     if (!car)
         return false;

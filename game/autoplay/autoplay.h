@@ -22,6 +22,11 @@
 // not take, an advert not shown) by the other. A dialog (the rate prompt) it refuses. When the
 // tutorial's instruction shows, it lifts the finger and waits for the car to come to rest before
 // reading the road again.
+// The careful one also keeps its distance from a car driving ahead in its way: closing in on it,
+// closer than a second at the current speed, the finger lifts. With "scenario": "Bank" | "Monster"
+// in the report line when it took a special scenario's offer in the attempt. It presses a house
+// advert's close button once the advert has run and, when it plays scenarios (`acceptScenarios`),
+// an offer's accept button and the result's.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -43,9 +48,15 @@ namespace Tolvar::Application::Generation {
 class BlockInfo;
 }
 
-namespace Tolvar::Application::Screens {
-class Tutorial;
+namespace Tolvar::Application::Entities {
+class Car;
 }
+
+namespace Tolvar::Application::Screens {
+class ScenarioFinish;
+class ScenarioMenu;
+class Tutorial;
+}  // namespace Tolvar::Application::Screens
 
 namespace Tolvar::Application::Autoplay {
 
@@ -63,6 +74,7 @@ struct Attempt {
     std::string revive = "none";
     bool revived = false;
     std::string tutorial;  // the tutorial's stop zone: "completed", "failed", or empty (none met)
+    std::string scenario;
 };
 
 struct Tuning {
@@ -72,6 +84,10 @@ struct Tuning {
     float lookAhead = 90.0f;           // metres of road read ahead
     float minimumSpeed = 6.0f;         // never lifts below this
     float movingRoadSpeed = 8.0f;      // m/s over road parts that move (plates, lifts, bridges)
+    float followSeconds = 1.0f;        // the gap kept to a slower car ahead, in seconds at the current speed
+    float followMinimum = 8.0f;        // and never less than this many metres
+    float laneHalfWidth = 1.9f;        // a car this close to the car's line (either side) is in the way
+    bool acceptScenarios = false;      // takes the special scenarios' offers
 };
 
 class Player {
@@ -123,6 +139,10 @@ private:
     bool AnswerDialog();
     void Tap(const ::Tolvar::Entities::Button& button);
     bool WantsThrottle();
+    // Another car ahead within the gap kept, in the car's way.
+    bool IsCarAhead();
+    // The buttons a person presses on the screens now showing.
+    bool PressButtons();
     void ReadRoad();
     void Plan(size_t start, float speed, float cap, float gain);
     void End();
@@ -136,6 +156,7 @@ private:
     double attemptSeconds = 0;
     int attemptCoins = 0;
     std::string crashReason;
+    std::string attemptScenario;
     bool resultWon = false;
     int resultStars = 0;
     int resultCargoKept = 0;
@@ -155,6 +176,9 @@ private:
     // The road read ahead: the player line in driving order, and the blocks it came from.
     std::vector<Generation::BlockInfo*> blocks;
     std::vector<Engine::Vector3> road;
+    std::vector<Entities::Car*> cars;
+    std::vector<Screens::ScenarioMenu*> menus;
+    std::vector<Screens::ScenarioFinish*> finishes;
     int readFrames = 0;
     int menuFrames = 0;
     int readBlock = -2;

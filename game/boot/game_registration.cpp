@@ -4,6 +4,7 @@
 #include "game/entities/characters/driving_kinds.h"
 #include "game/generation/level_data.h"
 #include "game/managers/settings_manager.h"
+#include "game/scenarios/scenario_registration.h"
 #include "game/screens/interface_kinds.h"
 #include "game/serialization/game_serializers.h"
 
@@ -16,6 +17,7 @@ void RegisterGame() {
     DataAssets::Register<Generation::PartData>();
     DataAssets::Register<Generation::LevelData>();
     Managers::SettingsManager::RegisterAssets();
+    RegisterScenarios();
 }
 
 }  // namespace Tolvar::Application

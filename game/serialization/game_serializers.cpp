@@ -31,6 +31,7 @@
 #include "game/serialization/mechanism_serializers.h"
 #include "game/serialization/particle_serializers.h"
 #include "game/serialization/tutorial_serializers.h"
+#include "game/serialization/scenario_serializers.h"
 
 namespace Tolvar::Application {
 
@@ -81,6 +82,7 @@ void RegisterGameSerializers() {
     Add<TutorialStopSerializer, Entities::Tutorial::TutorialStop>("TutorialStopSerializer");
     Add<TutorialTriggerSerializer, Entities::Tutorial::TutorialTrigger>("TutorialTriggerSerializer");
     Add<WheelSerializer, Entities::Wheel>("WheelSerializer");
+    RegisterScenarioSerializers();
 }
 
 }  // namespace Tolvar::Application

@@ -9,6 +9,7 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/block_marker_records.h"
 #include "game/serialization/camera_trigger_record.h"
+#include "tools/content/scenario_props.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -262,6 +263,8 @@ BlockMarkers ReadBlockMarkers(SourceFields& f, const BlockShape& shape) {
 
     if (f.Has("entities"))
         for (SourceFields& e : f.List("entities")) AddEntity(e, shape, child++, m);
+    if (f.Has("scenarioProps"))
+        for (SourceFields& e : f.List("scenarioProps")) AddScenarioProp(e, shape, child++, m);
     return m;
 }
 

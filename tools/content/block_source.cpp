@@ -17,6 +17,7 @@
 #include "game/serialization/cargo_records.h"
 #include "tools/content/block_markers.h"
 #include "tools/content/car_effects.h"
+#include "tools/content/scenario_props.h"
 #include "tools/content/car_parts.h"
 #include "tools/content/cargo_parts.h"
 #include "tools/content/component_records.h"
@@ -690,12 +691,14 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     // without moving the rigid body.
     CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
-    f.Finish();
     // The headlight is the root's sixth child, the rest of the hull follows it; then the pooled
-    // effects.
+    // effects, then the car's props.
     const int hullChildren = collider == "hull" ? static_cast<int>(body.hull.size()) - 1 : 0;
     const json effects =
         AddCarEffects(body.bounds, 5, 6 + hullChildren, &TransformValues, parts.car, parts.wheels);
+    std::vector<MarkerElement> props =
+        ReadCarProps(f, models, 6 + hullChildren + static_cast<int>(effects.size()));
+    f.Finish();
 
     std::vector<Element> elements;
     const json rigidbody = StoredValues<B>()
@@ -772,6 +775,7 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                                 {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
                                  {"Engine.BoxCollider", BoxColliderValues(part, body.hull[i])}}});
         }
+    for (MarkerElement& p : props) elements.push_back({std::move(p.path), std::move(p.components)});
     const Vector3 size = body.bounds.Size();
     json mask = json::array();
     for (const Element& e : elements) mask.push_back(e.ToJson(config));

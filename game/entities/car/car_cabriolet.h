@@ -1,21 +1,33 @@
 #pragma once
 // The bank-robbery getaway car: rammed by a police car (an object on the "Police" layer) it is
-// shoved forward and loses one of its money bags.
+// shoved forward and loses one of its money bags, chosen at random. The bags still on board are
+// the robbery's pay.
 #include <string_view>
+#include <vector>
 
 #include "game/entities/car/car.h"
 
 namespace Tolvar::Application::Entities {
+
+class MoneyBag;
 
 class CarCabriolet : public Car {
 public:
     static constexpr std::string_view layerPoliceName = "Police";
     static constexpr float policeShove = 5.0f;
 
+    std::vector<MoneyBag*> moneyBags;
+
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
     virtual void OnCollisionWithPolice();
-    // Drops a random remaining money bag (the bags join with the scenario's props).
-    virtual void LoseMoneyBag() {}
+    // Drops a random remaining money bag.
+    virtual void LoseMoneyBag();
+    int GetMoneyBagsCount() const { return static_cast<int>(moneyBags.size()); }
+
+private:
+    std::vector<MoneyBag*> allMoneyBags;  // every bag of the car, fallen ones included
 };
 
 }  // namespace Tolvar::Application::Entities

@@ -12,9 +12,9 @@
 #include "engine/physics/rigidbody.h"
 #include "framework/managers/settings_manager.h"
 #include "game/entities/car/car.h"
-#include "game/entities/mechanisms/explosion_barier.h"
 #include "game/entities/characters/character.h"
 #include "game/entities/characters/player.h"
+#include "game/entities/mechanisms/explosion_barier.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/control_manager.h"
@@ -62,7 +62,9 @@ void Car::HandleTriggerEnter(Engine::Collider& other) {
         OnEnterSand();
     if (layer == layers.ice)
         OnEnterIce();
-    if (layer == layers.remover && character)
+    // Removers clear the traffic out of its lane; the user's driver, steering into that lane near
+    // one, must not vanish with it (an invisible box would lose the level).
+    if (layer == layers.remover && character && !character->IsUser())
         character->Destroy();
     if (layer == layers.scenario)
         OnEnterScenario(other);

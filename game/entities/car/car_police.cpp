@@ -3,11 +3,14 @@
 #include "engine/physics/physics_types.h"
 #include "game/entities/car/car_cabriolet.h"
 #include "game/entities/characters/character.h"
+#include "game/entities/props/poolable_ragdoll.h"
 
 namespace Tolvar::Application::Entities {
 
 void CarPolice::OnCreate() {
     Car::OnCreate();
+    if (auto* ragdoll = Object().GetComponentInChildren<PoolableRagdoll>(true))
+        ragdoll->RestoreHierarchy();
     OnSirenStartedAudio();
 }
 

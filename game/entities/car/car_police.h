@@ -1,5 +1,6 @@
 #pragma once
 // The police car: ramming the getaway car sends its driver back to Idle instead of crashing;
+// its officer (a ragdoll) is back in his seat whenever the car is built;
 // any other car crashes it as usual. Its siren plays while it exists.
 #include "game/entities/car/car.h"
 

@@ -100,6 +100,8 @@ public:
     virtual void SetStartState();
     virtual void ParentCar();
     virtual Car* GetCar() { return car; }
+    // The user's own driver (the player in any of its forms), not traffic.
+    virtual bool IsUser() const { return false; }
 
     virtual float GetSpeedFactor() { return 1.0f; }
     virtual float GetPositionDot();

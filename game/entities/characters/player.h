@@ -14,6 +14,7 @@ namespace Tolvar::Application::Entities {
 
 class Player : public Character, public IPoolable {
 public:
+    bool IsUser() const override { return true; }
     class ScriptableMovement : public HostedState<Player, Character::ScriptableMovement> {
     public:
         void OnEnter(State* previous) override;

@@ -84,9 +84,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel,
 
 // The levels where never lifting crashes (or wedges, or falls off) the careless car: braking
 // matters there. On 1, 2, 3, 5, 11 and 18, and (behind the loading screen, as above) on 4 and 12,
-// the careless car scrapes round the bends along the barriers and carries on.
+// the careless car scrapes round the bends along the barriers and carries on; on 14 and 23 too
+// since traffic drives ahead of it (a slower start behind a bot).
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(6, 7, 8, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27,
-                                           28, 29, 30, 31, 32));
+                         ::testing::Values(6, 7, 8, 13, 15, 16, 17, 19, 20, 21, 22, 24, 25, 26, 27, 28, 29,
+                                           30, 31, 32));
 
 }  // namespace

@@ -51,6 +51,8 @@ namespace fs = std::filesystem;
 // it before its first frame.
 class FixtureDriver : public Character {
 public:
+    bool user = false;
+    bool IsUser() const override { return user; }
     void SetStartState() override {
         if (!CurrentState())
             ChangeState<Idle>();

@@ -157,10 +157,14 @@ TEST_F(Track, ScenarioStopBringsTheCarInAndGivesControlBackAfterItsExit) {
     Time::SetTimeScale(1);
 }
 
-TEST_F(Track, RemoverDestroysTheDriver) {
+TEST_F(Track, RemoverDestroysTheTrafficsDriverButNotTheUsers) {
     Road(0, -20, 60);
     TestCar t = ReadyCar({0, 0.5f, 0});
     SceneObject& remover = Trigger("Remover", 20);
+    static_cast<FixtureDriver*>(t.driver)->user = true;
+    t.car->OnTriggerEnter(*remover.GetComponent<BoxCollider>());
+    EXPECT_TRUE(t.driver->isCreated);
+    static_cast<FixtureDriver*>(t.driver)->user = false;
     t.car->OnTriggerEnter(*remover.GetComponent<BoxCollider>());
     EXPECT_FALSE(t.driver->isCreated);
     EXPECT_FALSE(t.driver->Object().ActiveSelf());

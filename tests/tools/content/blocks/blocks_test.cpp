@@ -45,6 +45,8 @@
 #include "game/entities/car/car.h"
 #include "game/entities/characters/bot.h"
 #include "game/entities/characters/player.h"
+#include "game/entities/characters/player_monster.h"
+#include "game/entities/characters/police_bot.h"
 #include "game/entities/coin/coin.h"
 #include "game/entities/control/control.h"
 #include "game/entities/particle.h"
@@ -347,8 +349,9 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
     // surface, the coin, the eight particle kinds, the sand burst, the tutorial's stop zone and
-    // instruction screen, and the interface's fifteen screens and three popups
-    ASSERT_EQ(copies.size(), 41u);
+    // instruction screen, the interface's fifteen screens and three popups; the tutorial's bot,
+    // the police, the bot truck, the scenarios' players and their five screens
+    ASSERT_EQ(copies.size(), 51u);
     // Each particle template carries its kind over a system it drives.
     for (const char* name : {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice"}) {
         SCOPED_TRACE(name);
@@ -365,6 +368,8 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
     EXPECT_NE(model->SharedMaterial(), nullptr);
     EXPECT_NE(copies.at("Characters/player")->GetComponent<Application::Entities::Player>(), nullptr);
     EXPECT_NE(copies.at("Characters/bot")->GetComponent<Application::Entities::Bot>(), nullptr);
+    EXPECT_NE(copies.at("Characters/bot.police")->GetComponent<Application::Entities::PoliceBot>(), nullptr);
+    EXPECT_NE(copies.at("Characters/player.monster")->GetComponent<Application::Entities::PlayerMonster>(), nullptr);
     EXPECT_NE(copies.at("UI/control")->GetComponent<Application::Entities::Control>(), nullptr);
 
     Engine::SceneObject* block = copies.at("Blocks/block");

@@ -1,0 +1,211 @@
+// The scenarios' pieces: who wins at the finish line, the start line's lights and countdown, the
+// stadium's stop, money bags knocked out of the getaway car, ragdolls back in their pose, and
+// robbers thrown onto the road stop colliding with cars.
+#include <vector>
+
+#include "engine/physics/physics_types.h"
+#include "engine/render/renderer.h"
+#include "game/entities/car/car_cabriolet.h"
+#include "game/entities/characters/bot_monster.h"
+#include "game/entities/characters/player.h"
+#include "game/entities/props/money_bag.h"
+#include "game/entities/props/passenger.h"
+#include "game/entities/props/player_stadium_stop.h"
+#include "game/entities/props/poolable_ragdoll.h"
+#include "game/events/events.h"
+#include "game/scenarios/monster.h"
+#include "game/scenarios/monster_blocks.h"
+#include "scenario_fixture.h"
+
+namespace CarTest {
+
+using Ent::BotMonster;
+using Ent::Player;
+using Tolvar::Application::Scenarios::MonsterTrafficLight;
+using Tolvar::Application::Scenarios::MonsterWinChecker;
+using Tolvar::Application::Scenarios::TrafficLightColor;
+using Ev = Tolvar::Application::Events;
+
+namespace {
+std::vector<int> ticks;
+int playerWins = 0, botWins = 0, stadiumEntries = 0;
+void OnTick(int n) {
+    ticks.push_back(n);
+}
+void OnPlayerWin() {
+    ++playerWins;
+}
+void OnBotWin() {
+    ++botWins;
+}
+void OnStadium() {
+    ++stadiumEntries;
+}
+
+Engine::Collider& ColliderOf(Car& car) {
+    return *car.Object().GetComponent<Engine::Collider>();
+}
+}  // namespace
+
+using Pieces = ScenarioWorld;
+
+TEST_F(Pieces, TheFinishLineGivesTheRaceToWhoeverCrossesFirst) {
+    Ev::MonsterRacePlayerWin += &OnPlayerWin;
+    Ev::MonsterRaceBotWin += &OnBotWin;
+    for (const bool userFirst : {true, false}) {
+        SCOPED_TRACE(userFirst ? "the user crosses first" : "the bot crosses first");
+        playerWins = botWins = 0;
+        const float x = userFirst ? 0.0f : 30.0f;
+        Player& user = Driver<Player, Player::Run>({x, 0.6f, 0});
+        BotMonster& bot = Driver<BotMonster, BotMonster::Run>({x + 4, 0.6f, 0});
+        SceneObject& line = scene.CreateObject("line");
+        auto& checker = line.AddComponent<MonsterWinChecker>();
+        checker.Create(true);
+        EXPECT_FALSE(MonsterWinChecker::isPlayerWin || MonsterWinChecker::isBotWin) << "cleared when created";
+        Car* first = userFirst ? user.car : bot.car;
+        Car* second = userFirst ? bot.car : user.car;
+        checker.OnTriggerEnter(ColliderOf(*first));
+        checker.OnTriggerEnter(ColliderOf(*first));  // another collider of the same car
+        checker.OnTriggerEnter(ColliderOf(*second));
+        EXPECT_EQ(MonsterWinChecker::isPlayerWin, userFirst);
+        EXPECT_EQ(MonsterWinChecker::isBotWin, !userFirst);
+        EXPECT_EQ(playerWins, userFirst ? 1 : 0);
+        EXPECT_EQ(botWins, userFirst ? 0 : 1);
+        EXPECT_EQ(dynamic_cast<BotMonster::InstantStop*>(bot.CurrentState()) != nullptr, userFirst)
+            << "a bot beaten to the line stops dead";
+        checker.Destroy();
+        EXPECT_FALSE(MonsterWinChecker::isPlayerWin || MonsterWinChecker::isBotWin) << "cleared when it goes";
+    }
+    Ev::MonsterRacePlayerWin -= &OnPlayerWin;
+    Ev::MonsterRaceBotWin -= &OnBotWin;
+}
+
+TEST_F(Pieces, TheCountdownTicksThreeToZeroAndTheLightsFollow) {
+    SceneObject& o = scene.CreateObject("light");
+    auto& light = o.AddComponent<MonsterTrafficLight>();
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& lamp = scene.CreateObject("lamp", &o.GetTransform());
+        light.lightsRenderers.push_back(&lamp.AddComponent<Engine::MeshRenderer>());
+        for (auto* side : {&light.leftFlashLights, &light.rightFlashLights}) {
+            SceneObject& flash = scene.CreateObject("flash", &o.GetTransform());
+            side->push_back(&flash.AddComponent<Node>());
+        }
+    }
+    light.Create(true);
+    light.Subscribe();
+    EXPECT_TRUE(light.IsOn(TrafficLightColor::Red));
+    EXPECT_FALSE(light.IsOn(TrafficLightColor::Yellow));
+
+    ticks.clear();
+    Ev::MonsterRaceStartTimerTicked += &OnTick;
+    Tolvar::Application::Scenarios::Monster race;
+    auto& start = race.GetState<Tolvar::Application::Scenarios::Monster::Start>();
+    std::vector<TrafficLightColor> lit;
+    for (float v = 3.0f; v >= -1e-4f; v -= 0.05f) {
+        const size_t before = ticks.size();
+        start.Countdown(std::max(v, 0.0f));
+        if (ticks.size() != before)
+            for (TrafficLightColor c :
+                 {TrafficLightColor::Red, TrafficLightColor::Yellow, TrafficLightColor::Green})
+                if (light.IsOn(c))
+                    lit.push_back(c);
+    }
+    EXPECT_EQ(ticks, (std::vector<int>{3, 2, 1, 0}));
+    EXPECT_EQ(lit, (std::vector<TrafficLightColor>{TrafficLightColor::Red, TrafficLightColor::Yellow,
+                                                   TrafficLightColor::Yellow, TrafficLightColor::Green}))
+        << "3 changes nothing; 2 and 1 yellow; 0 green, one lamp at a time";
+    Ev::MonsterRaceStartTimerTicked -= &OnTick;
+    light.Unsubscribe();
+}
+
+TEST_F(Pieces, OnlyTheFirstCarIntoTheStadiumIsStopped) {
+    Ev::PlayerEnterMonsterStadium += &OnStadium;
+    stadiumEntries = 0;
+    TestCar a = ReadyCar({0, 0.6f, 0});
+    TestCar b = ReadyCar({5, 0.6f, 0});
+    SceneObject& o = scene.CreateObject("stop");
+    auto& stop = o.AddComponent<Ent::PlayerStadiumStop>();
+    stop.Create(true);
+    a.car->EnableAcceleration();
+    b.car->EnableAcceleration();
+    stop.OnTriggerEnter(ColliderOf(*a.car));
+    stop.OnTriggerEnter(ColliderOf(*b.car));
+    EXPECT_EQ(stadiumEntries, 1);
+    Step(40);
+    EXPECT_TRUE(a.car->IsBrakesEnabled());
+    EXPECT_FALSE(a.car->IsEngineStarted()) << "its engine cut";
+    EXPECT_FALSE(b.car->IsBrakesEnabled()) << "a later car passes";
+    EXPECT_TRUE(b.car->IsEngineStarted());
+    Ev::PlayerEnterMonsterStadium -= &OnStadium;
+}
+
+TEST_F(Pieces, APoliceRamKnocksOneBagOutAndItComesBackWithItsCar) {
+    TestCar t = MakeCar<Ent::CarCabriolet>({0, 0.6f, 0});
+    auto& cabriolet = static_cast<Ent::CarCabriolet&>(*t.car);
+    std::vector<Ent::MoneyBag*> bags;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& o = scene.CreateObject("bag", &t.root->GetTransform());
+        o.GetTransform().SetLocalPosition({0, 1, -0.5f * static_cast<float>(i)});
+        o.AddComponent<BoxCollider>().SetIsTrigger(true);
+        o.AddComponent<Rigidbody>().SetIsKinematic(true);
+        bags.push_back(&o.AddComponent<Ent::MoneyBag>());
+    }
+    cabriolet.OnCreate();
+    ASSERT_EQ(cabriolet.GetMoneyBagsCount(), 3);
+    cabriolet.OnCollisionWithPolice();
+    EXPECT_EQ(cabriolet.GetMoneyBagsCount(), 2);
+    Ent::MoneyBag* fallen = nullptr;
+    for (Ent::MoneyBag* bag : bags)
+        if (bag->isFallen)
+            fallen = bag;
+    ASSERT_NE(fallen, nullptr);
+    EXPECT_EQ(fallen->GetTransform().Parent(), nullptr) << "let go to the scene root";
+    EXPECT_FALSE(fallen->rb->IsKinematic());
+    EXPECT_NEAR(fallen->rb->Velocity().y, Ent::MoneyBag::defaultJumpForce, 0.5f);
+    EXPECT_GT(t.body->Velocity().z, 4) << "the getaway car is shoved on";
+    cabriolet.OnDestroy();
+    EXPECT_EQ(fallen->GetTransform().Parent(), &t.root->GetTransform()) << "back in its seat for the pool";
+    EXPECT_TRUE(fallen->rb->IsKinematic());
+}
+
+TEST_F(Pieces, ARagdollFromThePoolIsBackInItsFirstPoseAtRest) {
+    SceneObject& root = scene.CreateObject("officer");
+    root.GetTransform().SetPosition({0, 5, 0});
+    SceneObject& arm = scene.CreateObject("arm", &root.GetTransform());
+    arm.GetTransform().SetLocalPosition({0.4f, 1, 0});
+    Rigidbody& body = arm.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    auto& ragdoll = root.AddComponent<Ent::PoolableRagdoll>();
+    ragdoll.Create(true);  // the first creation records the pose
+    arm.GetTransform().SetLocalPosition({3, -2, 1});
+    arm.GetTransform().SetLocalRotation(Quaternion::Euler(0, 90, 40));
+    body.SetVelocity({5, 0, 0});
+    ragdoll.Destroy();
+    EXPECT_EQ(body.Velocity().Magnitude(), 0) << "every body stops when it goes";
+    ragdoll.Create(true);
+    EXPECT_NEAR(Vector3::Distance(arm.GetTransform().LocalPosition(), {0.4f, 1, 0}), 0, 1e-4);
+    EXPECT_NEAR(Quaternion::Angle(arm.GetTransform().LocalRotation(), Quaternion::Identity()), 0, 1e-3);
+}
+
+TEST_F(Pieces, ARobberOnTheGroundOrRoadStopsCollidingWithCars) {
+    struct Case {
+        const char* hit;
+        const char* after;
+    };
+    const Case cases[] = {{"Road", "PassengerOut"}, {"Ground", "PassengerOut"}, {"Character", "Passenger"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hit);
+        SceneObject& root = scene.CreateObject("robber");
+        SceneObject& limb = scene.CreateObject("limb", &root.GetTransform());
+        limb.AddComponent<BoxCollider>();
+        auto& robber = root.AddComponent<Ent::Passenger>();
+        robber.MakeLayerChangable();
+        robber.SetCollidersLayer(Layer("Passenger"));
+        ASSERT_NE(limb.GetComponent<Ent::PassengerLayerChanger>(), nullptr)
+            << "each collider reports its hits";
+        robber.TryMakeUncollidableWithCar(Layer(c.hit));
+        EXPECT_EQ(limb.Layer(), Layer(c.after));
+    }
+}
+
+}  // namespace CarTest
