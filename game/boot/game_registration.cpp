@@ -6,6 +6,7 @@
 #include "game/managers/settings_manager.h"
 #include "game/scenarios/scenario_registration.h"
 #include "game/screens/interface_kinds.h"
+#include "game/screens/store/store_kinds.h"
 #include "game/serialization/game_serializers.h"
 
 namespace Tolvar::Application {
@@ -14,6 +15,7 @@ void RegisterGame() {
     RegisterGameSerializers();
     RegisterDrivingKinds();
     RegisterInterfaceKinds();
+    RegisterStoreKinds();
     DataAssets::Register<Generation::PartData>();
     DataAssets::Register<Generation::LevelData>();
     Managers::SettingsManager::RegisterAssets();

@@ -21,6 +21,7 @@
 #include "game/managers/schemes_manager.h"
 #include "game/managers/settings_manager.h"
 #include "game/managers/skin_manager.h"
+#include "game/settings/car_skin_settings.h"
 
 namespace Tolvar::Application::Managers {
 
@@ -89,7 +90,7 @@ void DataManager::Initialize() {
         Events::RemoteParametersReceived += &OnRemoteParametersReceived;
         LoadData();
         LoadLevels();
-        // The car skins' settings join with the car collection.
+        LoadCarSkinSettings();
     });
 }
 
@@ -103,6 +104,25 @@ void DataManager::LoadData() {
              Engine::Resources::LoadAll<SerializedBlockData>(std::string("Data/") + set.folder))
             list.push_back(d);
     }
+}
+
+void DataManager::LoadCarSkinSettings() {
+    DataAssets::RegisterLoader();
+    DataAssets::Register<Settings::CarSkinSettings>();
+    carSkinSettings.clear();
+    for (DataAsset* asset : Engine::Resources::LoadAll<DataAsset>(carSkinSettingsFolder)) {
+        auto* skin = dynamic_cast<Settings::CarSkinSettings*>(asset);
+        if (!skin)
+            throw DataError(asset->Path(), "$type",
+                            "the skins folder holds car skins (Tolvar.Application.Settings.CarSkinSettings)");
+        if (!skin->IsInitialized())
+            skin->Initialize();
+        carSkinSettings.push_back(skin);
+    }
+    const auto cars = data.find("cars");
+    if (cars != data.end() && !carSkinSettings.empty() && cars->second.size() != carSkinSettings.size())
+        Engine::Log::Warning("The collection has ", carSkinSettings.size(), " car skins but Data/Cars ",
+                             cars->second.size(), " cars: car indexes pair them by position");
 }
 
 void DataManager::LoadLevels() {
@@ -418,6 +438,7 @@ void DataManager::ResetForTests() {
     scenariosDataPool.clear();
     currentLevelData = nullptr;
     isLevelsUpdateRequired = false;
+    carSkinSettings.clear();
 }
 
 }  // namespace Tolvar::Application::Managers

@@ -25,6 +25,10 @@ namespace Tolvar {
 class SerializedBlockData;
 }
 
+namespace Tolvar::Application::Settings {
+class CarSkinSettings;
+}
+
 namespace Tolvar::Application::Managers {
 
 class DataManager {
@@ -76,6 +80,9 @@ public:
     static inline std::vector<SerializedBlockData*> scenariosDataPool;
     static inline Generation::LevelData* currentLevelData = nullptr;
     static inline bool isLevelsUpdateRequired = false;
+    // Every car of the collection, in listing order (the position is the car index).
+    static constexpr const char* carSkinSettingsFolder = "Prefabs/Entities/Cars.Settings/Skins";
+    static inline std::vector<Settings::CarSkinSettings*> carSkinSettings;
 
     // Subscribes, loads the data sets, then the level sets.
     static void Initialize();
@@ -85,6 +92,8 @@ public:
     static void LoadLevels();
     // Applies the tuning record's levelsRemoteData to the freshly loaded levels.
     static void UpdateLevels();
+    // Loads and initialises every CarSkinSettings asset of carSkinSettingsFolder.
+    static void LoadCarSkinSettings();
 
     // The set under `key`; an unknown key fails naming it.
     static const BlockSet& GetData(std::string_view key);

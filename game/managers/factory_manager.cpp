@@ -6,10 +6,12 @@
 #include "engine/tween/tweens.h"
 #include "game/entities/cargo/finish_factory_progress.h"
 #include "game/entities/cargo/finish_tube.h"
+#include "game/entities/factory/factory_rollet.h"
 #include "game/events/events.h"
 #include "game/managers/cargo_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/scenarios_manager.h"
+#include "game/managers/skin_manager.h"
 #include "game/managers/states_manager.h"
 
 namespace Tolvar::Application::Managers {
@@ -24,6 +26,8 @@ void FactoryManager::Initialize() {
         Events::FirstCargoCollected += &OnFirstCargoCollected;
         Events::CargoCollisionWithTube += &OnCargoCollisionWithTube;
         Events::CargoUnloadFinished += &OnCargoUnloadFinished;
+        Events::FinishProgressFinishFilled += &OnFinishProgressFinishFilled;
+        Events::ChestRoomState += &OnChestRoomState;
     });
 }
 
@@ -95,6 +99,30 @@ void FactoryManager::OnCargoCollisionWithTube(float) {
 void FactoryManager::OnCargoUnloadFinished() {
     if (tube)
         tube->StopDustParticles();
+}
+
+Engine::Vector3 FactoryManager::GetSpawnCarPosition() {
+    return newCarRollet ? newCarRollet->GetCarPosition() : Engine::Vector3{};
+}
+
+Engine::Vector3 FactoryManager::GetSpawnCarRotation() {
+    return newCarRollet ? newCarRollet->GetCarRotation() : Engine::Vector3{};
+}
+
+Engine::Vector3 FactoryManager::GetChestRoomCarPosition() {
+    return chestRoomRollet ? chestRoomRollet->GetCarPosition() : Engine::Vector3{};
+}
+
+void FactoryManager::OnFinishProgressFinishFilled() {
+    if (!SkinManager::IsProgressAccumulated() || SkinManager::IsAllSkinsUnlocked() || !newCarRollet)
+        return;
+    newCarRollet->ActivateOpenParticles();
+    newCarRollet->AnimateOpen();
+}
+
+void FactoryManager::OnChestRoomState() {
+    if (chestRoomRollet)
+        chestRoomRollet->AnimateOpen();
 }
 
 }  // namespace Tolvar::Application::Managers

@@ -12,9 +12,12 @@
 #include "engine/tween/tween.h"
 #include "framework/director/init_once.h"
 
+#include "engine/core/vector.h"
+
 namespace Tolvar::Application::Entities {
 class FinishTube;
 class FinishFactoryProgress;
+class FactoryRollet;
 }  // namespace Tolvar::Application::Entities
 
 namespace Tolvar::Application::Managers {
@@ -34,6 +37,19 @@ public:
     static void InitializeProgress(Entities::FinishFactoryProgress* finishProgress) {
         progress = finishProgress;
     }
+    // The roller doors register themselves when the finish block is built.
+    static inline Entities::FactoryRollet* newCarRollet = nullptr;
+    static inline Entities::FactoryRollet* chestRoomRollet = nullptr;
+    static void InitializeNewCarRollet(Entities::FactoryRollet* rollet) { newCarRollet = rollet; }
+    static void InitializeChestRoomRollet(Entities::FactoryRollet* rollet) { chestRoomRollet = rollet; }
+    // Where the next car waits behind the new-car door (the origin without a door).
+    static Engine::Vector3 GetSpawnCarPosition();
+    static Engine::Vector3 GetSpawnCarRotation();
+    static Engine::Vector3 GetChestRoomCarPosition();
+    // The board is full: with the progress won and a car left to win, the new-car door opens.
+    static void OnFinishProgressFinishFilled();
+    static void OnChestRoomState();
+
     static float GetSkinProgress();
     static bool IsAllSkinsUnlocked();
 

@@ -11,10 +11,12 @@
 #include "game/managers/effects_manager.h"
 #include "game/managers/elements_manager.h"
 #include "game/managers/factory_manager.h"
+#include "game/managers/garage_manager.h"
 #include "game/managers/generation_manager.h"
 #include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/models_renderer_manager.h"
 #include "game/managers/music_manager.h"
 #include "game/managers/pipelines_manager.h"
 #include "game/managers/player_manager.h"
@@ -42,11 +44,13 @@ std::span<const ManagerEntry> GameManagers() {
         {"EffectsManager", &EffectsManager::Initialize},
         {"ElementsManager", &ElementsManager::Initialize},
         {"FactoryManager", &FactoryManager::Initialize},
+        {"GarageManager", &GarageManager::Initialize},
         {"GenerationManager", &GenerationManager::Initialize},
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
         {"LevelsManager.TutorialManager", &TutorialManager::Initialize},
+        {"ModelsRendererManager", &ModelsRendererManager::Initialize},
         {"MusicManager", &MusicManager::Initialize},
         {"PipelinesManager", &PipelinesManager::Initialize},
         {"PlayerManager", &PlayerManager::Initialize},

@@ -17,6 +17,7 @@
 #include "game/entities/car/wheel.h"
 #include "game/entities/dynamic_platform.h"
 #include "game/entities/particle.h"
+#include "game/entities/skins/car_skin_controller.h"
 #include "game/generation/block_info.h"
 #include "game/settings/car_audio.h"
 #include "game/settings/car_settings.h"
@@ -72,7 +73,7 @@ void CarSerializerOf<TRecord>::WriteCar(Entities::Car& car) const {
     car.headlight = this->template Resolve<Node>(this->headlight);
     car.currentGroundElement = this->template Resolve<Generation::BlockInfo>(this->currentGroundElement);
     car.previousGroundElement = this->template Resolve<Generation::BlockInfo>(this->previousGroundElement);
-    // The skin controller joins with the car skins; its stored path is kept, nothing to bind yet.
+    car.skinController = this->template Resolve<Entities::CarSkinController>(this->skinController);
     car.smoke = this->template Resolve<Entities::Particle>(this->smoke);
     car.speed = this->template Resolve<Entities::Particle>(this->speed);
     car.boost = this->template Resolve<Entities::Particle>(this->boost);

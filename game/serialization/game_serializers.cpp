@@ -18,6 +18,10 @@
 #include "game/entities/car/tered_trail_renderer.h"
 #include "game/entities/car/wheel.h"
 #include "game/entities/coin/coin.h"
+#include "game/entities/factory/factory_rollet.h"
+#include "game/entities/factory/factory_signs.h"
+#include "game/entities/skins/car_skin_controller.h"
+#include "game/entities/skins/car_skin_particle_controller.h"
 #include "game/entities/particles/car_tube_particles_controller.h"
 #include "game/entities/particles/particle_family.h"
 #include "game/entities/tutorial/tutorial_stop.h"
@@ -28,6 +32,8 @@
 #include "game/serialization/car_serializers.h"
 #include "game/serialization/cargo_serializers.h"
 #include "game/serialization/coin_serializer.h"
+#include "game/serialization/factory_serializers.h"
+#include "game/serialization/skin_serializers.h"
 #include "game/serialization/mechanism_serializers.h"
 #include "game/serialization/particle_serializers.h"
 #include "game/serialization/tutorial_serializers.h"
@@ -57,6 +63,8 @@ void RegisterGameSerializers() {
     if (Registered())
         return;  // a second boot in one process: the registry lives as long as the process
     RegisterCarKinds();
+    RegisterSkinKinds();
+    RegisterFactoryKinds();
     RegisterCargoSerializers();
     RegisterMechanismSerializers();
     RegisterParticleKinds();
@@ -65,12 +73,21 @@ void RegisterGameSerializers() {
     Add<CarCabrioletSerializer, Entities::CarCabriolet>("CarCabrioletSerializer");
     Add<CarPoliceSerializer, Entities::CarPolice>("CarPoliceSerializer");
     Add<CarSerializer, Entities::Car>("CarSerializer");
+    Add<CarSkinControllerSerializer, Entities::CarSkinController>("CarSkinControllerSerializer");
+    Add<CarSkinParticleControllerSerializer, Entities::CarSkinParticleController>(
+        "CarSkinParticleControllerSerializer");
     Add<CarTubeParticlesControllerSerializer, Entities::CarTubeParticlesController>(
         "CarTubeParticlesControllerSerializer");
     Add<CoinSerializer, Entities::Coin>("CoinSerializer");
     Add<CreaterSerializer, Entities::Creater>("CreaterSerializer");
+    Add<FactoryCommingSoonPlateSerializer, Entities::FactoryCommingSoonPlate>("FactoryCommingSoonPlateSerializer");
+    Add<FactoryRaceSerializer, Entities::FactoryRace>("FactoryRaceSerializer");
+    Add<FactoryRolletChestRoomSerializer, Entities::FactoryRolletChestRoom>("FactoryRolletChestRoomSerializer");
+    Add<FactoryRolletNewCarSerializer, Entities::FactoryRolletNewCar>("FactoryRolletNewCarSerializer");
+    Add<FactoryRolletSerializer, Entities::FactoryRollet>("FactoryRolletSerializer");
     Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");
     Add<NodeSerializer, ::Tolvar::Entities::Node>("NodeSerializer");
+    Add<ParticleRolletSerializer, Entities::ParticleRollet>("ParticleRolletSerializer");
     Add<ParticleSmokeSerializer, Entities::ParticleSmoke>("ParticleSmokeSerializer");
     Add<RemoverSerializer, Entities::Remover>("RemoverSerializer");
     Add<RotaryBlockInfoSerializer, Generation::RotaryBlockInfo>("RotaryBlockInfoSerializer");

@@ -19,6 +19,8 @@
 #include "tools/content/car_effects.h"
 #include "tools/content/scenario_props.h"
 #include "tools/content/car_parts.h"
+#include "tools/content/garage_parts.h"
+#include "tools/content/skin_parts.h"
 #include "tools/content/cargo_parts.h"
 #include "tools/content/component_records.h"
 #include "tools/content/settings_source.h"
@@ -527,6 +529,11 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             nextChild = std::max(nextChild, e.path[0] + 1);
     for (MarkerElement& e : ReadFactoryParts(f, nextChild, models))
         elements.push_back({std::move(e.path), std::move(e.components)});
+    for (const Element& e : elements)
+        if (e.path.size() == 1)
+            nextChild = std::max(nextChild, e.path[0] + 1);
+    for (MarkerElement& e : ReadGarageParts(f, nextChild, models))
+        elements.push_back({std::move(e.path), std::move(e.components)});
 
     // Coins: rows of pooled coins, each on a child of the root after every other child.
     json coins = json::array();
@@ -636,8 +643,17 @@ void ReadCurve(SourceFields& car, const std::string& key, const Curve& curve, St
 // A car: the body (collider, rigid body, mesh) on the root, and four wheel colliders mounted so
 // that at rest, sprung at their target position, each wheel centre is on its modelled hub; each
 // carries its visual wheel as a child (a wheel collider's own object must not move).
-json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, const CarDefaults& defaults,
-              OutputFolder& out) {
+// The store's show cars' folder under Data.
+constexpr const char* showCarsFolder = "CarsStore";
+
+// The car as it drives, and as the store shows it (with its upgrade bursts; the same without a skin).
+struct BuiltCar {
+    json car;
+    json show;
+};
+
+BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, const CarDefaults& defaults,
+                  OutputFolder& out) {
     const std::string name = f.String("name");
     std::string bodyPath, wheelPath;
     const std::string model = f.String("model", "car");
@@ -691,16 +707,33 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
     // without moving the rigid body.
     CarParts parts = ReadCarParts(f, name, defaults, {4});
     for (const auto& [file, text] : parts.files) out.Write(file, text);
-    // The headlight is the root's sixth child, the rest of the hull follows it; then the pooled
-    // effects, then the car's props.
-    const int hullChildren = collider == "hull" ? static_cast<int>(body.hull.size()) - 1 : 0;
-    const json effects =
-        AddCarEffects(body.bounds, 5, 6 + hullChildren, &TransformValues, parts.car, parts.wheels);
-    std::vector<MarkerElement> props =
-        ReadCarProps(f, models, 6 + hullChildren + static_cast<int>(effects.size()));
+    // The root's children: the four wheels, the visual body, the headlight, the hull's other
+    // parts, the car's props, the show car's upgrade bursts, then the pooled effects.
+    const int hullParts = collider == "hull" ? static_cast<int>(body.hull.size()) - 1 : 0;
+    const int headlightChild = 5;
+    const int propsChild = headlightChild + 1 + hullParts;
+    const std::vector<MarkerElement> props = ReadCarProps(f, models, propsChild);
+    const int propRoots = static_cast<int>(
+        std::count_if(props.begin(), props.end(), [](const MarkerElement& e) { return e.path.size() == 1; }));
+    const int burstsChild = propsChild + propRoots;
+    const std::optional<SkinParts> skin =
+        ReadSkinParts(f,
+                      {name, "Models/" + model, f.String("body"), f.String("wheel"), material, layer, {4},
+                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, burstsChild, body.wheels},
+                      models);
+    if (skin)
+        out.Write(skin->settingsFile.first, skin->settingsFile.second);
     f.Finish();
+    // The car's box: the body with its level-0 bumpers (a body with upgrade pieces leaves its own
+    // off), so the parts never change how the car collides or where its effects sit.
+    Engine::Bounds bounds = body.bounds;
+    if (skin)
+        for (const char* part : {"_bumperFront0", "_bumperBack0"})
+            if (const auto it = models.find(bodyPath + part); it != models.end()) {
+                bounds.Encapsulate(it->second.bounds.Min());
+                bounds.Encapsulate(it->second.bounds.Max());
+            }
 
-    std::vector<Element> elements;
     const json rigidbody = StoredValues<B>()
                                .Set(&B::mass, TidyFloat(mass))
                                .Set(&B::drag, TidyFloat(drag))
@@ -713,77 +746,93 @@ json BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config, con
                                .Set(&B::tag, "Untagged")
                                .Set(&B::name, name)
                                .ToJson();
-    Element root{{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, layer)}}};
-    if (collider == "hull")
-        root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.hull[0])});
-    else if (collider == "box")
-        root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.bounds)});
-    else
-        root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
-    root.components.push_back({"Engine.Rigidbody", rigidbody});
-    root.components.push_back({parts.kind, parts.car});
-    elements.push_back(std::move(root));
-
     const char* names[] = {"wheel_FL", "wheel_FR", "wheel_BL", "wheel_BR"};
     const float sink = distance * (1 - target);  // mount above the hub
-    for (int i = 0; i < 4; ++i) {
-        const Vector3 hub = body.wheels[i];
-        StoredValues<W> w = curves;
-        w.Set(&W::center, {})
-            .Set(&W::radius, TidyFloat(radius))
-            .Set(&W::suspensionDistance, TidyFloat(distance))
-            .Set(&W::forceAppPointDistance, wheel0.forceAppPointDistance)
-            .Set(&W::mass, TidyFloat(wheelMass))
-            .Set(&W::wheelDampingRate, TidyFloat(wheelDamping))
-            .Set(&W::enabled, true)
-            .Set(&W::isTrigger, false)
-            .Set(&W::contactOffset, wheel0.contactOffset)
-            .Set(&W::tag, "Untagged")
-            .Set(&W::name, names[i])
-            .Set(&W::suspensionSpring_spring, TidyFloat(spring))
-            .Set(&W::suspensionSpring_damper, TidyFloat(damper))
-            .Set(&W::suspensionSpring_targetPosition, TidyFloat(target));
-        elements.push_back(
-            {{i},
-             {{"Engine.Transform", TransformValues(names[i], hub + Vector3{0, sink, 0}, 0, layer)},
-              {"Engine.WheelCollider", w.ToJson()}}});
-        const std::string mesh = std::string(names[i]) + "_mesh";
-        elements.push_back(
-            {{i, 0},
-             {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, i % 2 == 0 ? 180 : 0, layer)},
-              {"Engine.MeshFilter", MeshFilterValues(wheelPath, mesh)},
-              {"Engine.MeshRenderer", MeshRendererValues(material)},
-              {"Tolvar.Application.Entities.Wheel", parts.wheels[static_cast<size_t>(i)]}}});
-    }
-    elements.push_back({{4},
-                        {{"Engine.Transform", TransformValues("body", {}, 0, layer)},
-                         {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
-                         {"Engine.MeshRenderer", MeshRendererValues(material)},
-                         {"Tolvar.Entities.Node", json()}}});
-    elements.push_back(
-        {{5},
-         {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(body.bounds), 0, layer)},
-          {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
-          {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
-          {"Engine.Light", HeadlightLight()},
-          {"Tolvar.Entities.Node", json()}}});
-    // The rest of the hull on children of the root, after the headlight: part of its compound.
-    if (collider == "hull")
-        for (size_t i = 1; i < body.hull.size(); ++i) {
-            const std::string part = "hull_" + std::to_string(i);
-            elements.push_back({{static_cast<int>(5 + i)},
-                                {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
-                                 {"Engine.BoxCollider", BoxColliderValues(part, body.hull[i])}}});
+    const Vector3 size = bounds.Size();
+    auto assemble = [&](bool show) -> json {
+        CarParts p = parts;
+        const int bursts = show && skin ? static_cast<int>(skin->showEffects.size()) : 0;
+        const json effects =
+            AddCarEffects(bounds, headlightChild, burstsChild + bursts, &TransformValues, p.car, p.wheels);
+        std::vector<Element> elements;
+        Element root{{-1}, {{"Engine.Transform", TransformValues(name, {}, 0, layer)}}};
+        if (collider == "hull")
+            root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, body.hull[0])});
+        else if (collider == "box")
+            root.components.push_back({"Engine.BoxCollider", BoxColliderValues(name, bounds)});
+        else
+            root.components.push_back({"Engine.MeshCollider", MeshColliderValues(name, bodyPath, true)});
+        root.components.push_back({"Engine.Rigidbody", rigidbody});
+        root.components.push_back({p.kind, p.car});
+        if (skin)
+            root.components.push_back({"Tolvar.Application.Entities.CarSkinController", skin->controller});
+        if (show && skin)
+            root.components.push_back(
+                {"Tolvar.Application.Entities.CarSkinParticleController", skin->particleController});
+        elements.push_back(std::move(root));
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 hub = body.wheels[i];
+            StoredValues<W> w = curves;
+            w.Set(&W::center, {})
+                .Set(&W::radius, TidyFloat(radius))
+                .Set(&W::suspensionDistance, TidyFloat(distance))
+                .Set(&W::forceAppPointDistance, wheel0.forceAppPointDistance)
+                .Set(&W::mass, TidyFloat(wheelMass))
+                .Set(&W::wheelDampingRate, TidyFloat(wheelDamping))
+                .Set(&W::enabled, true)
+                .Set(&W::isTrigger, false)
+                .Set(&W::contactOffset, wheel0.contactOffset)
+                .Set(&W::tag, "Untagged")
+                .Set(&W::name, names[i])
+                .Set(&W::suspensionSpring_spring, TidyFloat(spring))
+                .Set(&W::suspensionSpring_damper, TidyFloat(damper))
+                .Set(&W::suspensionSpring_targetPosition, TidyFloat(target));
+            elements.push_back(
+                {{i},
+                 {{"Engine.Transform", TransformValues(names[i], hub + Vector3{0, sink, 0}, 0, layer)},
+                  {"Engine.WheelCollider", w.ToJson()}}});
+            const std::string mesh = std::string(names[i]) + "_mesh";
+            elements.push_back(
+                {{i, 0},
+                 {{"Engine.Transform", TransformValues(mesh, {0, -sink, 0}, i % 2 == 0 ? 180 : 0, layer)},
+                  {"Engine.MeshFilter", MeshFilterValues(wheelPath, mesh)},
+                  {"Engine.MeshRenderer", MeshRendererValues(material)},
+                  {"Tolvar.Application.Entities.Wheel", p.wheels[static_cast<size_t>(i)]}}});
         }
-    for (MarkerElement& p : props) elements.push_back({std::move(p.path), std::move(p.components)});
-    const Vector3 size = body.bounds.Size();
-    json mask = json::array();
-    for (const Element& e : elements) mask.push_back(e.ToJson(config));
-    return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
-            {"maskElementsData", mask},
-            {"poolableElementsData", effects},
-            {"combinedStaticsMaterialPath", ""},
-            {"meshesToCombine", json::array()}};
+        elements.push_back({{4},
+                            {{"Engine.Transform", TransformValues("body", {}, 0, layer)},
+                             {"Engine.MeshFilter", MeshFilterValues(bodyPath, "body")},
+                             {"Engine.MeshRenderer", MeshRendererValues(material)},
+                             {"Tolvar.Entities.Node", json()}}});
+        if (skin)
+            for (const MarkerElement& h : skin->holders) elements.push_back({h.path, h.components});
+        elements.push_back({{headlightChild},
+                            {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(bounds), 0, layer)},
+                             {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
+                             {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
+                             {"Engine.Light", HeadlightLight()},
+                             {"Tolvar.Entities.Node", json()}}});
+        // The rest of the hull on children of the root, after the headlight: part of its compound.
+        for (int i = 1; i <= hullParts; ++i) {
+            const std::string part = "hull_" + std::to_string(i);
+            elements.push_back({{headlightChild + i},
+                                {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
+                                 {"Engine.BoxCollider", BoxColliderValues(part, body.hull[static_cast<size_t>(i)])}}});
+        }
+        for (const MarkerElement& e : props) elements.push_back({e.path, e.components});
+        if (show && skin)
+            for (const MarkerElement& e : skin->showEffects) elements.push_back({e.path, e.components});
+        json mask = json::array();
+        for (const Element& e : elements) mask.push_back(e.ToJson(config));
+        return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
+                {"maskElementsData", mask},
+                {"poolableElementsData", effects},
+                {"combinedStaticsMaterialPath", ""},
+                {"meshesToCombine", json::array()}};
+    };
+    BuiltCar built{assemble(false), json()};
+    built.show = skin ? assemble(true) : built.car;
+    return built;
 }
 
 void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& models, Config& config,
@@ -813,9 +862,10 @@ void BuildCars(const std::filesystem::path& contentDir, const ModelCatalogue& mo
             if (!names.insert(folder + "/" + name).second)
                 f.Fail("name", "car " + folder + "/" + name + " is defined twice");
         }
-        const json car = BuildCar(f, models, config, defaults, out);
+        const BuiltCar car = BuildCar(f, models, config, defaults, out);
         for (const std::string& folder : folders)
-            out.Write("Data/" + folder + "/" + name + ".json", car.dump(1) + "\n");
+            out.Write("Data/" + folder + "/" + name + ".json",
+                      (folder == showCarsFolder ? car.show : car.car).dump(1) + "\n");
     }
     root.Finish();
 }

@@ -12,6 +12,8 @@
 #include "game/serialization/car_records.h"
 #include "game/serialization/cargo_records.h"
 #include "game/serialization/coin_record.h"
+#include "game/serialization/factory_records.h"
+#include "game/serialization/skin_records.h"
 #include "game/serialization/mechanism_records.h"
 #include "game/serialization/particle_records.h"
 #include "game/serialization/tutorial_records.h"
@@ -73,6 +75,14 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::StarCellRecord>("Tolvar.Application.Entities.StarCell"),
         Kind<Application::FinishFactoryProgressRecord>("Tolvar.Application.Entities.FinishFactoryProgress"),
         Kind<Application::CoinRecord>("Tolvar.Application.Entities.Coin"),
+        Kind<Application::FactoryRolletRecord>("Tolvar.Application.Entities.FactoryRollet"),
+        Kind<Application::FactoryRolletNewCarRecord>("Tolvar.Application.Entities.FactoryRolletNewCar"),
+        Kind<Application::FactoryRolletChestRoomRecord>("Tolvar.Application.Entities.FactoryRolletChestRoom"),
+        Kind<Application::ParticleRolletRecord>("Tolvar.Application.Entities.ParticleRollet"),
+        Kind<Application::FactoryCommingSoonPlateRecord>("Tolvar.Application.Entities.FactoryCommingSoonPlate"),
+        Kind<Application::FactoryRaceRecord>("Tolvar.Application.Entities.FactoryRace"),
+        Kind<Application::CarSkinControllerRecord>("Tolvar.Application.Entities.CarSkinController"),
+        Kind<Application::CarSkinParticleControllerRecord>("Tolvar.Application.Entities.CarSkinParticleController"),
         Kind<Application::ArrowRoadPartRecord>("Tolvar.Application.Entities.ArrowRoadPart"),
         Kind<Application::CollapseBridgePartRecord>("Tolvar.Application.Entities.CollapseBridgePart"),
         Kind<Application::CollapseBridgeRecord>("Tolvar.Application.Entities.CollapseBridge"),

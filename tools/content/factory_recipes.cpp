@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "tools/content/piece_recipes.h"
@@ -23,13 +24,49 @@ void BuildFactory(MeshBuilder& b, SourceFields& f) {
     if (doorWidth >= size.x - 1 || doorHeight >= size.y - 0.5f)
         f.Fail("doorWidth", "the door must fit in the front wall");
 
-    // The front wall faces -z at z = 0, so the road arrives at the door.
-    AddBox(b, {0, size.y * 0.5f, size.z * 0.5f}, size, walls);
+    // The front wall faces -z at z = 0, so the road arrives at the door. With a `bay` [width,
+    // height, depth] the door opens into a garage bay (its floor at `floor` above the base),
+    // built as the walls around it so a car fits inside; otherwise the door is painted on.
+    if (f.Has("bay")) {
+        const Vector3 bay = f.Vector("bay");
+        const float floor = f.Float("floor", 0.5f);
+        if (bay.x > size.x - 1 || bay.y > size.y - 0.5f || bay.z > size.z - 1 || bay.x < doorWidth ||
+            bay.y < doorHeight)
+            f.Fail("bay", "the bay must hold the door and fit in the building");
+        const float side = (size.x - bay.x) * 0.5f;
+        AddBox(b, {0, size.y * 0.5f, (bay.z + size.z) * 0.5f}, {size.x, size.y, size.z - bay.z}, walls);
+        for (float s : {-1.0f, 1.0f})
+            AddBox(b, {s * (bay.x * 0.5f + side * 0.5f), size.y * 0.5f, bay.z * 0.5f}, {side, size.y, bay.z},
+                   walls);
+        AddBox(b, {0, (bay.y + size.y) * 0.5f, bay.z * 0.5f}, {bay.x, size.y - bay.y, bay.z}, walls);
+        // Inside: a dark lining and the floor the car stands on.
+        const Color inside = Shade(door, 0.55f);
+        AddBox(b, {0, floor * 0.5f, bay.z * 0.5f}, {bay.x, floor, bay.z}, Shade(door, 0.8f));
+        AddBox(b, {0, bay.y * 0.5f, bay.z - 0.01f}, {bay.x, bay.y, 0.02f}, inside);
+        AddBox(b, {0, bay.y - 0.01f, bay.z * 0.5f}, {bay.x, 0.02f, bay.z}, inside);
+        for (float s : {-1.0f, 1.0f})
+            AddBox(b, {s * (bay.x * 0.5f - 0.01f), bay.y * 0.5f, bay.z * 0.5f}, {0.02f, bay.y, bay.z}, inside);
+        // The frame around the opening.
+        for (float s : {-1.0f, 1.0f})
+            AddBox(b, {s * (doorWidth * 0.5f + 0.12f), doorHeight * 0.5f, -0.05f}, {0.24f, doorHeight, 0.12f},
+                   trim);
+        if (doorWidth < bay.x || doorHeight < bay.y) {
+            // The wall between the door and a wider bay.
+            const float rim = (bay.x - doorWidth) * 0.5f;
+            if (rim > 0)
+                for (float s : {-1.0f, 1.0f})
+                    AddBox(b, {s * (doorWidth * 0.5f + rim * 0.5f), bay.y * 0.5f, 0.1f}, {rim, bay.y, 0.2f}, walls);
+            if (bay.y > doorHeight)
+                AddBox(b, {0, (doorHeight + bay.y) * 0.5f, 0.1f}, {doorWidth, bay.y - doorHeight, 0.2f}, walls);
+        }
+    } else {
+        AddBox(b, {0, size.y * 0.5f, size.z * 0.5f}, size, walls);
+        AddBox(b, {0, doorHeight * 0.5f, -0.02f}, {doorWidth, doorHeight, 0.1f}, door);
+        for (int i = 0; i < 4; ++i)
+            AddBox(b, {0, 0.45f + i * 0.8f, -0.08f}, {doorWidth - 0.2f, 0.06f, 0.06f}, trim);
+    }
     AddBox(b, {0, 0.15f, size.z * 0.5f}, {size.x + 0.2f, 0.3f, size.z + 0.2f}, trim);
-    AddBox(b, {0, doorHeight * 0.5f, -0.02f}, {doorWidth, doorHeight, 0.1f}, door);
     AddBox(b, {0, doorHeight + 0.12f, -0.05f}, {doorWidth + 0.5f, 0.24f, 0.16f}, trim);
-    for (int i = 0; i < 4; ++i)
-        AddBox(b, {0, 0.45f + i * 0.8f, -0.08f}, {doorWidth - 0.2f, 0.06f, 0.06f}, trim);
     // Windows either side of the door and along the sides.
     const float wy = size.y * 0.6f;
     for (float s : {-1.0f, 1.0f}) {
@@ -52,6 +89,22 @@ void BuildFactory(MeshBuilder& b, SourceFields& f) {
     const Vector3 base{size.x * 0.35f, size.y, size.z * 0.8f};
     AddFrustum(b, base, 0.7f, 0.55f, size.y * 0.8f, 10, chimney, Shade(chimney, 0.6f));
     AddFrustum(b, base + Vector3{0, size.y * 0.6f, 0}, 0.62f, 0.6f, 0.4f, 10, trim, trim);
+}
+
+// A roller door panel hanging below its origin (its top edge), facing -z: slats with grooves.
+void BuildRollerDoor(MeshBuilder& b, SourceFields& f) {
+    const float width = f.Float("width", 5.0f), height = f.Float("height", 3.6f);
+    if (!(width > 0.5f) || !(height > 0.5f))
+        f.Fail("width", "the door must be at least 0.5 x 0.5 metres");
+    const Color slats = f.ColorValue("color"), grooves = f.ColorValue("grooves", Shade(slats, 0.7f));
+    const int n = std::max(2, static_cast<int>(height / 0.3f));
+    const float step = height / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+        const float y = -step * (static_cast<float>(i) + 0.5f);
+        AddBox(b, {0, y, 0}, {width, step * 0.86f, 0.08f}, slats);
+        AddBox(b, {0, y - step * 0.5f, 0.01f}, {width * 0.98f, step * 0.14f, 0.06f}, grooves);
+    }
+    AddBox(b, {0, -height + 0.06f, -0.02f}, {width, 0.12f, 0.1f}, Shade(slats, 0.5f));
 }
 
 void BuildFunnel(MeshBuilder& b, SourceFields& f) {

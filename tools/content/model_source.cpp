@@ -214,12 +214,14 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             piece.Fail("name", "'" + name + "' must be letters, digits, '_' or '-'");
         if (!names.insert(name).second)
             piece.Fail("name", "'" + name + "' is used twice in this file");
-        const std::string kind = piece.Choice(
-            "kind", {"straight", "turn",    "ramp",   "slope",    "hill", "sbend", "narrow", "loop",
-                     "slab",     "verge",   "crate",  "cylinder", "ball", "rock",  "tree",   "wheel",
-                     "car",      "factory", "funnel", "board",    "coin", "pad",   "fence",  "sign",
-                     "gate",     "flag",    "cone",   "house",    "group"});
+        const std::string kind =
+            piece.Choice("kind", {"straight", "turn",  "ramp",    "slope",    "hill",  "sbend", "narrow",
+                                  "loop",     "slab",  "verge",   "crate",    "cylinder", "ball", "rock",
+                                  "tree",     "wheel", "car",     "factory",  "funnel", "board", "coin",
+                                  "pad",      "fence", "sign",    "gate",     "flag",   "cone",  "house",
+                                  "group",    "rollerDoor"});
         MeshBuilder b;
+        std::vector<std::pair<std::string, MeshBuilder>> extra;  // pieces a piece brings along
         if (IsRoadKind(kind)) {
             if (!profile)
                 piece.Fail("kind", "road pieces need a 'road' section at the top of the file");
@@ -251,12 +253,16 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             BuildWheel(b, piece);
         } else if (kind == "car") {
             nlohmann::json wheels = nlohmann::json::array();
-            model.wheels[name] = BuildCarBody(b, piece, &model.hulls[name]);
+            CarBodyFrame frame;
+            model.wheels[name] = BuildCarBody(b, piece, &model.hulls[name], &frame);
+            extra = BuildCarUpgrades(name, frame);
             for (const Engine::Vector3& w : model.wheels[name])
                 wheels.push_back({{"x", Tidy(w.x)}, {"y", Tidy(w.y)}, {"z", Tidy(w.z)}});
             exits[name] = {{"wheels", wheels}};
         } else if (kind == "factory") {
             BuildFactory(b, piece);
+        } else if (kind == "rollerDoor") {
+            BuildRollerDoor(b, piece);
         } else if (kind == "funnel") {
             BuildFunnel(b, piece);
         } else if (kind == "board") {
@@ -281,6 +287,14 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
         mesh->SetName(name);
         mesh->RecalculateBounds();
         model.meshes.push_back(std::move(mesh));
+        for (auto& [extraName, builder] : extra) {
+            if (!names.insert(extraName).second)
+                piece.Fail("name", "'" + extraName + "', one of its upgrade pieces, is used twice in this file");
+            auto part = std::make_unique<Engine::Mesh>(std::move(builder.Mesh()));
+            part->SetName(extraName);
+            part->RecalculateBounds();
+            model.meshes.push_back(std::move(part));
+        }
     }
     root.Finish();
     if (!exits.empty())

@@ -98,7 +98,8 @@ void BuildWheel(MeshBuilder& b, SourceFields& f) {
              {hub}, toAxle);
 }
 
-std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f, std::vector<Engine::Bounds>* hull) {
+std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f, std::vector<Engine::Bounds>* hull,
+                                  CarBodyFrame* frame) {
     const float length = Positive(f, "length", 3.4f), width = Positive(f, "width", 1.7f);
     const float clearance = Positive(f, "clearance", 0.32f),
                 chassisHeight = Positive(f, "chassisHeight", 0.55f);
@@ -117,6 +118,9 @@ std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f, std::vector<E
                 track = Positive(f, "track", width - 0.1f);
     if (cabinZ - cabinLength * 0.5f < -length * 0.5f || cabinZ + cabinLength * 0.5f > length * 0.5f)
         f.Fail("cabinZ", "the cabin must lie within the body length");
+    const int upgrades = f.Int("upgrades", 0);
+    if (upgrades < 0 || upgrades > 8)
+        f.Fail("upgrades", "must be between 0 (none) and 8 levels");
 
     const float top = clearance + chassisHeight;
     const float chassisLength = length - 0.2f;
@@ -150,10 +154,12 @@ std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f, std::vector<E
                   {width, length, chassisLength, clearance, top, cabinZ, cabinLength, cabinHeight, cabinTop.x,
                    bedFront, bedBack, wallHeight, body});
 
-    // Bumpers, grille and lights.
+    // Bumpers (unless upgrade pieces bring them), grille and lights.
     const float bumperY = clearance + 0.12f, front = chassisLength * 0.5f;
-    AddBox(b, {0, bumperY, front + 0.06f}, {width + 0.06f, 0.22f, 0.2f}, bumper);
-    AddBox(b, {0, bumperY, -front - 0.06f}, {width + 0.06f, 0.22f, 0.2f}, bumper);
+    if (upgrades == 0) {
+        AddBox(b, {0, bumperY, front + 0.06f}, {width + 0.06f, 0.22f, 0.2f}, bumper);
+        AddBox(b, {0, bumperY, -front - 0.06f}, {width + 0.06f, 0.22f, 0.2f}, bumper);
+    }
     AddBox(b, {0, top - 0.2f, front + 0.005f}, {width * 0.4f, 0.16f, 0.04f}, Shade(bumper, 0.7f));
     for (float s : {-1.0f, 1.0f}) {
         AddBox(b, {s * width * 0.34f, top - 0.18f, front}, {0.3f, 0.14f, 0.06f}, lights);
@@ -185,6 +191,11 @@ std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f, std::vector<E
             const float a = s * innerSide, c = s * side;
             hull->push_back(box({std::min(a, c), top, bedBack + wall}, {std::max(a, c), wallTop, bedFront}));
         }
+    }
+    if (frame) {
+        *frame = {width,       length,         chassisLength, clearance, top,     cabinZ,
+                  cabinLength, cabinHeight,    cabinBottom.x, cabinTop.x, lean.y, bedFront,
+                  bedBack,     body,           bumper,        glass,     upgrades};
     }
     std::vector<Vector3> wheels;
     for (float z : {wheelbase * 0.5f, -wheelbase * 0.5f})

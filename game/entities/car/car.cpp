@@ -16,6 +16,7 @@
 #include "game/settings/application.h"
 #include "game/settings/car_audio.h"
 #include "game/settings/car_settings.h"
+#include "game/entities/skins/car_skin_controller.h"
 
 namespace Tolvar::Application::Entities {
 
@@ -70,6 +71,7 @@ Car::WheelsView Car::GetSteeringWheels() const {
 void Car::OnCreate() {
     Element::OnCreate();
     body = GetComponent<Engine::Rigidbody>();
+    skinController = GetComponent<CarSkinController>();
     previousGroundElement = currentGroundElement = nullptr;
     isOnLift = isCrashed = isSlowBox = isSand = isHoldBoostStarted = isIce = false;
     isBrakesEnabled = isEngineStarted = isEngineStartProcessRunning = isEngineStopProcessRunning = false;

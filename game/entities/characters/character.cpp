@@ -15,6 +15,7 @@
 #include "game/managers/data_manager.h"
 #include "game/managers/settings_manager.h"
 #include "game/settings/car_settings.h"
+#include "game/entities/skins/car_skin_controller.h"
 
 namespace Tolvar::Application::Entities {
 
@@ -41,6 +42,8 @@ void Character::OnDestroy() {
     StateMachine<CharacterState>::OnDestroy();
     OnDestroyPoints();
     OnDestroySteering();
+    if (car && car->skinController)
+        car->skinController->ClearTubeParticles();
     if (carBlock) {
         carBlock->RemoveAudioNodes();
         carBlock->Destroy();

@@ -11,6 +11,8 @@
 #include "game/managers/levels_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/settings_manager.h"
+#include "game/entities/skins/car_skin_controller.h"
+#include "game/managers/skin_manager.h"
 
 namespace Tolvar::Application::Entities {
 
@@ -152,7 +154,11 @@ Engine::Quaternion Player::GetAngleBetweenTargetPoints() {
 
 void Player::CreateCar() {
     Character::CreateCar();
-    // The skin controller's upgrades and tube particles join with the skins.
+    if (car && car->skinController) {
+        if (const SkinUpgrades* upgrades = Managers::SkinManager::GetCurrentSkinUpgrades())
+            car->skinController->SetSkin(*upgrades);
+        car->skinController->InitializeTubeParticles();
+    }
 }
 
 const SerializedBlockData* Player::GetCarData() {
@@ -160,7 +166,9 @@ const SerializedBlockData* Player::GetCarData() {
 }
 
 float Player::GetSpeedFactor() {
-    return Managers::SettingsManager::settings().playerSpeedFactor;
+    // The car's upgrades quicken it as they raise the store's speed figure.
+    const SkinUpgrades* upgrades = Managers::SkinManager::GetCurrentSkinUpgrades();
+    return Managers::SettingsManager::settings().playerSpeedFactor * (upgrades ? upgrades->GetSpeedFactor() : 1.0f);
 }
 
 void Player::OnCollisionWithGround() {

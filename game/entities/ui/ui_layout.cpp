@@ -25,14 +25,10 @@ SceneObject& Child(SceneObject& parent, std::string_view name) {
     return o;
 }
 
-// The interface's sprites by name: the resource folder "Sprites", registered when first needed.
+// The interface's sprites by name (the resource folder "Sprites", named at start-up by the
+// sprites manager).
 const Sprite* FindSprite(std::string_view name) {
-    if (name.empty())
-        return nullptr;
-    if (const Sprite* sprite = Sprites::Find(name))
-        return sprite;
-    Sprites::RegisterFolder("Sprites");
-    return Sprites::Find(name);
+    return name.empty() ? nullptr : Sprites::Find(name);
 }
 
 }  // namespace

@@ -350,8 +350,9 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
     // surface, the coin, the eight particle kinds, the sand burst, the tutorial's stop zone and
     // instruction screen, the interface's fifteen screens and three popups; the tutorial's bot,
-    // the police, the bot truck, the scenarios' players and their five screens
-    ASSERT_EQ(copies.size(), 51u);
+    // the police, the bot truck, the scenarios' players and their five screens; the garage's
+    // driver, the models renderer, the store's showroom and the store screen
+    ASSERT_EQ(copies.size(), 55u);
     // Each particle template carries its kind over a system it drives.
     for (const char* name : {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice"}) {
         SCOPED_TRACE(name);
