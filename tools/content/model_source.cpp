@@ -214,12 +214,11 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             piece.Fail("name", "'" + name + "' must be letters, digits, '_' or '-'");
         if (!names.insert(name).second)
             piece.Fail("name", "'" + name + "' is used twice in this file");
-        const std::string kind =
-            piece.Choice("kind", {"straight", "turn",  "ramp",    "slope",    "hill",  "sbend", "narrow",
-                                  "loop",     "slab",  "verge",   "crate",    "cylinder", "ball", "rock",
-                                  "tree",     "wheel", "car",     "factory",  "funnel", "board", "coin",
-                                  "pad",      "fence", "sign",    "gate",     "flag",   "cone",  "house",
-                                  "group",    "rollerDoor"});
+        const std::string kind = piece.Choice(
+            "kind", {"straight", "turn",    "ramp",   "slope",    "hill",  "sbend",     "narrow", "loop",
+                     "slab",     "verge",   "crate",  "cylinder", "ball",  "rock",      "tree",   "wheel",
+                     "car",      "factory", "funnel", "board",    "coin",  "pad",       "fence",  "sign",
+                     "gate",     "flag",    "cone",   "house",    "group", "rollerDoor"});
         MeshBuilder b;
         std::vector<std::pair<std::string, MeshBuilder>> extra;  // pieces a piece brings along
         if (IsRoadKind(kind)) {
