@@ -275,9 +275,12 @@ void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, f
     const Vector3 origin = position - Vector3::Up() * upwardsModifier;
     Vector3 d = center - origin;
     const float dist = d.Magnitude();
-    if (radius > 0 && Vector3::Distance(center, position) > radius)
+    // The upward modifier only tilts the push: the fall-off is measured from the explosion itself,
+    // or a modifier longer than the radius would cancel every explosion.
+    const float reach = Vector3::Distance(center, position);
+    if (radius > 0 && reach > radius)
         return;
-    const float falloff = radius > 0 ? 1.0f - Mathf::Clamp01(dist / radius) : 1.0f;
+    const float falloff = radius > 0 ? 1.0f - Mathf::Clamp01(reach / radius) : 1.0f;
     d = dist > 1e-5f ? d / dist : Vector3::Up();
     AddForceAtPosition(d * (force * falloff), center, mode);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/event_handlers.h"
 #include "framework/entities/button.h"
 #include "framework/services/adverts/house_advert_card.h"
+#include "game/autoplay/autoplay_rooms.h"
 #include "game/entities/car/car.h"
 #include "game/entities/control/tutorial_screen.h"
 #include "game/entities/mechanisms/loop.h"
@@ -196,6 +197,12 @@ void Player::AnswerScreens() {
             break;
         case State::Rate:
             TapReady({found.rateClose});
+            break;
+        case State::ChestRoom:
+            TapReady({Rooms::ChestRoomTap(scene)});
+            break;
+        case State::LuckyBox:
+            TapReady({Rooms::LuckyBoxTap(scene)});
             break;
         default:
             break;

@@ -4,6 +4,7 @@
 #include "game/entities/characters/driving_kinds.h"
 #include "game/generation/level_data.h"
 #include "game/managers/settings_manager.h"
+#include "game/popups/chests_kinds.h"
 #include "game/scenarios/scenario_registration.h"
 #include "game/screens/interface_kinds.h"
 #include "game/screens/store/store_kinds.h"
@@ -16,6 +17,7 @@ void RegisterGame() {
     RegisterDrivingKinds();
     RegisterInterfaceKinds();
     RegisterStoreKinds();
+    RegisterChestsKinds();
     DataAssets::Register<Generation::PartData>();
     DataAssets::Register<Generation::LevelData>();
     Managers::SettingsManager::RegisterAssets();

@@ -5,6 +5,7 @@
 #include "game/managers/ad_manager.h"
 #include "game/managers/audio_manager.h"
 #include "game/managers/cargo_manager.h"
+#include "game/managers/chest_rewards_manager.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/currency_manager.h"
 #include "game/managers/data_manager.h"
@@ -16,6 +17,7 @@
 #include "game/managers/hold_boost_manager.h"
 #include "game/managers/input_manager.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/lucky_box_manager.h"
 #include "game/managers/models_renderer_manager.h"
 #include "game/managers/music_manager.h"
 #include "game/managers/pipelines_manager.h"
@@ -38,6 +40,7 @@ std::span<const ManagerEntry> GameManagers() {
         {"AdManager", &AdManager::Initialize},
         {"AudioManager", &AudioManager::Initialize},
         {"CargoManager", &CargoManager::Initialize},
+        {"ChestRewardsManager", &ChestRewardsManager::Initialize},
         {"ControlManager", &ControlManager::Initialize},
         {"CurrencyManager", &CurrencyManager::Initialize},
         {"DataManager", &DataManager::Initialize},
@@ -49,6 +52,7 @@ std::span<const ManagerEntry> GameManagers() {
         {"HoldBoostManager", &HoldBoostManager::Initialize},
         {"InputManager", &InputManager::Initialize},
         {"LevelsManager", &LevelsManager::Initialize},
+        {"LuckyBoxManager", &LuckyBoxManager::Initialize},
         {"LevelsManager.TutorialManager", &TutorialManager::Initialize},
         {"ModelsRendererManager", &ModelsRendererManager::Initialize},
         {"MusicManager", &MusicManager::Initialize},

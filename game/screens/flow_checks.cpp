@@ -1,6 +1,8 @@
 #include "game/screens/flow_checks.h"
 
 #include "game/events/events.h"
+#include "game/managers/chest_rewards_manager.h"
+#include "game/managers/lucky_box_manager.h"
 #include "game/managers/factory_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/revive_manager.h"
@@ -14,14 +16,12 @@ bool IsNewCarReady() {
            !Managers::FactoryManager::IsAllSkinsUnlocked();
 }
 
-// No lucky box yet.
 bool HasLuckyBox() {
-    return false;
+    return Managers::LuckyBoxManager::IsCurrentLevelHasLuckyBox();
 }
 
-// No chest room yet.
 bool IsChestRoomAvailable() {
-    return false;
+    return Managers::ChestRewardsManager::IsChestRoomAvaliable();
 }
 
 // No tutorial pause yet.

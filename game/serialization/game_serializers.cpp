@@ -17,6 +17,7 @@
 #include "game/entities/car/shaft.h"
 #include "game/entities/car/tered_trail_renderer.h"
 #include "game/entities/car/wheel.h"
+#include "game/entities/chests/lucky_box.h"
 #include "game/entities/coin/coin.h"
 #include "game/entities/factory/factory_rollet.h"
 #include "game/entities/factory/factory_signs.h"
@@ -33,6 +34,7 @@
 #include "game/serialization/cargo_serializers.h"
 #include "game/serialization/coin_serializer.h"
 #include "game/serialization/factory_serializers.h"
+#include "game/serialization/lucky_box_serializers.h"
 #include "game/serialization/skin_serializers.h"
 #include "game/serialization/mechanism_serializers.h"
 #include "game/serialization/particle_serializers.h"
@@ -86,6 +88,8 @@ void RegisterGameSerializers() {
     Add<FactoryRolletNewCarSerializer, Entities::FactoryRolletNewCar>("FactoryRolletNewCarSerializer");
     Add<FactoryRolletSerializer, Entities::FactoryRollet>("FactoryRolletSerializer");
     Add<FinishBlockInfoSerializer, Generation::FinishBlockInfo>("FinishBlockInfoSerializer");
+    Add<LuckyBoxSerializer, Entities::LuckyBox>("LuckyBoxSerializer");
+    Add<LuckyBoxSpawnPointSerializer, Entities::LuckyBoxSpawnPoint>("LuckyBoxSpawnPointSerializer");
     Add<NodeSerializer, ::Tolvar::Entities::Node>("NodeSerializer");
     Add<ParticleRolletSerializer, Entities::ParticleRollet>("ParticleRolletSerializer");
     Add<ParticleSmokeSerializer, Entities::ParticleSmoke>("ParticleSmokeSerializer");

@@ -96,8 +96,8 @@ float WrapYaw(float yaw) {
 }
 
 void AddEntity(SourceFields& e, const BlockShape& shape, int index, BlockMarkers& m) {
-    const std::string kind =
-        e.Choice("kind", {"StartGate", "Remover", "Creater", "Tree", "CameraTrigger", "TutorialTrigger"});
+    const std::string kind = e.Choice(
+        "kind", {"StartGate", "Remover", "Creater", "Tree", "CameraTrigger", "TutorialTrigger", "LuckyBoxSpawnPoint"});
     const std::string name = e.String("name", kind);
     if (!OutputFolder::IsSafeName(name))
         e.Fail("name", "'" + name + "' must be letters, digits, '_', '-' or '.'");

@@ -17,13 +17,14 @@
 #include "game/serialization/cargo_records.h"
 #include "tools/content/block_markers.h"
 #include "tools/content/car_effects.h"
-#include "tools/content/scenario_props.h"
 #include "tools/content/car_parts.h"
-#include "tools/content/garage_parts.h"
-#include "tools/content/skin_parts.h"
 #include "tools/content/cargo_parts.h"
+#include "tools/content/chest_parts.h"
 #include "tools/content/component_records.h"
+#include "tools/content/garage_parts.h"
+#include "tools/content/scenario_props.h"
 #include "tools/content/settings_source.h"
+#include "tools/content/skin_parts.h"
 #include "tools/content/source_fields.h"
 #include "tools/content/source_files.h"
 #include "tools/content/stored_values.h"
@@ -241,8 +242,8 @@ float Within(SourceFields& f, const std::string& key, float fallback, float lo, 
 // it a collider from that piece, and `components` lists any further kinds with their stored
 // values (read strictly through the kind's record). A kind with a record always stores one, so
 // a pooled object never keeps another block's values.
-void ReadObject(SourceFields& f, const ModelCatalogue& models, std::vector<int> path, std::vector<Element>& out,
-                int depth) {
+void ReadObject(SourceFields& f, const ModelCatalogue& models, std::vector<int> path,
+                std::vector<Element>& out, int depth) {
     if (depth > 12)
         f.Fail("children", "nested more than 12 levels deep");
     const std::string name = f.String("name");
@@ -486,6 +487,7 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             if (cargo)
                 elements.back().components.push_back(*cargo);
         }
+    for (const Vector3& p : ReadChestRoute(f)) navigation.push_back(p);
     // Navigation points: empty objects under one "navigation" parent, in driving order. Scenery
     // (trees, rocks, cargo) has no road and so none.
     int navigationIndex = -1;
@@ -534,6 +536,15 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             nextChild = std::max(nextChild, e.path[0] + 1);
     for (MarkerElement& e : ReadGarageParts(f, nextChild, models))
         elements.push_back({std::move(e.path), std::move(e.components)});
+    for (const Element& e : elements)
+        if (e.path.size() == 1)
+            nextChild = std::max(nextChild, e.path[0] + 1);
+    {
+        LuckyBoxParts box = ReadLuckyBoxParts(f, nextChild, models);
+        for (auto& c : box.root) elements.front().components.push_back(std::move(c));
+        for (MarkerElement& e : box.children)
+            elements.push_back({std::move(e.path), std::move(e.components)});
+    }
 
     // Coins: rows of pooled coins, each on a child of the root after every other child.
     json coins = json::array();
@@ -716,11 +727,18 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
     const int propRoots = static_cast<int>(
         std::count_if(props.begin(), props.end(), [](const MarkerElement& e) { return e.path.size() == 1; }));
     const int burstsChild = propsChild + propRoots;
-    const std::optional<SkinParts> skin =
-        ReadSkinParts(f,
-                      {name, "Models/" + model, f.String("body"), f.String("wheel"), material, layer, {4},
-                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, burstsChild, body.wheels},
-                      models);
+    const std::optional<SkinParts> skin = ReadSkinParts(f,
+                                                        {name,
+                                                         "Models/" + model,
+                                                         f.String("body"),
+                                                         f.String("wheel"),
+                                                         material,
+                                                         layer,
+                                                         {4},
+                                                         {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+                                                         burstsChild,
+                                                         body.wheels},
+                                                        models);
     if (skin)
         out.Write(skin->settingsFile.first, skin->settingsFile.second);
     f.Finish();
@@ -806,29 +824,32 @@ BuiltCar BuildCar(SourceFields& f, const ModelCatalogue& models, Config& config,
                              {"Tolvar.Entities.Node", json()}}});
         if (skin)
             for (const MarkerElement& h : skin->holders) elements.push_back({h.path, h.components});
-        elements.push_back({{headlightChild},
-                            {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(bounds), 0, layer)},
-                             {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
-                             {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
-                             {"Engine.Light", HeadlightLight()},
-                             {"Tolvar.Entities.Node", json()}}});
+        elements.push_back(
+            {{headlightChild},
+             {{"Engine.Transform", TransformValues("headlight", HeadlightPosition(bounds), 0, layer)},
+              {"Engine.MeshFilter", MeshFilterValues("Models/lamps%Headlamp", "headlight")},
+              {"Engine.MeshRenderer", MeshRendererValues("Materials/Glow")},
+              {"Engine.Light", HeadlightLight()},
+              {"Tolvar.Entities.Node", json()}}});
         // The rest of the hull on children of the root, after the headlight: part of its compound.
         for (int i = 1; i <= hullParts; ++i) {
             const std::string part = "hull_" + std::to_string(i);
-            elements.push_back({{headlightChild + i},
-                                {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
-                                 {"Engine.BoxCollider", BoxColliderValues(part, body.hull[static_cast<size_t>(i)])}}});
+            elements.push_back(
+                {{headlightChild + i},
+                 {{"Engine.Transform", TransformValues(part, {}, 0, layer)},
+                  {"Engine.BoxCollider", BoxColliderValues(part, body.hull[static_cast<size_t>(i)])}}});
         }
         for (const MarkerElement& e : props) elements.push_back({e.path, e.components});
         if (show && skin)
             for (const MarkerElement& e : skin->showEffects) elements.push_back({e.path, e.components});
         json mask = json::array();
         for (const Element& e : elements) mask.push_back(e.ToJson(config));
-        return {{"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
-                {"maskElementsData", mask},
-                {"poolableElementsData", effects},
-                {"combinedStaticsMaterialPath", ""},
-                {"meshesToCombine", json::array()}};
+        return {
+            {"size", {{"x", Tidy(size.x)}, {"y", Tidy(size.y)}, {"z", Tidy(size.z)}, {"w", Tidy(size.z)}}},
+            {"maskElementsData", mask},
+            {"poolableElementsData", effects},
+            {"combinedStaticsMaterialPath", ""},
+            {"meshesToCombine", json::array()}};
     };
     BuiltCar built{assemble(false), json()};
     built.show = skin ? assemble(true) : built.car;

@@ -16,6 +16,7 @@
 #include "game/serialization/skin_records.h"
 #include "game/serialization/mechanism_records.h"
 #include "game/serialization/particle_records.h"
+#include "game/serialization/lucky_box_record.h"
 #include "game/serialization/tutorial_records.h"
 #include "tools/content/stored_values.h"
 
@@ -105,6 +106,8 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::CarTubeParticlesControllerRecord>(
             "Tolvar.Application.Entities.CarTubeParticlesController"),
         Kind<Application::ParticleSmokeRecord>("Tolvar.Application.Entities.ParticleSmoke"),
+        Kind<Application::LuckyBoxRecord>("Tolvar.Application.Entities.LuckyBox"),
+        Kind<Application::NodeRecord>("Tolvar.Application.Entities.LuckyBoxSpawnPoint"),
     };
     return kinds;
 }

@@ -13,6 +13,7 @@
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/lucky_box_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
 #include "game/managers/scenarios_manager.h"
@@ -323,9 +324,24 @@ void CameraMain::UpdateCullingMask() {
         c->cullingMask = ~(bit("Store") | bit("ModelsRenderer"));
 }
 
-// The lucky box's spawn point joins with the lucky box; until then the camera stops where it is.
+// The lucky box view: the settings' offset turned by the spawn point, looking along the track as
+// the player last headed; the camera holds still for a second, then moves there.
 void CameraMain::LuckyBoxStateEnter() {
     StopTweens();
+    const Engine::Transform* spawn = Managers::LuckyBoxManager::GetLuckyBoxSpawnTransfrom();
+    if (!spawn)
+        return;
+    const CameraState& box = Tuning().luckybox;
+    CameraState view;
+    view.offset = spawn->Position() + spawn->Rotation() * box.offset;
+    view.rotation = box.rotation;
+    if (const Entities::Player* p = Managers::PlayerManager::player)
+        view.rotation.y += Vector3::SignedAngle(Vector3::Forward(), p->targetDirection, Vector3::Up());
+    view.fov = box.fov;
+    CameraMain* self = this;
+    const float time = Tuning().cameraFinishTransitionTime;
+    Delay(1.0f, [self, view, time] { self->MoveCameraWorldSpace(view, time, Ease::InOutQuad); });
+    Sequence();
 }
 
 void CameraMain::OnSettingsChanged() {

@@ -56,6 +56,26 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
     }
 }
 
+TEST_F(RigidbodyTest, AnExplosionPushesOutwardAndUpFallingOffWithDistanceFromItself) {
+    // A body 1 m beside an explosion of radius 2: pushed away and, with the upward modifier
+    // (here longer than the radius), lifted; the push falls off with the distance to the blast.
+    SceneObject& near = Box({1, 10, 0}, {0.2f, 0.2f, 0.2f}, 1.0f, "near");
+    SceneObject& far = Box({21.5f, 10, 0}, {0.2f, 0.2f, 0.2f}, 1.0f, "far");
+    SceneObject& outside = Box({42.5f, 10, 0}, {0.2f, 0.2f, 0.2f}, 1.0f, "outside");
+    for (SceneObject* o : {&near, &far, &outside}) o->GetComponent<Rigidbody>()->SetUseGravity(false);
+    near.GetComponent<Rigidbody>()->AddExplosionForce(10, {0, 10, 0}, 2, 4, ForceMode::Impulse);
+    far.GetComponent<Rigidbody>()->AddExplosionForce(10, {20, 10, 0}, 2, 4, ForceMode::Impulse);
+    outside.GetComponent<Rigidbody>()->AddExplosionForce(10, {40, 10, 0}, 2, 4, ForceMode::Impulse);
+    Step();
+    const Vector3 v1 = near.GetComponent<Rigidbody>()->Velocity();
+    const Vector3 v2 = far.GetComponent<Rigidbody>()->Velocity();
+    EXPECT_GT(v1.x, 0.0f);
+    EXPECT_GT(v1.y, v1.x) << "the modifier tilts the push upward";
+    EXPECT_NEAR(v1.Magnitude(), 10 * (1 - 1.0f / 2), 0.05f);
+    EXPECT_NEAR(v2.Magnitude(), 10 * (1 - 1.5f / 2), 0.05f);
+    EXPECT_LT(outside.GetComponent<Rigidbody>()->Velocity().Magnitude(), 1e-5f) << "beyond the radius";
+}
+
 TEST_F(RigidbodyTest, ConstraintsFreezeAxesAndKinematicBodiesFollowTheirTransform) {
     SceneObject& o = Box({0, 5, 0});
     Rigidbody& rb = *o.GetComponent<Rigidbody>();

@@ -1,0 +1,158 @@
+// A level that ends in the chest room, played through by the simulated player: the won car stops
+// at the finish, the state becomes ChestRoom, the car drives the chest route through the factory
+// onto the stage and is held there, the player opens the free chest of the popup and leaves, and
+// the next attempt begins on the next level.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+#include "engine/prefs/prefs.h"
+#include "engine/runtime/runtime.h"
+#include "framework/managers/storage_manager.h"
+#include "framework/services/desktop_bindings.h"
+#include "game/autoplay/autoplay.h"
+#include "game/boot/boot.h"
+#include "game/entities/car/car.h"
+#include "game/entities/characters/player.h"
+#include "game/events/events.h"
+#include "game/generation/block_info.h"
+#include "game/managers/chest_rewards_manager.h"
+#include "game/managers/currency_manager.h"
+#include "game/managers/levels_manager.h"
+#include "game/managers/lucky_box_manager.h"
+#include "game/managers/player_manager.h"
+#include "game/managers/states_manager.h"
+
+namespace {
+
+using namespace Tolvar::Application;
+using Managers::StatesManager;
+using State = StatesManager::State;
+namespace fs = std::filesystem;
+
+std::vector<ChestReward> opened;
+void OnChestOpened(const ChestReward& reward) {
+    opened.push_back(reward);
+}
+
+class ChestRoomDrive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefs = fs::temp_directory_path() / ("tolvar-chest-room-" + std::to_string(::getpid()) + ".sqlite");
+        fs::remove(prefs);
+        Engine::Prefs::Open(prefs.string());
+        Tolvar::Managers::StorageManager::SetInt("values.level", StartLevel());
+        Tolvar::Desktop::Options services;
+        services.adverts = false;
+        Tolvar::Desktop::Configure(services);
+        Engine::AddEngineSystems(scene);
+        Tolvar::Application::Boot(scene);
+        finger = std::make_unique<Autoplay::Player>(scene);
+        opened.clear();
+        Events::ChestOpened += &OnChestOpened;
+    }
+    virtual int StartLevel() const { return 8; }
+    void TearDown() override {
+        Events::ChestOpened -= &OnChestOpened;
+        finger.reset();
+        Tolvar::Desktop::Configure({});
+        Engine::Prefs::Reset();
+        fs::remove(prefs);
+    }
+    void Frame() {
+        Engine::Input::BeginFrame();
+        finger->BeforeFrame(1.0f / 60);
+        scene.RunFrame(1.0f / 60);
+    }
+    template <class F>
+    bool RunUntil(F done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+
+    const Engine::EngineShutdownGuard shutdown;
+    Engine::Scene scene;
+    std::unique_ptr<Autoplay::Player> finger;
+    fs::path prefs;
+};
+
+TEST_F(ChestRoomDrive, TheEighthLevelEndsOnTheChestStageAndTheNextLevelFollows) {
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Game; }, 60 * 20))
+        << "past the loading screen";
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 8);
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::ChestRoom; }, 60 * 120))
+        << "state " << static_cast<int>(StatesManager::currentState);
+    EXPECT_TRUE(Managers::LevelsManager::isCurrentLevelSucceed);
+
+    Entities::Player* player = Managers::PlayerManager::player;
+    ASSERT_NE(player, nullptr);
+    Entities::Car* car = Managers::PlayerManager::GetPlayerCar();
+    ASSERT_NE(car, nullptr);
+    const Generation::BlockInfo* finish = car->currentGroundElement;
+    ASSERT_NE(finish, nullptr);
+    const Engine::Transform& block = finish->GetTransform();
+    EXPECT_TRUE(dynamic_cast<Entities::Player::ScriptableMovement*>(player->CurrentState()) != nullptr);
+
+    const Engine::Vector3 stop = block.InverseTransformPoint(car->GetPosition());
+    const bool held = RunUntil(
+        [player] { return dynamic_cast<Entities::Player::ChestFinish*>(player->CurrentState()) != nullptr; },
+        60 * 6);
+    // On the stage behind the factory (x -6..6, z 67..77 of the finish block).
+    const Engine::Vector3 local = block.InverseTransformPoint(car->GetPosition());
+    ASSERT_TRUE(held) << "the chest route runs out and the car is held; from " << stop.x << ", " << stop.z
+                      << " the car got to " << local.x << ", " << local.z;
+    EXPECT_NEAR(local.x, 0.0f, 1.5f) << local.x << ", " << local.z;
+    EXPECT_GT(local.z, 69.0f);
+    EXPECT_LT(local.z, 74.5f) << "short of the pedestals";
+    // Held: once the last of its speed is gone (a step or two), it does not roll on.
+    for (int i = 0; i < 5; ++i) Frame();
+    const Engine::Vector3 settled = block.InverseTransformPoint(car->GetPosition());
+    EXPECT_LT(Engine::Vector3::Distance(settled, local), 0.6f);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_LT(Engine::Vector3::Distance(block.InverseTransformPoint(car->GetPosition()), settled), 0.02f);
+
+    // The chests popup: the player opens the free chest (the others want an advert, and there are
+    // none here), its coins are credited and stored, and the leave button starts the next level.
+    const int32_t balance = Managers::CurrencyManager::Get();
+    ASSERT_TRUE(RunUntil([] { return !opened.empty(); }, 60 * 10)) << "the free chest is opened";
+    EXPECT_EQ(Managers::ChestRewardsManager::openedChestsCount, 1);
+    EXPECT_EQ(Managers::CurrencyManager::Get(), balance + opened.front().amount);
+    EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("currency", -1), Managers::CurrencyManager::Get());
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Menu; }, 60 * 15));
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 9);
+}
+
+// Level 5 has the lucky box (every fifth level): once the load is delivered the box stands beside
+// the stop and the lucky box screen offers it; without adverts the player cannot open it, so it
+// refuses, and the next level follows.
+class LuckyBoxLevel : public ChestRoomDrive {
+protected:
+    int StartLevel() const override { return 5; }
+};
+
+TEST_F(LuckyBoxLevel, TheFifthLevelDropsTheBoxAndTheRefusalLeadsOn) {
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Game; }, 60 * 20));
+    ASSERT_TRUE(Managers::LuckyBoxManager::IsCurrentLevelHasLuckyBox());
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::LuckyBox; }, 60 * 120))
+        << "state " << static_cast<int>(StatesManager::currentState);
+    ASSERT_NE(Managers::LuckyBoxManager::luckyBox, nullptr);
+    const Engine::Vector3 spawn = Managers::LuckyBoxManager::GetLuckyBoxSpawnTransfrom()->Position();
+    EXPECT_LT(Engine::Vector3::Distance(Managers::LuckyBoxManager::GetLuckyBoxPosition(), spawn), 0.01f);
+    const int32_t balance = Managers::CurrencyManager::Get();
+    ASSERT_TRUE(RunUntil([] { return StatesManager::currentState == State::Menu; }, 60 * 15));
+    EXPECT_EQ(Managers::LevelsManager::currentLevelIndex, 6);
+    EXPECT_EQ(Managers::CurrencyManager::Get(), balance) << "a refused box pays nothing";
+    EXPECT_EQ(Tolvar::Managers::StorageManager::GetInt("luckybox.receivedBoxes", 0), 0);
+    EXPECT_EQ(Managers::LuckyBoxManager::luckyBox, nullptr) << "released at the reset";
+}
+
+}  // namespace
