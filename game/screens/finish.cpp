@@ -32,8 +32,9 @@ void Finish::BuildLayout() {
     Ui::Picture(banner, "PanelHeader");
     Ui::ShadowLabel(banner, "title", "LEVEL COMPLETE!", 84, {0.5f, 0.5f}, {0, 4}, {840, 150});
     for (int i = 0; i < 3; ++i)
+        // Below the level label, which shows over the finish on the tutorial level.
         stars[static_cast<size_t>(i)] =
-            &Ui::Picture(Ui::Element(root, "star", {0.5f, 1}, {(i - 1) * 170.0f, i == 1 ? -520.0f : -490.0f},
+            &Ui::Picture(Ui::Element(root, "star", {0.5f, 1}, {(i - 1) * 170.0f, i == 1 ? -730.0f : -700.0f},
                                      {i == 1 ? 190.0f : 150.0f, i == 1 ? 190.0f : 150.0f}),
                          "Star", false);
 
