@@ -17,6 +17,7 @@
 #include "game/autoplay/autoplay_rooms.h"
 #include "game/entities/car/car.h"
 #include "game/entities/control/tutorial_screen.h"
+#include "game/entities/mechanisms/loop.h"
 #include "game/entities/ui/extended_button.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
@@ -341,14 +342,24 @@ void Player::ReadRoad() {
                   return a->blockIndex < b->blockIndex;
               });
     road.clear();
-    for (const Generation::BlockInfo* b : blocks)
+    // A loop is driven on the throttle: its points up and over are no crest or bend to read, and
+    // the surface under the line across it is the loop's own ribbon, no road to follow.
+    std::vector<char> inLoop;
+    for (const Generation::BlockInfo* b : blocks) {
+        const bool loop = b->Object().GetComponentInChildren<Entities::Loop>(true) != nullptr;
+        const float ground = b->GetTransform().Position().y;
         for (const Engine::Transform* point : b->playerNavigationPoints) {
             if (!point)
                 continue;
             const Vector3 p = point->Position();
-            if (road.empty() || Vector3::Distance(road.back(), p) > 0.5f)
+            if (loop && p.y > ground + 1.0f)
+                continue;
+            if (road.empty() || Vector3::Distance(road.back(), p) > 0.5f) {
                 road.push_back(p);
+                inLoop.push_back(loop);
+            }
         }
+    }
     // The surface along the line, a sample a metre: what the road under it does (a kicker's lip,
     // a crest, the gap of a jump where nothing answers) shows between the points, too.
     const uint32_t roadMask = Engine::Layers::GetMask("Road");
@@ -379,6 +390,8 @@ void Player::ReadRoad() {
         surfaceBend.push_back(moving ? std::min(bendSpeed, tuning.movingRoadSpeed) : bendSpeed);
         if (i + 1 == road.size())
             break;
+        if (inLoop[i] && inLoop[i + 1])
+            continue;
         const int steps = static_cast<int>(std::ceil(Flat(road[i], road[i + 1]) / surfaceStep));
         for (int k = 1; k < steps; ++k)
             if (surfaceAt(Vector3::Lerp(road[i], road[i + 1], static_cast<float>(k) / steps), hit, moving)) {

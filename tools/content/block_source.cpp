@@ -145,10 +145,12 @@ StoredValues<R> ColliderValues(const std::string& name) {
     return c;
 }
 
-json MeshColliderValues(const std::string& name, const std::string& mesh, bool convex) {
+json MeshColliderValues(const std::string& name, const std::string& mesh, bool convex,
+                        const std::string& physicMaterial = "") {
     return ColliderValues<MeshColliderRecord>(name)
         .Set(&MeshColliderRecord::sharedMeshPath, mesh)
         .Set(&MeshColliderRecord::convex, convex)
+        .Set(&MeshColliderRecord::sharedMaterialPath, physicMaterial)
         .ToJson();
 }
 
@@ -345,7 +347,7 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     // element (if it has a collider) keeps only the collider. Any other material keeps a renderer.
     auto meshElement = [&](const std::string& objectName, const std::string& mesh,
                            const std::string& material, Placed at, int layer, const std::string& collider,
-                           const PieceInfo& info) {
+                           const PieceInfo& info, const std::string& physicMaterial = "") {
         const bool merge = config.enableCombine && material == combinedMaterial;
         if (merge) {
             const Engine::Matrix4x4 m =
@@ -362,7 +364,8 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             e.components.push_back({"Engine.MeshRenderer", MeshRendererValues(material)});
         }
         if (collider == "mesh")
-            e.components.push_back({"Engine.MeshCollider", MeshColliderValues(objectName, mesh, false)});
+            e.components.push_back(
+                {"Engine.MeshCollider", MeshColliderValues(objectName, mesh, false, physicMaterial)});
         else if (collider == "box")
             e.components.push_back({"Engine.BoxCollider", BoxColliderValues(objectName, info.bounds)});
         elements.push_back(std::move(e));
@@ -381,7 +384,7 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         const PieceInfo& info = FindPiece(models, r, roadModel, mesh);
         if (!info.road)
             r.Fail("piece",
-                   mesh + " is not a road piece (straight, turn, ramp, slope, hill, sbend or narrow)");
+                   mesh + " is not a road piece (straight, turn, ramp, slope, hill, sbend, narrow or loop)");
         if (r.Has("position")) {
             const Vector3 at = r.Vector("position");
             length += std::hypot(at.x - cursor.position.x, at.z - cursor.position.z);
@@ -393,9 +396,15 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         const int points = r.Int("navigation", navigationPerPiece);
         if (points < 0 || points > 32)
             r.Fail("navigation", "must be between 0 and 32");
+        // The surface's physic material (a loop's road lets the car's body slide where the
+        // springs run out of travel at the top).
+        const std::string physicMaterial = r.String("physicMaterial", "");
+        if (!physicMaterial.empty() && !OutputFolder::IsSafeRelativePath(physicMaterial))
+            r.Fail("physicMaterial",
+                   "'" + physicMaterial + "' must be a resource path such as \"PhysicMaterials/Slick\"");
         r.Finish();
         meshElement(mesh.substr(mesh.rfind('%') + 1), mesh, roadMaterial, cursor,
-                    Engine::Layers::NameToLayer("Road"), "mesh", info);
+                    Engine::Layers::NameToLayer("Road"), "mesh", info, physicMaterial);
         for (int i = 0; i < points; ++i)
             navigation.push_back(Place(cursor, CentreLine(*info.road, (i + 0.5f) / points)));
         length += info.road->exit.length;

@@ -103,6 +103,21 @@ void BuildMaterials(const std::filesystem::path& contentDir, OutputFolder& out) 
     for (const SourceFile& src : ListSources(contentDir, "materials")) {
         SourceFields f = SourceFields::Load(src.path.string(), src.displayName);
         json j;
+        // A physic material (friction of a collider's surface) instead of a drawing one, written to
+        // PhysicMaterials/ so the drawing materials' folder holds only those.
+        if (f.Has("physic")) {
+            SourceFields p = f.Child("physic");
+            j["dynamicFriction"] = Tidy(p.Float("dynamicFriction", 0.6f));
+            j["staticFriction"] = Tidy(p.Float("staticFriction", 0.6f));
+            j["frictionCombine"] =
+                p.Choice("frictionCombine", {"Average", "Minimum", "Multiply", "Maximum"}, "Average");
+            if (j["dynamicFriction"].get<float>() < 0 || j["staticFriction"].get<float>() < 0)
+                p.Fail("dynamicFriction", "friction must not be negative");
+            p.Finish();
+            f.Finish();
+            out.Write("PhysicMaterials/" + src.stem + ".json", j.dump(2) + "\n");
+            continue;
+        }
         j["shader"] = f.Choice("shader", {"Lit", "Unlit", "Particles", "Sprite"}, "Lit");
         j["blend"] = f.Choice("blend", {"opaque", "alpha", "additive"}, "opaque");
         j["renderQueue"] = f.Int("renderQueue", 2000);

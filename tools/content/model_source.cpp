@@ -59,7 +59,7 @@ nlohmann::json ExitJson(const PieceExit& e) {
 
 bool IsRoadKind(const std::string& kind) {
     return kind == "straight" || kind == "turn" || kind == "ramp" || kind == "slope" || kind == "hill" ||
-           kind == "sbend" || kind == "narrow";
+           kind == "sbend" || kind == "narrow" || kind == "loop";
 }
 
 float Required(SourceFields& f, const std::string& key, bool positive) {
@@ -105,6 +105,15 @@ RoadPath ReadRoadPath(SourceFields& piece, const std::string& kind, const RoadPr
         path.shift = Required(piece, "shift", false);
         if (std::fabs(path.shift) > path.length * 0.5f)
             piece.Fail("shift", "must be at most half the length, or the bend folds over");
+    } else if (kind == "loop") {
+        path.kind = RoadPath::Kind::Loop;
+        path.shift = Required(piece, "shift", false);
+        // The way out passes the way in where they cross low down: a road's full width apart.
+        if (std::fabs(path.shift) < 2 * profile.HalfWidthOuter())
+            piece.Fail("shift",
+                       "must be at least the road's full width, or the way out runs into the way in");
+        if (path.length < 20)
+            piece.Fail("length", "must be at least 20 metres for a car to turn over");
     } else if (kind == "narrow") {
         path.kind = RoadPath::Kind::Narrow;
         path.width = Required(piece, "width", true);
@@ -205,12 +214,11 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             piece.Fail("name", "'" + name + "' must be letters, digits, '_' or '-'");
         if (!names.insert(name).second)
             piece.Fail("name", "'" + name + "' is used twice in this file");
-        const std::string kind =
-            piece.Choice("kind", {"straight", "turn",  "ramp",    "slope",    "hill",  "sbend", "narrow",
-                                  "slab",     "verge", "crate",   "cylinder", "ball",  "rock",  "tree",
-                                  "wheel",    "car",   "factory", "funnel",   "board", "coin",  "pad",
-                                  "fence",    "sign",  "gate",    "flag",     "cone",  "house", "group",
-                                  "rollerDoor"});
+        const std::string kind = piece.Choice(
+            "kind", {"straight", "turn",    "ramp",   "slope",    "hill",  "sbend",     "narrow", "loop",
+                     "slab",     "verge",   "crate",  "cylinder", "ball",  "rock",      "tree",   "wheel",
+                     "car",      "factory", "funnel", "board",    "coin",  "pad",       "fence",  "sign",
+                     "gate",     "flag",    "cone",   "house",    "group", "rollerDoor"});
         MeshBuilder b;
         std::vector<std::pair<std::string, MeshBuilder>> extra;  // pieces a piece brings along
         if (IsRoadKind(kind)) {

@@ -17,8 +17,10 @@ constexpr float Pi = Engine::Mathf::PI;
 struct PathSample {
     Vector3 position;
     Vector3 right;
-    float bottom;     // section bottom, relative to position.y
+    float bottom;     // section bottom, relative to position along up
     float halfWidth;  // half the asphalt width
+    Vector3 up{0, 1, 0};
+    bool stripe = true;  // which kerb colour the segment starting here takes
 };
 
 struct SectionEdge {
@@ -59,7 +61,7 @@ std::vector<SectionEdge> Section(const RoadProfile& p, float bottom, float w) {
 }
 
 Vector3 At(const PathSample& s, Vector2 q, float y) {
-    return s.position + s.right * q.x + Vector3{0, y, 0};
+    return s.position + s.right * q.x + s.up * y;
 }
 
 void Sweep(MeshBuilder& b, const RoadProfile& p, const std::vector<PathSample>& path) {
@@ -67,7 +69,7 @@ void Sweep(MeshBuilder& b, const RoadProfile& p, const std::vector<PathSample>& 
         const PathSample &s0 = path[i], &s1 = path[i + 1];
         const std::vector<SectionEdge> e0 = Section(p, s0.bottom, s0.halfWidth),
                                        e1 = Section(p, s1.bottom, s1.halfWidth);
-        const bool stripe = (i % 2) == 0;
+        const bool stripe = s0.stripe;
         for (size_t k = 0; k < e0.size(); ++k) {
             Color c = e0[k].color;
             if (e0[k].colorKind == 1)
@@ -136,6 +138,10 @@ std::vector<float> SamplesOf(const RoadPath& path, float stripe) {
         case RoadPath::Kind::SBend:
             Uniform(ts, 0, 1, Even(std::max(n, 16)));
             break;
+        case RoadPath::Kind::Loop:
+            // Fine enough that the top, a quarter of the length in radius, stays round.
+            Uniform(ts, 0, 1, Even(std::max(n, 160)));
+            break;
         case RoadPath::Kind::Narrow: {
             // Samples exactly where each change of width starts and ends, so the barriers bend there.
             const float a = path.taper / path.length;
@@ -182,7 +188,38 @@ float Narrowing(const RoadPath& path, float t) {
     return 1;
 }
 
+float LoopShift(float u) {
+    const float v = std::clamp((u - 0.25f) / 0.5f, 0.0f, 1.0f);
+    return v * v * (3 - 2 * v);
+}
+
+// Pitch in radians at fraction u: the curvature (its derivative) is zero at both ends.
+float LoopPitch(float u) {
+    return 2 * Pi * u - std::sin(2 * Pi * u);
+}
+
+Vector3 LoopAt(const RoadPath& path, float t) {
+    // Midpoint sums of the climb; exact enough at 256 steps over the whole loop.
+    const int n = std::max(1, static_cast<int>(std::ceil(256 * t)));
+    float y = 0, z = 0;
+    for (int i = 0; i < n; ++i) {
+        const float phi = LoopPitch((static_cast<float>(i) + 0.5f) / n * t);
+        y += std::sin(phi);
+        z += std::cos(phi);
+    }
+    const float step = path.length * t / n;
+    // Level again at the end (the sums cancel to rounding), so pieces chain exactly.
+    return {path.shift * LoopShift(t), t >= 1 ? 0.0f : y * step, z * step};
+}
+
 }  // namespace
+
+Vector3 LoopTangent(const RoadPath& path, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float phi = LoopPitch(t), v = (t - 0.25f) / 0.5f;
+    const float dx = v > 0 && v < 1 ? path.shift * 6 * v * (1 - v) / 0.5f : 0.0f;
+    return Vector3{dx, path.length * std::sin(phi), path.length * std::cos(phi)}.Normalized();
+}
 
 PathPoint PathAt(const RoadPath& path, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -204,6 +241,8 @@ PathPoint PathAt(const RoadPath& path, float t) {
         }
         case RoadPath::Kind::Narrow:
             return {{0, 0, z}, 0, Narrowing(path, t)};
+        case RoadPath::Kind::Loop:
+            return {LoopAt(path, t), 0, 0};
         case RoadPath::Kind::Turn: {
             const float side = path.angle >= 0 ? 1.0f : -1.0f;
             const float degrees = std::fabs(path.angle) * t;
@@ -240,10 +279,23 @@ PieceExit ExitOf(const RoadPath& path) {
 PieceExit BuildRoad(MeshBuilder& b, const RoadProfile& p, const RoadPath& path) {
     const float bottom = LowestSurface(path) - (path.depth > 0 ? path.depth : p.thickness);
     std::vector<PathSample> samples;
+    float along = 0;
     for (float t : SamplesOf(path, p.stripeLength)) {
         const PathPoint at = PathAt(path, t);
         const float width = p.width + (path.width - p.width) * at.width;
-        samples.push_back({at.position, RightOf(at.yaw), bottom - at.position.y, width * 0.5f});
+        PathSample s{at.position, RightOf(at.yaw), bottom - at.position.y, width * 0.5f};
+        s.stripe = samples.size() % 2 == 0;
+        if (path.kind == RoadPath::Kind::Loop) {
+            // The section turns over with the road: across stays level, up leans into the loop.
+            const Vector3 forward = LoopTangent(path, t);
+            s.right = (Vector3{1, 0, 0} - forward * forward.x).Normalized();
+            s.up = Vector3::Cross(forward, s.right);
+            s.bottom = -(path.depth > 0 ? path.depth : p.thickness);
+            if (!samples.empty())
+                along += Vector3::Distance(at.position, samples.back().position);
+            s.stripe = static_cast<int>(along / std::max(p.stripeLength, 0.1f) + 0.01f) % 2 == 0;
+        }
+        samples.push_back(s);
     }
     Sweep(b, p, samples);
     return ExitOf(path);

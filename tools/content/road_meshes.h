@@ -43,13 +43,13 @@ enum class SlopeCurve {
 
 // A road piece's centre line. Lengths in metres, angles in degrees.
 struct RoadPath {
-    enum class Kind { Straight, Turn, Ramp, Slope, Hill, SBend, Narrow } kind = Kind::Straight;
-    float length = 0;  // along z (every kind but turn)
+    enum class Kind { Straight, Turn, Ramp, Slope, Hill, SBend, Narrow, Loop } kind = Kind::Straight;
+    float length = 0;  // along z (every kind but turn and loop); loop: along its centre line
     float radius = 0;  // turn
     float angle = 0;   // turn, positive right
     float height = 0;  // ramp: rise; slope: rise (negative falls); hill: crest height
     int count = 1;     // hill: crests one after another
-    float shift = 0;   // sbend: sideways offset at the exit, positive right
+    float shift = 0;   // sbend, loop: sideways offset at the exit, positive right
     float width = 0;   // narrow: asphalt width in the middle
     float taper = 0;   // narrow: length of each change of width
     SlopeCurve curve = SlopeCurve::Smooth;
@@ -62,6 +62,11 @@ struct PathPoint {
     float yaw = 0;             // heading, degrees, positive right
     float width = 0;           // asphalt width here; 0 means the profile's
 };
+
+// A loop climbs and turns over once: its pitch runs 0 to 360 degrees with the curvature easing in
+// and out (level at both ends, tightest at the top), while the road steps `shift` sideways between
+// 20 % and 80 % of its length so the way out passes beside the way in.
+Engine::Vector3 LoopTangent(const RoadPath& path, float t);
 
 PathPoint PathAt(const RoadPath& path, float t);
 // Point on the centre line (driving surface) at fraction t in 0..1 of the piece.

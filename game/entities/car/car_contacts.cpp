@@ -13,6 +13,7 @@
 #include "framework/managers/settings_manager.h"
 #include "game/entities/car/car.h"
 #include "game/entities/characters/character.h"
+#include "game/entities/characters/player.h"
 #include "game/entities/mechanisms/explosion_barier.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
@@ -236,6 +237,14 @@ void Car::FinishHoldBoost() {
 
 // Collisions and crashes -------------------------------------------------------------------------
 
+namespace {
+// A loop turns the car over on purpose: its road is no roll-over while the player is in one.
+bool IsInLoop(Character* character) {
+    const auto* player = dynamic_cast<const Player*>(character);
+    return player && player->IsInLoop();
+}
+}  // namespace
+
 bool Car::CanCollide() {
     return IsActiveAndEnabled() && character && character->IsInRunOrFinish1State();
 }
@@ -246,7 +255,7 @@ void Car::OnCollisionEnter(const Engine::Collision& collision) {
     const int layer = collision.gameObject->Layer();
     if (layer == layers.ground)
         OnCollisionWithGround();
-    else if (layer == layers.road && IsCarRolledOver())
+    else if (layer == layers.road && IsCarRolledOver() && !IsInLoop(character))
         OnRollOverCollision();
     else if (!isHoldBoostStarted && IsCharacterLayer(layer))
         OnCollisionWithCharacter(collision);

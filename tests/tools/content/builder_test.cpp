@@ -66,6 +66,8 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
         // Road and ground pieces that would fold over themselves or never change.
         {"models/m.yaml", "road: {}\npieces:\n  - {name: A, kind: sbend, length: 10, shift: 8}\n",
          "pieces[0].shift", "half the length"},
+        {"models/m.yaml", "road: {}\npieces:\n  - {name: A, kind: loop, length: 50, shift: 5}\n",
+         "pieces[0].shift", "runs into the way in"},
         {"models/m.yaml", "road: {}\npieces:\n  - {name: A, kind: narrow, length: 20, width: 7, taper: 4}\n",
          "pieces[0].width", "narrower than the road"},
         {"models/m.yaml", "road: {}\npieces:\n  - {name: A, kind: narrow, length: 10, width: 3, taper: 6}\n",
@@ -98,6 +100,8 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
         {"schemes/game/x.yaml", "skyColor: \"#ffffff\"\n", "equatorColor", "missing"},
         {"materials/M.yaml", "shader: Glow\n", "shader", "not one of"},
         {"materials/M.yaml", "textures: {_BaseMap: /etc/x}\n", "textures._BaseMap", "resource path"},
+        {"materials/M.yaml", "physic: {dynamicFriction: -1}\n", "physic.dynamicFriction", "negative"},
+        {"materials/M.yaml", "physic: {frictionCombine: Most}\n", "physic.frictionCombine", "not one of"},
         {"models/notes.txt", "hello", "", "only .yaml"},
         {"notes.yaml", "blocks: []\n", "", "no part of the builder"},
         {"schemes/day.yaml", "skyColor: \"#ffffff\"\n", "", "game/<name>.yaml"},

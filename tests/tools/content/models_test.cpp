@@ -112,6 +112,7 @@ TEST(ContentModels, RoadPiecesLoadInEngineSpaceWhereTheirExitsSay) {
         {"Hill", {-3.8f, -0.5f, 0}, {3.8f, 2.4f, 24}, {0, 0, 24}, 0},
         {"Deck8", {-3.8f, -2.5f, 0}, {3.8f, 0.6f, 8}, {0, 0, 8}, 0},
         {"Narrow", {-3.8f, -0.5f, 0}, {3.8f, 0.6f, 24}, {0, 0, 24}, 0},
+        {"Loop", {-3.8f, -0.5f, 0}, {12.3f, 18.51f, 36}, {8.5f, 0, 36.0001f}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +148,20 @@ TEST(ContentModels, RoadPiecesLoadInEngineSpaceWhereTheirExitsSay) {
         if (std::fabs(v.z - 12) < 1e-3f)
             middle = std::max(middle, std::fabs(v.x));
     EXPECT_NEAR(middle, 1.8f + 0.8f, 1e-3f);
+    // The loop turns the road over: at the top, 18 m up, the asphalt faces down at the car.
+    const auto loop =
+        std::find_if(meshes.begin(), meshes.end(), [](const auto& m) { return m->Name() == "Loop"; });
+    ASSERT_NE(loop, meshes.end());
+    bool facesDownAtTop = false;
+    const auto& lm = **loop;
+    for (size_t i = 0; i < lm.subMeshes[0].size(); i += 3) {
+        const Vector3 a = lm.vertices[lm.subMeshes[0][i]], p = lm.vertices[lm.subMeshes[0][i + 1]],
+                      q = lm.vertices[lm.subMeshes[0][i + 2]];
+        const Vector3 n = Vector3::Cross(p - a, q - a).Normalized();
+        if ((a.y + p.y + q.y) / 3 > 17.5f && std::fabs(a.x - 4.25f) < 2 && n.y < -0.95f)
+            facesDownAtTop = true;
+    }
+    EXPECT_TRUE(facesDownAtTop);
     const float quarter = 12 * Engine::Mathf::PI / 2;
     EXPECT_NEAR(pieces.at("TurnRight90").at("length").get<float>(), quarter, 1e-3f);
 }

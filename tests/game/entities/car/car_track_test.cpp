@@ -4,6 +4,7 @@
 
 #include "car_fixture.h"
 #include "engine/core/log.h"
+#include "game/entities/characters/player.h"
 #include "game/events/events.h"
 #include "game/managers/control_manager.h"
 #include "game/managers/hold_boost_manager.h"
@@ -263,6 +264,29 @@ TEST_F(Track, AnUpsideDownCarLandingOnTheRoadCrashes) {
     EXPECT_FALSE(upright.car->IsCrashed());
     EXPECT_TRUE(upsideDown.car->IsCrashed());
     EXPECT_NE(dynamic_cast<Character::Crash*>(upsideDown.driver->CurrentState()), nullptr);
+}
+
+TEST_F(Track, UpsideDownOnTheRoadIsNoCrashWhileThePlayerIsInALoop) {
+    Road(0, -20, 100);
+    struct Driven {
+        TestCar t;
+        Ent::Player* player;
+    };
+    const auto withPlayer = [&](Vector3 at) {
+        Driven d{MakeCar(at, 0, false), &scene.CreateObject("player").AddComponent<Ent::Player>()};
+        d.t.root->GetTransform().SetRotation(Quaternion::Euler(0, 0, 180));
+        d.player->car = d.t.car;
+        d.t.car->SetCharacter(d.player);
+        return d;
+    };
+    Driven looping = withPlayer({-2, 2.5f, 0});
+    Driven fallen = withPlayer({2, 2.5f, 0});
+    Step();  // the players' first frame picks their start state; then both drive
+    for (Driven* d : {&looping, &fallen}) d->player->ChangeState<Character::Run>();
+    looping.player->SetIsInLoop(true);
+    Step(80);
+    EXPECT_FALSE(looping.t.car->IsCrashed());
+    EXPECT_TRUE(fallen.t.car->IsCrashed());
 }
 
 TEST_F(Track, HittingAnotherCarCrashesAndThrowsUpUnlessHoldBoosted) {

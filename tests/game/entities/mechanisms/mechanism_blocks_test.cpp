@@ -3,12 +3,16 @@
 // back to the pool and is built anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "../../game_fixture.h"
 #include "engine/core/transform.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physic_material.h"
+#include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/resources/resources.h"
 #include "framework/managers/pools_manager.h"
@@ -19,9 +23,11 @@
 #include "game/entities/mechanisms/draw_bridge.h"
 #include "game/entities/mechanisms/explosion_barier.h"
 #include "game/entities/mechanisms/lift.h"
+#include "game/entities/mechanisms/loop.h"
 #include "game/entities/mechanisms/push_button.h"
 #include "game/entities/mechanisms/sand_effect.h"
 #include "game/entities/mechanisms/wave_road.h"
+#include "game/generation/block_info.h"
 
 namespace {
 
@@ -148,6 +154,40 @@ TEST_F(MechanismBlocks, TheAuthoredReferencesAreWired) {
     for (auto* part : b->parts) EXPECT_EQ(part->parts.size(), 3u);
     EXPECT_NE(b->pushButton, nullptr);
     bridge->Destroy();
+}
+
+// The loop's trigger holds every point of the way up and over (the player is marked in a loop
+// wherever the road is not level), and its road lets the car's body slide.
+TEST_F(MechanismBlocks, TheLoopsTriggerCoversTheLoopAndItsRoadIsSlick) {
+    Tolvar::PoolableBlock* block = Build("Data/Blocks/Base/Block.35");
+    ASSERT_NE(block, nullptr);
+    auto* loop = Find<Entities::Loop>(*block);
+    ASSERT_NE(loop, nullptr);
+    auto* trigger = loop->Object().GetComponent<Engine::BoxCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->IsTrigger());
+    // Its box in the world (the block is laid unturned).
+    const Engine::Bounds covered{trigger->GetTransform().TransformPoint(trigger->Center()),
+                                 trigger->Size() * 0.5f};
+    const float ground = block->Object().GetTransform().Position().y;
+    int over = 0;
+    for (const Engine::Transform* point : Find<Generation::BlockInfo>(*block)->playerNavigationPoints) {
+        if (point->Position().y < ground + 0.5f)
+            continue;
+        ++over;
+        EXPECT_TRUE(covered.Contains(point->Position())) << point->Object().Name();
+    }
+    EXPECT_GE(over, 10);
+    std::vector<Engine::MeshCollider*> colliders;
+    block->Object().GetComponentsInChildren(colliders);
+    const auto road = std::find_if(colliders.begin(), colliders.end(), [](const Engine::MeshCollider* c) {
+        return c->Object().Name() == "Loop";
+    });
+    ASSERT_NE(road, colliders.end());
+    ASSERT_NE((*road)->SharedMaterial(), nullptr);
+    EXPECT_EQ((*road)->SharedMaterial()->dynamicFriction, 0.0f);
+    EXPECT_EQ((*road)->SharedMaterial()->frictionCombine, Engine::PhysicMaterialCombine::Minimum);
+    block->Destroy();
 }
 
 TEST_F(MechanismBlocks, TheSandFieldThrowsUpBurstsOverItselfThatGoBackToTheirPool) {
