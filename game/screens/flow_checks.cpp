@@ -6,6 +6,8 @@
 #include "game/managers/factory_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/revive_manager.h"
+#include "game/managers/skin_manager.h"
+#include "game/managers/tutorial_manager.h"
 
 namespace Tolvar::Application::Screens::FlowChecks {
 
@@ -24,9 +26,8 @@ bool IsChestRoomAvailable() {
     return Managers::ChestRewardsManager::IsChestRoomAvaliable();
 }
 
-// No tutorial pause yet.
 bool IsDuringTutorial() {
-    return false;
+    return Managers::TutorialManager::IsDuringTutorial();
 }
 
 bool IsCanShowRatePopup() {
@@ -49,7 +50,12 @@ void Revive() {
     Managers::ReviveManager::Revive();
 }
 
-void ClaimNewCar() {}
-void SkipSkin() {}
+void ClaimNewCar() {
+    Managers::SkinManager::ClaimNewCar();
+}
+
+void SkipSkin() {
+    Managers::SkinManager::SkipSkin();
+}
 
 }  // namespace Tolvar::Application::Screens::FlowChecks

@@ -1,8 +1,8 @@
 #pragma once
 // The questions the screens ask of parts of the game that are built beside them (the car
 // collection's progress, the chest room, the lucky box, the tutorial pause, the finish factory's
-// board, the rating level). Each answers from its manager where that manager exists; until then
-// it gives the answer of a game without that part, so the screens' flow runs end to end.
+// board, the rating level), each answered by its manager: the screens ask here rather than know
+// every manager.
 namespace Tolvar::Application::Screens::FlowChecks {
 
 // A new car is ready to be claimed on the finish (its progress is full, not all cars are unlocked).
