@@ -6,6 +6,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/text/font.h"
 #include "engine/text/fonts.h"
 #include "framework/serialization/serializers/serializer_assets.h"
 
@@ -102,6 +104,9 @@ void TextMeshSerializer::Load() {
         return;
     const size_t slash = fontPath.find_last_of('/');
     font = Engine::Fonts::Find(slash == std::string::npos ? fontPath : fontPath.substr(slash + 1));
+    // Not registered by name: the resource store has it when the content ships it.
+    if (!font && Engine::Resources::Exists(fontPath))
+        font = Engine::Resources::Load<Engine::Font>(fontPath);
     if (!font)
         Engine::Log::Warning("Font ", fontPath, " not found; the default font is used");
 }
