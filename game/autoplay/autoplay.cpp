@@ -193,7 +193,8 @@ void Player::AnswerScreens() {
     const Screens::Found& found = Screens::Find(scene);
     switch (StatesManager::currentState) {
         case State::Finish:
-            TapReady({found.finishNext, found.restart});
+            // A new car offered for an advert: it says no, thanks, and goes on.
+            TapReady({found.finishNext, found.restart, found.finishCancel});
             break;
         case State::Rate:
             TapReady({found.rateClose});

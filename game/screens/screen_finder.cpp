@@ -22,8 +22,10 @@ const Found& Find(const Engine::Scene& scene) {
         return found;
     found = Found{};
     found.scene = &scene;
-    if (Finish* f = FindScreen<Finish>(scene))
+    if (Finish* f = FindScreen<Finish>(scene)) {
         found.finishNext = f->nextButton;
+        found.finishCancel = f->buttonCancel;
+    }
     if (Restart* r = FindScreen<Restart>(scene))
         found.restart = r->restartButton;
     if (Revive* r = FindScreen<Revive>(scene)) {

@@ -28,6 +28,7 @@ T* FindScreen(const Engine::Scene& scene) {
 
 struct Found {
     ::Tolvar::Entities::Button* finishNext = nullptr;
+    ::Tolvar::Entities::Button* finishCancel = nullptr;  // "No, thanks" to a new car offered
     ::Tolvar::Entities::Button* restart = nullptr;
     ::Tolvar::Entities::Button* reviveAccept = nullptr;
     ::Tolvar::Entities::Button* reviveCancel = nullptr;
