@@ -228,6 +228,9 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
     rb.lastStepRotation = t.Rotation();
     rb.syncedVersion = t.Version();
     for (Collider* c : rb.children) c->syncedVersion = c->GetTransform().Version();
+    // Nothing to interpolate from: the poses of a former life (a pooled car's last attempt) must
+    // not be blended with where it enters now.
+    rb.hasStepPose = false;
     UpdateBodyFlags(rb);
     world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     rb.inWorld = true;

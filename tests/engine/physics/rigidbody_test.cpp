@@ -310,3 +310,29 @@ TEST_F(RigidbodyTest, InterpolationPlacesTheBodyBetweenSteps) {
 }
 
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+
+// A pooled body switched off, placed elsewhere and switched on again (a car back from its pool
+// for the next attempt) is drawn where it was placed, never between there and its former life.
+TEST_F(RigidbodyTest, ABodyBackFromThePoolDoesNotInterpolateFromItsFormerPose) {
+    SceneObject& car = Box({0, 0, 0}, {1, 1, 1}, 1.0f, "car");
+    Rigidbody& body = *car.GetComponent<Rigidbody>();
+    body.SetInterpolation(RigidbodyInterpolation::Interpolate);
+    body.SetUseGravity(false);
+    body.SetVelocity({0, 0, 10});
+    Step(10);
+    car.SetActive(false);
+    Step(2);
+    car.GetTransform().SetPosition({100, 0, 100});
+    body.SetVelocity({});
+    car.SetActive(true);
+    for (int i = 0; i < 6; ++i) {
+        scene.RunFrame(0.01f);
+        const Vector3 p = car.GetTransform().Position();
+        EXPECT_NEAR(p.x, 100.0f, 1e-3f) << "frame " << i;
+        EXPECT_NEAR(p.z, 100.0f, 1e-3f) << "frame " << i;
+    }
+}
+
+}  // namespace PhysicsTest
