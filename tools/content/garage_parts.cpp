@@ -7,6 +7,7 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/block_marker_records.h"
 #include "game/serialization/factory_records.h"
+#include "tools/content/marker_values.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -35,12 +36,7 @@ json Transform(const std::string& name, Vector3 position, float yaw) {
         .ToJson();
 }
 
-template <class R>
-StoredValues<R> Behaviour() {
-    StoredValues<R> v;
-    v.Set(&BehaviourFields::enabled, true);
-    return v;
-}
+using MarkerValues::Behaviour;
 
 void AddMesh(std::vector<ComponentValues>& to, const ModelCatalogue& models, SourceFields& f,
              const std::string& mesh, const std::string& name) {

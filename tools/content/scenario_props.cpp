@@ -12,6 +12,7 @@
 #include "game/serialization/block_marker_records.h"
 #include "game/serialization/scenario_records.h"
 #include "tools/content/output_folder.h"
+#include "tools/content/marker_values.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -25,33 +26,9 @@ namespace {
 constexpr const char* scenarios = "Tolvar.Application.Scenarios.";
 constexpr const char* entities = "Tolvar.Application.Entities.";
 
-float Tidy(float v) {
-    return static_cast<float>(std::round(static_cast<double>(v) * 1e4) / 1e4);
-}
-Vector3 Tidy(Vector3 v) {
-    return {Tidy(v.x), Tidy(v.y), Tidy(v.z)};
-}
-
-json Transform(const std::string& name, Vector3 position, float yaw, int layer) {
-    using T = TransformData;
-    const Quaternion q = Quaternion::Euler(0, yaw, 0);
-    return StoredValues<T>()
-        .Set(&T::localPosition, Tidy(position))
-        .Set(&T::localRotation, {Tidy(q.x), Tidy(q.y), Tidy(q.z), Tidy(q.w)})
-        .Set(&T::localScale, {1, 1, 1})
-        .Set(&T::tag, "Untagged")
-        .Set(&T::name, name)
-        .Set(&T::isEnabled, true)
-        .Set(&T::layer, layer)
-        .ToJson();
-}
-
-template <class R>
-StoredValues<R> Behaviour() {
-    StoredValues<R> v;
-    v.Set(&BehaviourFields::enabled, true);
-    return v;
-}
+using MarkerValues::Behaviour;
+using MarkerValues::Tidy;
+using MarkerValues::Transform;
 
 json Node() {
     return Behaviour<Application::NodeRecord>().ToJson();
