@@ -6,7 +6,7 @@
 # Usage: scripts/bench-levels.sh [LEVELS] [SIZE] [extra game options...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-game="$root/build/release/apps/game/tolvar_game"
+game="${TOLVAR_GAME:-$root/build/release/apps/game/tolvar_game}"  # another build to compare with
 levels="${1:-10}"
 size="${2:-1080x1920}"
 shift $(( $# > 2 ? 2 : $# ))

@@ -21,6 +21,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system.h"
 #include "game/autoplay/autoplay.h"
+#include "framework/events/events.h"
 #include "framework/services/adverts/desktop_adverts.h"
 #include "game/boot/boot.h"
 
@@ -168,6 +169,15 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, bool& exitNow) {
     return true;
 }
 
+namespace {
+// A drive, from a level's start to its end, is the statistics' steady play.
+struct DriveMarks {
+    static inline Engine::FrameStats* stats = nullptr;
+    static void Started(int) { stats->SetSteady(true); }
+    static void Finished(int) { stats->SetSteady(false); }
+};
+}  // namespace
+
 static int RunGameUnguarded(const GameOptions& options) {
     using namespace Engine;
     if (!options.logFile.empty())
@@ -261,15 +271,20 @@ static int RunGameUnguarded(const GameOptions& options) {
     stats.SetVisible(options.stats);
     if (!options.statsReport.empty())
         stats.Record(36000);
+    DriveMarks::stats = &stats;
+    Tolvar::Events::LevelStarted.Subscribe(&DriveMarks::Started);
+    Tolvar::Events::LevelFinished.Subscribe(&DriveMarks::Finished);
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const float dt = platform.BeginFrame();
         if (platform.QuitRequested() || attemptsDone)
             break;
         if (autoplay)
             autoplay->BeforeFrame(dt);
+        const uint64_t writes = Prefs::WriteCount();
         stats.BeginUpdate();
         scene.RunFrame(dt);
         stats.EndUpdate();
+        stats.CountStoreWrites(static_cast<uint32_t>(Prefs::WriteCount() - writes));
         renderer.RenderFrame(scene, &overlay, platform.DrawableWidth(), platform.DrawableHeight());
         if (options.screenshotEvery > 0 && !options.screenshotDir.empty() &&
             (frame + 1) % options.screenshotEvery == 0) {
@@ -297,6 +312,8 @@ static int RunGameUnguarded(const GameOptions& options) {
         else
             code = 1;
     }
+    Tolvar::Events::LevelStarted.Unsubscribe(&DriveMarks::Started);
+    Tolvar::Events::LevelFinished.Unsubscribe(&DriveMarks::Finished);
     if (!options.statsReport.empty())
         stats.WriteReport(options.statsReport);
     Engine::Application::RaiseQuit();

@@ -7,5 +7,8 @@
 namespace Engine {
 
 uint64_t HeapAllocationCount();
+// While on, every counted allocation writes its call stack to stderr as one "heap-trace:" line of
+// module+offset pairs (scripts/heap-trace.sh names them). A diagnostic: glibc only, slow.
+void TraceHeapAllocations(bool on);
 
 }  // namespace Engine

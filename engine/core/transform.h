@@ -54,6 +54,8 @@ public:
     int ChildCount() const { return static_cast<int>(children.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& Children() const { return children; }
+    // Room for `count` children, so parenting that many later allocates nothing.
+    void ReserveChildren(size_t count) { children.reserve(count); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

@@ -139,6 +139,7 @@ struct PhysicsWorldImpl {
     void Sync(float dt, bool stepping);
     void ResolveStructure();
     void Attach(Collider& c, Rigidbody* owner);
+    bool RefitInPlace(Collider& c);
     void Detach(Collider& c);
     void RebuildBody(Rigidbody& rb);
     void ApplyCenterOfMass(Rigidbody& rb);

@@ -39,6 +39,12 @@ void Collider::MarkShapeDirty() {
         world->MarkStructureDirty();
 }
 
+void Collider::MarkShapeEdited() {
+    shapeEdited = true;
+    if (world)
+        world->MarkStructureDirty();
+}
+
 int Collider::Layer() const {
     return Object().Layer();
 }

@@ -48,7 +48,12 @@ public:
     // Builds the collision shape for the given world scale; `offset` receives the shape's
     // position in the object's (unscaled) space. nullptr: the collider has no shape (wheels).
     virtual btCollisionShape* BuildShape(Vector3 scale, bool dynamicOwner, Vector3& offset) const = 0;
+    // Brings the built shape up to its edited source in place (same size and layout), so the
+    // world keeps its collision object; false when the shape has to be built again.
+    virtual bool RefitShape() { return false; }
     void MarkShapeDirty();
+    // Only the source's geometry changed: refitted in place when the shape allows, else rebuilt.
+    void MarkShapeEdited();
     // Stable number while registered with a world (-1 otherwise); orders query results.
     int32_t PhysicsId() const { return id; }
 
@@ -72,6 +77,7 @@ public:
     Vector3 builtScale{1, 1, 1};
     uint32_t syncedVersion = 0;
     bool shapeDirty = true;
+    bool shapeEdited = false;
     bool inCompound = false;
 };
 

@@ -9,9 +9,22 @@ namespace Engine {
 MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetSharedMesh(const Mesh* mesh) {
+    // The same mesh edited (a new version): its tree may be refitted instead of built again.
+    const bool edited = mesh && mesh == sharedMesh && triangles && triangles->mesh == mesh;
     sharedMesh = mesh;
     // The old shape (and the triangles it points into) lives until the world rebuilds this collider.
-    MarkShapeDirty();
+    if (edited)
+        MarkShapeEdited();
+    else
+        MarkShapeDirty();
+}
+
+bool MeshCollider::RefitShape() {
+    // Only a tree this collider alone uses (no other collider, no pin), of the same size.
+    if (convex || !sharedMesh || !triangles || triangles->mesh != sharedMesh || triangles.use_count() != 1 ||
+        !triangles->shape)
+        return false;
+    return MeshShapeCache::Refit(*triangles, *sharedMesh);
 }
 
 void MeshCollider::SetConvex(bool value) {

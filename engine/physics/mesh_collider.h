@@ -2,7 +2,8 @@
 // A collider shaped like a mesh. Non-convex meshes become a static triangle-mesh shape built once
 // per mesh and version and shared by every collider that uses it (road surfaces of pooled
 // blocks); convex ones become a hull of the vertices. Non-convex meshes on a dynamic body are
-// treated as their convex hull.
+// treated as their convex hull. A mesh edited in place (same vertex and index counts, as a slab
+// following the view) and set again refits this collider's tree when no one else shares it.
 #include <memory>
 
 #include "engine/core/mesh.h"
@@ -24,6 +25,7 @@ public:
     void SetCookingOptions(int value) { cookingOptions = value; }
 
     btCollisionShape* BuildShape(Vector3 scale, bool dynamicOwner, Vector3& offset) const override;
+    bool RefitShape() override;
 
 private:
     const Mesh* sharedMesh = nullptr;

@@ -98,6 +98,32 @@ std::shared_ptr<SharedTriangleMesh> MeshShapeCache::Get(const Mesh& mesh) {
     return shape;
 }
 
+bool MeshShapeCache::Refit(SharedTriangleMesh& shape, const Mesh& mesh) {
+    if (mesh.vertices.size() != shape.vertexCount || mesh.TriangleCount() * 3 != shape.indices.size())
+        return false;
+    size_t k = 0;
+    for (const auto& sub : mesh.subMeshes)
+        for (size_t i = 0; i + 2 < sub.size(); i += 3) {
+            if (sub[i] >= mesh.vertices.size() || sub[i + 1] >= mesh.vertices.size() ||
+                sub[i + 2] >= mesh.vertices.size())
+                return false;  // the build skips such triangles; let it
+            for (int j = 0; j < 3; ++j)
+                shape.indices[k++] = static_cast<int>(sub[i + static_cast<size_t>(j)]);
+        }
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3& v = mesh.vertices[i];
+        shape.vertices[3 * i] = v.x;
+        shape.vertices[3 * i + 1] = v.y;
+        shape.vertices[3 * i + 2] = v.z;
+        lo.setMin(btVector3(v.x, v.y, v.z));
+        hi.setMax(btVector3(v.x, v.y, v.z));
+    }
+    shape.version = mesh.Version();
+    shape.shape->refitTree(lo, hi);
+    return true;
+}
+
 int MeshShapeCache::AliveShapes() {
     int n = 0;
     for (const Entry& e : C().entries) n += !e.shape.expired();

@@ -18,6 +18,9 @@ public:
     // The shape of the mesh's current version, built if there is none; nullptr for a mesh
     // without triangles.
     static std::shared_ptr<SharedTriangleMesh> Get(const Mesh& mesh);
+    // Copies the mesh's current vertices and indices into `shape` and refits its tree, when the
+    // counts are unchanged (false otherwise, nothing touched). Allocates nothing.
+    static bool Refit(SharedTriangleMesh& shape, const Mesh& mesh);
     static int AliveShapes();
     static uint64_t BuiltShapes();
 };

@@ -21,8 +21,10 @@ void PhysicsWorldImpl::ResolveStructure() {
                     want = rb;
         const bool wantsChild = want && !c->isTrigger;
         const bool isChild = c->inCompound || (dynamic_cast<WheelCollider*>(c) != nullptr && c->owner);
-        if (c->shapeDirty || want != c->owner ||
-            (isChild && !wantsChild && !dynamic_cast<WheelCollider*>(c))) {
+        const bool moves = want != c->owner || (isChild && !wantsChild && !dynamic_cast<WheelCollider*>(c));
+        if (c->shapeEdited && !c->shapeDirty && !moves && RefitInPlace(*c))
+            continue;
+        if (c->shapeDirty || c->shapeEdited || moves) {
             Detach(*c);
             Attach(*c, want);
         }
@@ -48,9 +50,28 @@ void PhysicsWorldImpl::ResolveStructure() {
     }
 }
 
+bool PhysicsWorldImpl::RefitInPlace(Collider& c) {
+    // A standalone object only: a compound child would need its body's mass and bounds again.
+    if (!c.object || c.inCompound || !c.shape || c.GetTransform().LossyScale() != c.builtScale ||
+        !c.RefitShape())
+        return false;
+    c.shapeEdited = false;
+    world.updateSingleAabb(c.object);
+    // Contact points kept from the old surface would push from where it no longer is; the pairs
+    // stay, so the next step finds the new points without an exit and a new enter.
+    btDispatcher& dispatcher = *world.getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getBody0() == c.object || m->getBody1() == c.object)
+            m->clearManifold();
+    }
+    return true;
+}
+
 void PhysicsWorldImpl::Attach(Collider& c, Rigidbody* want) {
     c.owner = want;
     c.shapeDirty = false;
+    c.shapeEdited = false;
     c.syncedVersion = c.GetTransform().Version();
     if (auto* wheel = dynamic_cast<WheelCollider*>(&c)) {
         if (want)

@@ -39,6 +39,7 @@ struct State {
     std::map<std::string, Value, std::less<>> values;
     std::set<std::string, std::less<>> dirty;  // keys changed or deleted since the last Save()
     bool clearAll = false;
+    uint64_t writes = 0;  // for the whole process: Reset keeps it
     PrefsDatabase database;
 };
 
@@ -205,6 +206,7 @@ bool Prefs::Save() {
         }
         rows.push_back(std::move(row));
     }
+    ++s.writes;
     if (!s.database.Write(s.clearAll, rows)) {
         s.inMemoryOnly = !s.database.IsOpen();
         return false;
@@ -212,6 +214,10 @@ bool Prefs::Save() {
     s.dirty.clear();
     s.clearAll = false;
     return true;
+}
+
+uint64_t Prefs::WriteCount() {
+    return S().writes;
 }
 
 void Prefs::Close() {

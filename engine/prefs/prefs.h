@@ -50,6 +50,9 @@ public:
     // Returns false when it could not be written (logged once per outage); the changes stay
     // pending and the next Save() tries again, reopening the file if need be.
     static bool Save();
+    // Writes to the file that Save() has made or tried since the process started (each one a
+    // transaction waited for), so a frame loop can tell that none fell in a frame of play.
+    static uint64_t WriteCount();
 
     // Saves pending changes and closes the file.
     static void Close();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "engine/core/heap_counter.h"
 #include "engine/core/log.h"
@@ -45,6 +47,16 @@ float Percentile(std::vector<float>& v, float p) {
 
 constexpr int WarmUpFrames = 60;
 
+// TOLVAR_HEAP_TRACE=1: every allocation of a warm frame writes its stack to stderr;
+// TOLVAR_HEAP_TRACE=steady: of the warm steady frames only.
+int HeapTraceWanted() {
+    static const int wanted = [] {
+        const char* v = std::getenv("TOLVAR_HEAP_TRACE");
+        return !v ? 0 : std::string_view(v) == "steady" ? 2 : 1;
+    }();
+    return wanted;
+}
+
 }  // namespace
 
 FrameStats::FrameStats() {
@@ -60,7 +72,11 @@ void FrameStats::BeginUpdate() {
     frameStart = now;
     haveFrameStart = true;
     current = FrameSample{};
+    current.steady = steadyNow;
     updateOpen = true;
+    ++framesBegun;
+    if (HeapTraceWanted() && framesBegun > WarmUpFrames && (HeapTraceWanted() == 1 || steadyNow))
+        TraceHeapAllocations(true);
     heapAtUpdate = HeapAllocationCount();
     updateStart = CpuMs();
 }
@@ -70,11 +86,14 @@ void FrameStats::EndUpdate() {
         return;
     current.updateMs = static_cast<float>(CpuMs() - updateStart);
     current.updateAllocations = static_cast<uint32_t>(HeapAllocationCount() - heapAtUpdate);
+    current.steady = current.steady && steadyNow;
 }
 
 void FrameStats::BeginRender() {
-    if (!updateOpen)
+    if (!updateOpen) {
         current = FrameSample{};  // a loop that does not bracket its update
+        current.steady = steadyNow;
+    }
     heapAtRender = HeapAllocationCount();
     renderStart = CpuMs();
 }
@@ -86,6 +105,13 @@ void FrameStats::EndRender(const RenderStats& stats) {
     current.shadowDrawCalls = stats.shadowDrawCalls;
     current.triangles = stats.triangles;
     current.frameMs = last.frameMs;
+    if (HeapTraceWanted()) {
+        TraceHeapAllocations(false);
+        if (current.Allocations() > 0)
+            std::fprintf(stderr, "heap-trace-frame: %ld update %u render %u%s\n", framesBegun,
+                         current.updateAllocations, current.renderAllocations,
+                         current.steady ? " steady" : "");
+    }
     updateOpen = false;
     last = current;
     if (recorded.size() < recordLimit)
@@ -105,20 +131,33 @@ FrameStats::Summary FrameStats::Summarize() const {
         return s;
     s.firstFrameMs = recorded[0].updateMs + recorded[0].renderMs;
     std::vector<float> frame, update, render;
-    double draws = 0, shadow = 0, tris = 0, allocs = 0, updateAllocs = 0;
+    double draws = 0, shadow = 0, tris = 0, allocs = 0, updateAllocs = 0, steadyAllocs = 0;
     int warmFrames = 0;
     for (size_t i = 0; i < recorded.size(); ++i) {
         const FrameSample& f = recorded[i];
         draws += f.drawCalls;
         shadow += f.shadowDrawCalls;
         tris += static_cast<double>(f.triangles);
-        s.maxDrawCalls = std::max(s.maxDrawCalls, f.drawCalls);
-        s.maxShadowDrawCalls = std::max(s.maxShadowDrawCalls, f.shadowDrawCalls);
+        if (f.drawCalls > s.maxDrawCalls || s.maxDrawCallsFrame < 0) {
+            s.maxDrawCalls = f.drawCalls;
+            s.maxDrawCallsFrame = static_cast<int>(i);
+        }
+        if (f.shadowDrawCalls > s.maxShadowDrawCalls || s.maxShadowDrawCallsFrame < 0) {
+            s.maxShadowDrawCalls = f.shadowDrawCalls;
+            s.maxShadowDrawCallsFrame = static_cast<int>(i);
+        }
         if (i >= WarmUpFrames) {
             allocs += f.Allocations();
             updateAllocs += f.updateAllocations;
             s.maxAllocations = std::max(s.maxAllocations, f.Allocations());
             ++warmFrames;
+            if (f.steady) {
+                ++s.steadyFrames;
+                steadyAllocs += f.Allocations();
+                s.maxSteadyAllocations = std::max(s.maxSteadyAllocations, f.Allocations());
+                s.steadyFramesAllocating += f.Allocations() > 0;
+                s.steadyStoreWrites += f.storeWrites;
+            }
         }
         if (i == 0)
             continue;
@@ -135,6 +174,7 @@ FrameStats::Summary FrameStats::Summarize() const {
     s.meanTriangles = static_cast<float>(tris / n);
     s.meanAllocations = warmFrames ? static_cast<float>(allocs / warmFrames) : 0.0f;
     s.meanUpdateAllocations = warmFrames ? static_cast<float>(updateAllocs / warmFrames) : 0.0f;
+    s.meanSteadyAllocations = s.steadyFrames ? static_cast<float>(steadyAllocs / s.steadyFrames) : 0.0f;
     s.medianFrameMs = Median(frame);
     for (size_t i = 1; i < recorded.size(); ++i)
         s.framesAbove3xMedian += recorded[i].updateMs + recorded[i].renderMs > 3 * s.medianFrameMs;
@@ -160,12 +200,17 @@ bool FrameStats::WriteReport(const std::string& path) const {
                  "\"p99RenderMs\": %.3f, \"maxRenderMs\": %.3f, \"meanDrawCalls\": %.2f, "
                  "\"maxDrawCalls\": %d, \"meanShadowDrawCalls\": %.2f, \"maxShadowDrawCalls\": %d, "
                  "\"meanTriangles\": %.0f, \"meanAllocationsPerWarmFrame\": %.3f, "
-                 "\"meanUpdateAllocationsPerWarmFrame\": %.3f, \"maxAllocations\": %u}\n",
+                 "\"meanUpdateAllocationsPerWarmFrame\": %.3f, \"maxAllocations\": %u, "
+                 "\"maxDrawCallsFrame\": %d, \"maxShadowDrawCallsFrame\": %d, \"steadyFrames\": %d, "
+                 "\"meanAllocationsPerSteadyFrame\": %.3f, \"maxSteadyAllocations\": %u, "
+                 "\"steadyFramesAllocating\": %d, \"steadyStoreWrites\": %u}\n",
                  s.frames, s.firstFrameMs, s.medianFrameMs, s.maxFrameMs, s.framesAbove3xMedian,
                  s.medianUpdateMs, s.p99UpdateMs, s.maxUpdateMs, s.medianRenderMs, s.p95RenderMs,
-                 s.p99RenderMs, s.maxRenderMs, s.meanDrawCalls,
-                 s.maxDrawCalls, s.meanShadowDrawCalls, s.maxShadowDrawCalls, s.meanTriangles,
-                 s.meanAllocations, s.meanUpdateAllocations, s.maxAllocations);
+                 s.p99RenderMs, s.maxRenderMs, s.meanDrawCalls, s.maxDrawCalls, s.meanShadowDrawCalls,
+                 s.maxShadowDrawCalls, s.meanTriangles, s.meanAllocations, s.meanUpdateAllocations,
+                 s.maxAllocations, s.maxDrawCallsFrame, s.maxShadowDrawCallsFrame, s.steadyFrames,
+                 s.meanSteadyAllocations, s.maxSteadyAllocations, s.steadyFramesAllocating,
+                 s.steadyStoreWrites);
     const bool ok = std::fclose(f) == 0;
     if (!ok)
         Log::Error("frame statistics: cannot write ", path);

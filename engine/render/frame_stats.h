@@ -39,6 +39,8 @@ struct FrameSample {
     int64_t triangles = 0;
     uint32_t updateAllocations = 0;  // heap allocations during the update
     uint32_t renderAllocations = 0;  // and during the render
+    uint32_t storeWrites = 0;        // preference store writes the loop counted (CountStoreWrites)
+    bool steady = false;             // steady play from BeginUpdate to EndUpdate (SetSteady)
     uint32_t Allocations() const { return updateAllocations + renderAllocations; }
 };
 
@@ -51,6 +53,14 @@ public:
     // Called by the renderer around its frame.
     void BeginRender();
     void EndRender(const RenderStats& stats);
+
+    // Steady play (a drive) as against the moments between (screens, the saves at an attempt's
+    // end): the report gives the steady frames' allocations and store writes apart. A frame is
+    // steady when this holds at both its BeginUpdate and its EndUpdate, so the frames that start
+    // and end a drive count with the moments.
+    void SetSteady(bool value) { steadyNow = value; }
+    // Preference store writes the loop saw in the current frame.
+    void CountStoreWrites(uint32_t writes) { current.storeWrites += writes; }
 
     bool Visible() const { return visible; }
     void SetVisible(bool value) { visible = value; }
@@ -73,6 +83,14 @@ public:
         float meanAllocations = 0;        // over the frames after the first 60 (warm-up)
         float meanUpdateAllocations = 0;  // the part made during the update
         uint32_t maxAllocations = 0;
+        // Steady frames after the warm-up: how many, their allocations (mean, max, how many
+        // frames allocated at all) and the store writes in them.
+        int steadyFrames = 0;
+        float meanSteadyAllocations = 0;
+        uint32_t maxSteadyAllocations = 0;
+        int steadyFramesAllocating = 0;
+        uint32_t steadyStoreWrites = 0;
+        int maxDrawCallsFrame = -1, maxShadowDrawCallsFrame = -1;  // indices of the peaks
     };
     // Of the recorded frames; "frame" there is update + render (the CPU work of a frame).
     Summary Summarize() const;
@@ -85,7 +103,8 @@ public:
 private:
     double updateStart = 0, renderStart = 0, frameStart = 0;
     uint64_t heapAtUpdate = 0, heapAtRender = 0;
-    bool updateOpen = false, haveFrameStart = false;
+    bool updateOpen = false, haveFrameStart = false, steadyNow = false;
+    long framesBegun = 0;
     FrameSample current, last;
     std::vector<FrameSample> recorded;
     size_t recordLimit = 0;

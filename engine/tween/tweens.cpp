@@ -26,6 +26,9 @@ namespace {
 constexpr int DefaultTweenCapacity = 200;
 constexpr int DefaultSequenceCapacity = 50;
 constexpr int SequenceEntryReserve = 8;
+// Ids are names such as a sound's or a screen's: room for them up front, so naming a tween
+// taken from the free list allocates nothing.
+constexpr size_t StringIdReserve = 48;
 
 void EnsureInitialised() {
     RunnerState& r = Runner();
@@ -42,6 +45,7 @@ void AddObjects(bool sequences, int count) {
         auto o = std::make_unique<TweenObject>();
         o->isSequence = sequences;
         if (sequences) o->entries.reserve(SequenceEntryReserve);
+        o->stringId.reserve(StringIdReserve);
         freeList.push_back(o.get());
         r.storage.push_back(std::move(o));
     }

@@ -1,5 +1,7 @@
 #include "framework/serialization/masked_pool.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -8,6 +10,7 @@
 #include "framework/events/events.h"
 #include "framework/serialization/serialization_config.h"
 #include "framework/serialization/serialized_block_data.h"
+#include "framework/serialization/transform_helper.h"
 
 namespace Tolvar {
 
@@ -29,7 +32,19 @@ MaskedPool::MaskedPool(std::string componentsMaskStr, int elementsCount)
 
 ComponentsController* MaskedPool::CreateElement() {
     Engine::SceneObject& o = CurrentScene().CreateObject("mask.element." + mask);
+    ++created;
+    o.GetTransform().ReserveChildren(childrenRoom);
     return ComponentControllersManager::GetNewMaskElementController(o, mask);
+}
+
+void MaskedPool::Reserve(int count, size_t children) {
+    if (children > childrenRoom) {
+        childrenRoom = children;
+        for (ComponentsController* c : pooledObjects) c->gameObject->GetTransform().ReserveChildren(children);
+    }
+    if (count > created)
+        pooledObjects.reserve(pooledObjects.size() + static_cast<size_t>(count - created));
+    while (created < count) Put(*CreateElement());
 }
 
 void MaskedPool::Put(ComponentsController& controller) {
@@ -94,6 +109,46 @@ ComponentsController* MaskedPoolsManager::Take(const std::string& mask) {
 
 void MaskedPoolsManager::Put(ComponentsController& controller) {
     GetPool(controller.keyMaskText).Put(controller);
+}
+
+void MaskedPoolsManager::Presize(const std::vector<const SerializedBlockData*>& blocks, int copies) {
+    struct Need {
+        int perBlock = 0;
+        size_t children = 0;
+    };
+    std::unordered_map<std::string, Need> needs;
+    std::map<std::vector<int32_t>, size_t> childCounts;
+    for (const SerializedBlockData* block : blocks) {
+        if (!block)
+            continue;
+        childCounts.clear();
+        std::unordered_map<std::string, int> counts;
+        // Every element is a child of the element at its path less the last index ([-1]: the root).
+        auto countChild = [&](const std::vector<int32_t>& path) {
+            if (path.empty() || TransformHelper::IsRootPath(path))
+                return;
+            ++childCounts[path.size() == 1 ? std::vector<int32_t>{-1}
+                                           : std::vector<int32_t>(path.begin(), path.end() - 1)];
+        };
+        // The stored lists (the combined element list may not be made yet).
+        for (const auto& m : block->maskElementsData) countChild(m->pathToRootTransform);
+        for (const auto& p : block->poolableElementsData) countChild(p->pathToRootTransform);
+        for (const auto& m : block->maskElementsData) {
+            ++counts[m->componentsMaskStr];
+            Need& need = needs[m->componentsMaskStr];
+            const auto it = childCounts.find(m->pathToRootTransform);
+            if (it != childCounts.end())
+                need.children = std::max(need.children, it->second);
+        }
+        for (const auto& [mask, n] : counts) needs[mask].perBlock = std::max(needs[mask].perBlock, n);
+    }
+    for (const auto& [mask, need] : needs) {
+        if (!HasPool(mask))
+            continue;  // a block using it fails with its own message when laid
+        const int want =
+            std::min(need.perBlock * std::max(copies, 1), SerializationRuntimeConfig::maxStartElementsCount);
+        GetPool(mask).Reserve(want, need.children);
+    }
 }
 
 void MaskedPoolsManager::Reset() {

@@ -11,6 +11,8 @@
 
 namespace Tolvar {
 
+class SerializedBlockData;
+
 class MaskedPool {
 public:
     MaskedPool(std::string componentsMaskStr, int elementsCount);
@@ -22,12 +24,19 @@ public:
     const std::string& currentMask() const { return mask; }
     size_t Waiting() const { return pooledObjects.size(); }
     int startElementsCount() const { return startCount; }
+    // Objects this pool has made (waiting or handed out).
+    int Created() const { return created; }
+    // Makes objects until `count` exist, each with room for `children` children, so blocks laid
+    // later take and fill them without allocating.
+    void Reserve(int count, size_t children);
 
 private:
     std::string mask;
     std::vector<ComponentsController*> pooledObjects;  // a stack: last in, first out
     Engine::SceneObject* parent = nullptr;
     int startCount = 0;
+    int created = 0;
+    size_t childrenRoom = 0;
 };
 
 class MaskedPoolsManager {
@@ -40,6 +49,10 @@ public:
     static ComponentsController* Take(const std::string& mask);
     static void Put(ComponentsController& controller);
     static bool HasPool(const std::string& mask);
+    // Sizes the pools for `blocks` (loaded descriptions) with up to `copies` blocks laid at once:
+    // each mask's pool gets the most elements of that mask one block holds times `copies`, and
+    // each object room for the most children an element of its mask has. Load time, not play.
+    static void Presize(const std::vector<const SerializedBlockData*>& blocks, int copies);
     static void Reset();
 
 private:

@@ -12,6 +12,7 @@
 #include "framework/director/director.h"
 #include "framework/helpers/data_error.h"
 #include "framework/managers/storage_manager.h"
+#include "framework/serialization/masked_pool.h"
 #include "framework/serialization/serialized_block_data.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
@@ -104,6 +105,10 @@ void DataManager::LoadData() {
              Engine::Resources::LoadAll<SerializedBlockData>(std::string("Data/") + set.folder))
             list.push_back(d);
     }
+    // The masked pools sized for what the descriptions hold, so no block laid in play grows one.
+    std::vector<const SerializedBlockData*> all;
+    for (const auto& [key, list] : data) all.insert(all.end(), list.begin(), list.end());
+    MaskedPoolsManager::Presize(all, presizedBlockCopies);
 }
 
 void DataManager::LoadCarSkinSettings() {

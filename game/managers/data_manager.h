@@ -88,6 +88,8 @@ public:
     static void Initialize();
     // Only before the application has started (the descriptions are built once).
     static void LoadData();
+    // Blocks of one description laid at once at most, for sizing the masked pools at load.
+    static constexpr int presizedBlockCopies = 4;
     // Before the start, or while remote parameters asked for it; clears isLevelsUpdateRequired.
     static void LoadLevels();
     // Applies the tuning record's levelsRemoteData to the freshly loaded levels.

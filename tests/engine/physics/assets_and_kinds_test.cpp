@@ -100,6 +100,46 @@ TEST_F(AssetsTest, RoadMeshShapeIsBuiltOncePerMeshAndRebuiltWhenItChanges) {
     EXPECT_EQ(world->CachedMeshShapes(), 1);  // the old version's shape went with its last user
 }
 
+// A slab that follows the view is edited every few frames: its collider refits the one tree it
+// owns in place (nothing built, nothing allocated), and what rests on it rises with it.
+TEST_F(AssetsTest, AMeshEditedInPlaceRefitsItsOwnTree) {
+    Mesh slab;
+    slab.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    slab.subMeshes = {{0, 2, 1, 0, 3, 2}};
+    SceneObject& ground = scene.CreateObject("slab");
+    MeshCollider& collider = ground.AddComponent<MeshCollider>();
+    collider.SetSharedMesh(&slab);
+    SceneObject& box = Box({0, 0.5f, 0});
+    Step(30);
+    const uint64_t built = PhysicsWorld::BuiltMeshShapes();
+    uint64_t heap = 0;
+    for (int lift = 1; lift <= 3; ++lift) {
+        for (Vector3& v : slab.vertices) v.y = 0.1f * static_cast<float>(lift);
+        slab.MarkChanged();
+        const Testing::AllocScope scope;
+        collider.SetSharedMesh(&slab);
+        world->SyncTransforms();
+        heap += scope.Allocations();
+        Step(30);
+    }
+    EXPECT_EQ(PhysicsWorld::BuiltMeshShapes(), built);
+    EXPECT_EQ(heap, 0u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 2, 3}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &collider);
+    EXPECT_NEAR(hit.distance, 1.7f, 1e-4f);
+    EXPECT_NEAR(box.GetTransform().Position().y, 0.8f, 0.02f);
+
+    // A different vertex count cannot be refitted: the tree is built again.
+    slab.vertices.push_back({0, 0.3f, 0});
+    slab.MarkChanged();
+    collider.SetSharedMesh(&slab);
+    world->SyncTransforms();
+    EXPECT_EQ(PhysicsWorld::BuiltMeshShapes(), built + 1);
+    ASSERT_TRUE(Physics::Raycast({3, 2, 3}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 1.7f, 1e-4f);
+}
+
 // A pooled block's road collider goes back to its pool and comes out again, or is destroyed and
 // made anew: a collider keeps its own tree across the first, a pinned mesh keeps it across both.
 TEST_F(AssetsTest, CollidersBuiltAgainOnAPinnedMeshBuildNoNewTree) {

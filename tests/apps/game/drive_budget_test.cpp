@@ -1,0 +1,123 @@
+// A drive's frame budget, headless and deterministic: from a level's start to its end event no
+// frame writes the preference store (its writes come at the attempt's end and on the screens
+// between), and once the first level has warmed the pools, no frame of the next drives allocates
+// (blocks laid ahead and released behind, bots, coins, the ground slab following the view).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/heap_counter.h"
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+#include "engine/prefs/prefs.h"
+#include "engine/runtime/runtime.h"
+#include "framework/events/events.h"
+#include "framework/managers/storage_manager.h"
+#include "framework/services/desktop_bindings.h"
+#include "game/autoplay/autoplay.h"
+#include "game/boot/boot.h"
+#include "game/managers/levels_manager.h"
+#include "game/managers/states_manager.h"
+
+using namespace Tolvar::Application;
+using Managers::StatesManager;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Steady frames: the drive had begun when the frame started and had not ended when it finished.
+struct Drive {
+    static inline bool on = false;
+    static inline int started = 0, finished = 0;
+    static void Start(int) {
+        on = true;
+        ++started;
+    }
+    static void Finish(int) {
+        on = false;
+        ++finished;
+    }
+};
+
+struct Budget {
+    int steadyFrames = 0;
+    uint64_t storeWrites = 0;  // in steady frames
+    uint64_t allocations = 0;  // in steady frames
+    int framesAllocating = 0;
+};
+
+class DriveBudget : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefs = fs::temp_directory_path() / ("tolvar-drive-budget-" + std::to_string(::getpid()) + ".sqlite");
+        fs::remove(prefs);
+        Engine::Prefs::Open(prefs.string());
+        Drive::on = false;
+        Drive::started = Drive::finished = 0;
+    }
+    void TearDown() override {
+        Tolvar::Events::LevelStarted.Unsubscribe(&Drive::Start);
+        Tolvar::Events::LevelFinished.Unsubscribe(&Drive::Finish);
+        Tolvar::Desktop::Configure({});
+        Engine::Prefs::Reset();
+        fs::remove(prefs);
+    }
+    void Boot(int storedLevel) {
+        Tolvar::Managers::StorageManager::SetInt("values.level", storedLevel);
+        Tolvar::Desktop::Options services;
+        services.adverts = false;
+        Tolvar::Desktop::Configure(services);
+        Engine::AddEngineSystems(scene);
+        Tolvar::Application::Boot(scene);
+        Tolvar::Events::LevelStarted.Subscribe(&Drive::Start);
+        Tolvar::Events::LevelFinished.Subscribe(&Drive::Finish);
+        finger = std::make_unique<Autoplay::Player>(scene);
+    }
+    void Frame(Budget& budget) {
+        Engine::Input::BeginFrame();
+        finger->BeforeFrame(1.0f / 60);
+        const bool before = Drive::on;
+        const uint64_t writes = Engine::Prefs::WriteCount(), heap = Engine::HeapAllocationCount();
+        scene.RunFrame(1.0f / 60);
+        const uint64_t allocated = Engine::HeapAllocationCount() - heap;
+        if (before && Drive::on) {
+            ++budget.steadyFrames;
+            budget.storeWrites += Engine::Prefs::WriteCount() - writes;
+            budget.allocations += allocated;
+            budget.framesAllocating += allocated > 0;
+        }
+    }
+    // Plays until `drives` drives have ended and the next level's menu is up (at most `limit`).
+    bool Play(int drives, Budget& budget, int limit) {
+        const int target = Drive::finished + drives;
+        for (int i = 0; i < limit; ++i) {
+            if (Drive::finished >= target && StatesManager::currentState == StatesManager::State::Menu)
+                return true;
+            Frame(budget);
+        }
+        return false;
+    }
+
+    const Engine::EngineShutdownGuard shutdown;
+    Engine::Scene scene;
+    std::unique_ptr<Autoplay::Player> finger;
+    fs::path prefs;
+};
+
+}  // namespace
+
+TEST_F(DriveBudget, NoStoreWriteDuringADriveAndNoAllocationOnceWarm) {
+    Boot(1);
+    Budget first, warm;
+    ASSERT_TRUE(Play(1, first, 60 * 90)) << "the first level should be won and the next one set up";
+    const uint64_t writesAfterFirst = Engine::Prefs::WriteCount();
+    ASSERT_TRUE(Play(2, warm, 60 * 120)) << "two more levels should be played";
+    EXPECT_GT(first.steadyFrames, 600);
+    EXPECT_GT(warm.steadyFrames, 1200);
+    EXPECT_EQ(first.storeWrites + warm.storeWrites, 0u);
+    EXPECT_GT(Engine::Prefs::WriteCount(), writesAfterFirst) << "the wins are stored at their ends";
+    EXPECT_EQ(warm.allocations, 0u) << warm.framesAllocating << " of " << warm.steadyFrames
+                                    << " steady frames allocated";
+}
