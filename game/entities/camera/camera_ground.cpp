@@ -28,6 +28,9 @@ void CameraGround::Awake() {
     mesh.subMeshes.assign(1, std::vector<uint32_t>(triangles.begin(), triangles.end()));
     if (meshFilter)
         meshFilter->sharedMesh = &mesh;
+    // Under everything, it shadows nothing: one shadow draw less every frame.
+    if (auto* renderer = Object().GetComponent<Engine::MeshRenderer>())
+        renderer->shadowCastingMode = Engine::ShadowCastingMode::Off;
 }
 
 Vector3 CameraGround::EdgePoint(Vector3 a, Vector3 n) const {
