@@ -220,6 +220,25 @@ TEST_F(Blocks, BuildAndReleaseTwiceLeavesThePoolsAsTheyWere) {
     }
 }
 
+// Sized from the descriptions at load: copies of the block taken together find their objects
+// waiting (no pool makes one), and the root's object has room for its three children.
+TEST_F(Blocks, PresizedPoolsHoldWhatTheBlocksNeed) {
+    const auto data = Description();
+    MaskedPoolsManager::Presize({data.get()}, 3);
+    std::vector<int> made;
+    for (const auto& m : SerializationConfigManager::GetComponentsMasks())
+        made.push_back(MaskedPoolsManager::GetPool(m).Created());
+    EXPECT_GE(MaskedPoolsManager::GetPool(Mask({0})).Created(), 3);
+    std::vector<PoolableBlock*> blocks;
+    for (int i = 0; i < 3; ++i) blocks.push_back(PoolableBlock::Create({0, 0, 10.0f * i}, *data));
+    std::vector<int> after;
+    for (const auto& m : SerializationConfigManager::GetComponentsMasks())
+        after.push_back(MaskedPoolsManager::GetPool(m).Created());
+    EXPECT_EQ(after, made);
+    for (PoolableBlock* b : blocks) EXPECT_GE(b->Root()->GetTransform().Children().capacity(), 3u);
+    for (PoolableBlock* b : blocks) b->Destroy();
+}
+
 TEST_F(Blocks, WrongMaskDataIsRefused) {
     const auto data = Description();
     ComponentsController* c = MaskedPoolsManager::Take(Mask({0}));

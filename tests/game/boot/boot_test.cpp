@@ -88,12 +88,15 @@ TEST_F(GameBoot, PlaysSoundsAndMusicFromTheShippedTemplates) {
 TEST_F(GameBoot, MaskedPoolsAreFilledBeforeTheFirstBlockIsBuilt) {
     const auto& configured = Tolvar::SerializationConfigManager::GetComponentsMasksData();
     ASSERT_FALSE(configured.empty());
-    // Start-up made every holder with its objects; nothing has asked the pools for anything yet.
+    // Start-up made every holder with its objects (at least the configured count: loading the
+    // blocks sizes each pool for what they hold); nothing has asked the pools for anything yet.
     for (const auto& entry : configured) {
         SCOPED_TRACE(entry.mask);
         const Engine::SceneObject* holder = scene.Find("masked_pool_" + entry.mask);
         ASSERT_NE(holder, nullptr);
-        EXPECT_EQ(holder->GetTransform().ChildCount(), entry.startElementsCount);
+        EXPECT_GE(holder->GetTransform().ChildCount(), entry.startElementsCount);
+        EXPECT_EQ(static_cast<size_t>(holder->GetTransform().ChildCount()),
+                  Tolvar::MaskedPoolsManager::GetPool(entry.mask).Waiting());
     }
 
     auto* data = Engine::Resources::Load<Tolvar::SerializedBlockData>("Data/Blocks/Base/Block.1");
