@@ -29,6 +29,15 @@ uint64_t SortKey(const Material& m, uint32_t mesh, uint32_t slot, bool receive, 
            static_cast<uint64_t>(alone);
 }
 
+// A block that only holds a flash at rest (a "_FinalColor" without alpha, as a coin keeps between
+// its flashes) draws exactly as the material alone, so it need not break an instanced run.
+bool ChangesNothing(const PropertySet& block, const Material& m) {
+    const ShaderValues& v = block.Resolved();
+    if (v.has != ShaderValues::FinalColor || v.finalColor.a > 0 || block.Properties().size() != 1)
+        return false;
+    return !(m.Resolved().has & ShaderValues::FinalColor) || m.Resolved().finalColor.a <= 0;
+}
+
 }  // namespace
 
 void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Frustum& frustum, Vector3 cameraPos) {
@@ -54,7 +63,8 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Frustum& 
             const Material* m = r.MaterialAt(s);
             if (!m)
                 m = defaultMaterial;
-            const bool alone = block || r.SlotPropertyBlock(s) != nullptr;
+            const bool alone =
+                (block && !ChangesNothing(r.PropertyBlock(), *m)) || r.SlotPropertyBlock(s) != nullptr;
             const uint16_t slot = static_cast<uint16_t>(s);
             items.push_back({SortKey(*m, g.id, slot, r.receiveShadows, alone), dist, &r, m, &g,
                              g.firstIndex[s], g.indexCount[s], model, nullptr, slot, alone,

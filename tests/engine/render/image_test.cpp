@@ -208,6 +208,14 @@ TEST_F(ImageTest, SharedMaterialAndPropertyBlockOverrides) {
     left.SetPropertyBlock(block);
     t = Render();
     EXPECT_GT(t.GetPixel(lx, y).g, 0.95f);
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    // A flash at rest (no alpha) changes nothing: both boxes are one instanced draw again.
+    block.SetColor("_FinalColor", {1, 1, 1, 0});
+    left.SetPropertyBlock(block);
+    t = Render();
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    EXPECT_GT(t.GetPixel(lx, y).b, 0.9f);
+    EXPECT_LT(t.GetPixel(lx, y).g, 0.1f);
 }
 
 TEST_F(ImageTest, TransparentMaterialBlendsWithWhatIsBehind) {
