@@ -243,6 +243,7 @@ bool Player::PressButtons() {
 }
 
 void Player::BeforeFrame(float deltaTime) {
+    frameSeconds = deltaTime;
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
             attemptSeconds += deltaTime;
@@ -539,6 +540,13 @@ bool Player::WantsThrottle() {
             break;
     }
     allowedSpeed = allowed;
+    // A raft crossing in the way: its waits hold at a standstill too.
+    const float crossing = rafts.AllowedSpeed(scene, *car, frameSeconds, 0.6f * tuning.brakingDeceleration,
+                                              tuning.reactionSeconds);
+    if (crossing >= 0) {
+        allowedSpeed = std::min(allowed, crossing);
+        return holding ? v < allowedSpeed : v < allowedSpeed - 0.5f;
+    }
     if (v < tuning.minimumSpeed)
         return true;
     // A little hysteresis, so the finger does not flutter at the limit.
