@@ -14,11 +14,11 @@
 #include "engine/render/renderer.h"
 #include "framework/managers/settings_manager.h"
 #include "game/entities/characters/character.h"
-#include "game/entities/skins/car_skin_controller.h"
 #include "game/events/events.h"
 #include "game/settings/application.h"
 #include "game/settings/car_audio.h"
 #include "game/settings/car_settings.h"
+#include "game/entities/skins/car_skin_controller.h"
 
 namespace Tolvar::Application::Entities {
 
