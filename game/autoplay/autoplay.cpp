@@ -261,6 +261,7 @@ bool Player::PressButtons() {
 }
 
 void Player::BeforeFrame(float deltaTime) {
+    frameSeconds = deltaTime;
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
             attemptSeconds += deltaTime;
@@ -557,6 +558,13 @@ bool Player::WantsThrottle() {
             break;
     }
     allowedSpeed = allowed;
+    // A raft crossing in the way: its waits hold at a standstill too.
+    const float crossing = rafts.AllowedSpeed(scene, *car, frameSeconds, 0.6f * tuning.brakingDeceleration,
+                                              tuning.reactionSeconds);
+    if (crossing >= 0) {
+        allowedSpeed = std::min(allowed, crossing);
+        return holding ? v < allowedSpeed : v < allowedSpeed - 0.5f;
+    }
     if (v < tuning.minimumSpeed)
         return true;
     // A little hysteresis, so the finger does not flutter at the limit.

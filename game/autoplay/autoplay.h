@@ -21,7 +21,7 @@
 // revivesToTake of a run by the revive screen's button and declines the rest (and any it could
 // not take, an advert not shown) by the other. A dialog (the rate prompt) it refuses. When the
 // tutorial's instruction shows, it lifts the finger and waits for the car to come to rest before
-// reading the road again.
+// reading the road again. At a raft crossing it waits for the raft (autoplay_rafts.h).
 // The careful one also keeps its distance from a car driving ahead in its way: closing in on it,
 // closer than a second at the current speed, the finger lifts. With "scenario": "Bank" | "Monster"
 // in the report line when it took a special scenario's offer in the attempt. It presses a house
@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "engine/core/vector.h"
+#include "game/autoplay/autoplay_rafts.h"
 
 namespace Engine {
 class Scene;
@@ -219,6 +220,8 @@ private:
     static constexpr float surfaceStep = 1.0f;
     std::vector<Engine::Vector3> surface, sight;
     std::vector<float> surfaceBend, sightBend, plan, expected;
+    RaftCrossing rafts;
+    float frameSeconds = 0;
 };
 
 }  // namespace Tolvar::Application::Autoplay
