@@ -269,8 +269,9 @@ TEST_F(Catalogue, NothingLoadsWhileRunningAndAnUnknownScenarioHasNoParts) {
 
 TEST_F(Catalogue, AnAcceptanceTheLevelCannotTakeLeavesItAsItIsAndSaysWhy) {
     using Managers::ScenariosManager;
+    // Kept in the level as it stands (outside the scenario set a reset takes it out of).
     SerializedBlockData* scenario = b[5];
-    DataManager::data["blocks.scenarios"] = {scenario};
+    DataManager::data["blocks.scenarios"] = {};
     DataManager::levels["parts.bank"] = {Part({b[2], b[3], finish})};
     DataManager::levels["parts.monster"] = {};
     struct Case {

@@ -52,6 +52,7 @@ TEST_F(ScenarioProps, TheBankDoorIsBlownOutInABlastThatFlashesAndGoesBack) {
     auto& body = o.AddComponent<Engine::Rigidbody>();
     auto& door = o.AddComponent<Scenarios::BankDoor>();
     door.explosionForce = 300;
+    door.Subscribe();
     door.Create(true);
     ASSERT_TRUE(body.IsKinematic());
     Events::ScenarioAccepted.Call();
@@ -69,7 +70,7 @@ TEST_F(ScenarioProps, TheBankDoorIsBlownOutInABlastThatFlashesAndGoesBack) {
     EXPECT_TRUE(blast.Object().ActiveSelf()) << "the smoke still hangs";
     Frames(Entities::ParticleBlow::lifeTime);
     EXPECT_FALSE(blast.Object().ActiveSelf()) << "back in its pool";
-    door.Destroy();
+    door.Unsubscribe();
 }
 
 TEST_F(ScenarioProps, APistolShotFliesAlongThePistolForASecond) {
@@ -123,21 +124,23 @@ TEST_F(ScenarioProps, EachScenarioShowsItsProgressBarOnlyWhileItIsDriven) {
         ScenariosManager::currentScenarioType = c.type;
         StatesManager::currentState = c.state;
         Events::ScenarioStopFinished.Call();
-        Frames(0.3f);
         EXPECT_EQ(bank->isCreated, c.bankShown);
         EXPECT_EQ(monster->isCreated, c.monsterShown);
+        // Out of Game (a world without cargo would fail a driven level), and cleared for the next.
+        StatesManager::currentState = StatesManager::State::Menu;
+        bank->InstantHide();
+        monster->InstantHide();
     }
     // A stop opening while the robbery runs puts the bar away.
     ScenariosManager::isScenarioRunning = true;
     ScenariosManager::currentScenarioType = ScenarioType::Bank;
     StatesManager::currentState = StatesManager::State::Game;
     Events::ScenarioStopFinished.Call();
-    Frames(0.3f);
     ASSERT_TRUE(bank->isCreated);
     Events::ScenarioStopStarted.Call();
+    StatesManager::currentState = StatesManager::State::Menu;
     Frames(0.3f);
     EXPECT_FALSE(bank->isCreated);
-    StatesManager::currentState = StatesManager::State::Menu;
 }
 
 }  // namespace
