@@ -411,7 +411,8 @@ void DataManager::OnScenarioAccepted() {
     if (!currentLevelData)
         refusal = "there is no current level";
     else if (ScenariosManager::currentScenarioBlockIndex < 0 ||
-             static_cast<size_t>(ScenariosManager::currentScenarioBlockIndex) >= currentLevelData->GetData().size())
+             static_cast<size_t>(ScenariosManager::currentScenarioBlockIndex) >=
+                 currentLevelData->GetData().size())
         refusal = "the level has no scenario block";
     else if (ScenariosManager::currentScenarioType != ScenarioType::Bank &&
              ScenariosManager::currentScenarioType != ScenarioType::Monster)

@@ -112,8 +112,8 @@ Entities::ParticleBlow* BankDoor::Blow() {
         return nullptr;
     // The door's mesh stands on its foot: the blast at its middle.
     const Engine::Vector3 at = GetTransform().TransformPoint({0, blastHeight, 0});
-    return static_cast<Entities::ParticleBlow*>(
-        pools.front()->Create([at](::Tolvar::Entities::Node* node) { node->GetTransform().SetPosition(at); }));
+    return static_cast<Entities::ParticleBlow*>(pools.front()->Create(
+        [at](::Tolvar::Entities::Node* node) { node->GetTransform().SetPosition(at); }));
 }
 
 void BankFinishDoor::OnCreate() {

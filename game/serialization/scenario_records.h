@@ -107,18 +107,18 @@ struct MonsterTrafficLightRecord : BehaviourFields, EntityFields {
 
 struct PassengerRecord : BehaviourFields, EntityFields {
     static constexpr float defaultDownForce = 1.0f;
-    ObjectPath rb;           // -> rigid body
+    ObjectPath rb;  // -> rigid body
     float downForce = defaultDownForce;
     ObjectPath leftPistol;   // -> Pistol
     ObjectPath rightPistol;  // -> Pistol
 
     using R = PassengerRecord;
     static constexpr auto Fields() {
-        return std::tuple_cat(BehaviourFieldSet(),
-                              std::tuple{MakeField("rb", &R::rb), MakeField("downForce", &R::downForce),
-                                         MakeField("leftPistol", &R::leftPistol),
-                                         MakeField("rightPistol", &R::rightPistol)},
-                              EntityFieldSet());
+        return std::tuple_cat(
+            BehaviourFieldSet(),
+            std::tuple{MakeField("rb", &R::rb), MakeField("downForce", &R::downForce),
+                       MakeField("leftPistol", &R::leftPistol), MakeField("rightPistol", &R::rightPistol)},
+            EntityFieldSet());
     }
 };
 

@@ -11,8 +11,8 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/block_marker_records.h"
 #include "game/serialization/scenario_records.h"
-#include "tools/content/output_folder.h"
 #include "tools/content/marker_values.h"
+#include "tools/content/output_folder.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -144,7 +144,8 @@ Engine::Bounds Shifted(const PieceInfo& piece, Vector3 at) {
 // A robber on a seat of the getaway car: body and masked head on the passenger's own kinematic
 // body (a riding trigger, like the bags: it never shoves its car), and a pistol on either side,
 // turned back and out towards the police behind; the passenger arms the side it sits on.
-void Robber(SourceFields& p, const ModelCatalogue& models, int index, Vector3 at, std::vector<MarkerElement>& out) {
+void Robber(SourceFields& p, const ModelCatalogue& models, int index, Vector3 at,
+            std::vector<MarkerElement>& out) {
     using R = Application::PassengerRecord;
     using P = Application::PistolRecord;
     std::string bodyMesh, headMesh, armMesh, pistolMesh;
@@ -182,8 +183,9 @@ void Robber(SourceFields& p, const ModelCatalogue& models, int index, Vector3 at
     out.push_back(Visual({index, 2}, "arms", armMesh, {0, headY - 0.2f, 0.1f}, 0, layer));
     const float side = body.bounds.Size().x * 0.5f + 0.08f;
     for (int right = 0; right < 2; ++right) {
-        MarkerElement pistol = Visual({index, 3 + right}, right ? "pistol_right" : "pistol_left", pistolMesh,
-                                      {right ? side : -side, headY - 0.15f, 0}, right ? 155.0f : 205.0f, layer);
+        MarkerElement pistol =
+            Visual({index, 3 + right}, right ? "pistol_right" : "pistol_left", pistolMesh,
+                   {right ? side : -side, headY - 0.15f, 0}, right ? 155.0f : 205.0f, layer);
         auto pv = Behaviour<P>();
         pv.Set(&P::timeBetweenShoot, pace);
         pistol.components.push_back({std::string(entities) + "Pistol", pv.ToJson()});
@@ -194,7 +196,8 @@ void Robber(SourceFields& p, const ModelCatalogue& models, int index, Vector3 at
 // A police officer holding on to the side of the police car: a one-body ragdoll (legs, body, head
 // and cap on its own body) held to the car by a fixed joint the officer re-attaches whenever the
 // car is built, standing just clear of the car's side so it never starts inside it.
-void Officer(SourceFields& p, const ModelCatalogue& models, int index, Vector3 at, std::vector<MarkerElement>& out) {
+void Officer(SourceFields& p, const ModelCatalogue& models, int index, Vector3 at,
+             std::vector<MarkerElement>& out) {
     using R = Application::PoliceManRecord;
     std::string legsMesh, bodyMesh, headMesh, capMesh;
     const PieceInfo& legs = Piece(p, &models, "legs", legsMesh, "Models/stadium%OfficerLegs");
@@ -212,10 +215,11 @@ void Officer(SourceFields& p, const ModelCatalogue& models, int index, Vector3 a
     MarkerElement root{{index}, {{"Engine.Transform", Transform("police_man", at, 0, layer)}}};
     root.components.push_back({"Engine.BoxCollider", Collider(box, false, "police_man")});
     root.components.push_back({"Engine.Rigidbody", Body(p.Float("mass", 60), false)});
-    root.components.push_back({"Engine.FixedJoint", StoredValues<FixedJointRecord>()
-                                                        .Set(&FixedJointRecord::tag, "Untagged")
-                                                        .Set(&FixedJointRecord::autoConfigureConnectedAnchor, true)
-                                                        .ToJson()});
+    root.components.push_back(
+        {"Engine.FixedJoint", StoredValues<FixedJointRecord>()
+                                  .Set(&FixedJointRecord::tag, "Untagged")
+                                  .Set(&FixedJointRecord::autoConfigureConnectedAnchor, true)
+                                  .ToJson()});
     auto v = Behaviour<R>();
     v.Set(&R::fixedJoint, ObjectPath{{index}});
     root.components.push_back({std::string(entities) + "PoliceMan", v.ToJson()});
@@ -263,11 +267,10 @@ void IdleTruck(SourceFields& e, const BlockShape& shape, int index, MarkerElemen
 }  // namespace
 
 void AddScenarioProp(SourceFields& e, const BlockShape& shape, int index, BlockMarkers& m) {
-    const std::string kind =
-        e.Choice("kind", {"Stop", "BankScenario", "BankDoor", "BankFinishDoor", "PlayerStadiumStop",
-                          "MonsterWinChecker", "MonsterBlockStadium", "MonsterBlockFinish",
-                          "MonsterCameraFinish", "MonsterPedestalLift", "MonsterTrafficLight",
-                          "IdleMonsterTruck"});
+    const std::string kind = e.Choice(
+        "kind", {"Stop", "BankScenario", "BankDoor", "BankFinishDoor", "PlayerStadiumStop",
+                 "MonsterWinChecker", "MonsterBlockStadium", "MonsterBlockFinish", "MonsterCameraFinish",
+                 "MonsterPedestalLift", "MonsterTrafficLight", "IdleMonsterTruck"});
     const Vector3 position = e.Vector("position", {});
     const float yaw = e.Float("yaw", 0);
     const int layer = Engine::Layers::NameToLayer(kind == "Stop" ? "Scenario" : "Default");

@@ -1,7 +1,7 @@
 #include "game/entities/particles/particle_family.h"
 
-#include "engine/core/time.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"

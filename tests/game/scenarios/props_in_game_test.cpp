@@ -24,9 +24,9 @@
 namespace {
 
 using namespace Tolvar::Application;
-using Tolvar::Managers::PoolsManager;
 using Managers::ScenariosManager;
 using Managers::StatesManager;
+using Tolvar::Managers::PoolsManager;
 
 int shots = 0;
 void OnShot(Entities::Pistol*) {
@@ -61,7 +61,8 @@ TEST_F(ScenarioProps, TheBankDoorIsBlownOutInABlastThatFlashesAndGoesBack) {
     const auto blasts = PoolsManager::GetPoolActiveElements<Entities::ParticleBlow>();
     ASSERT_EQ(blasts.size(), 1u);
     Entities::ParticleBlow& blast = *blasts.front();
-    EXPECT_LT(Engine::Vector3::Distance(blast.GetTransform().Position(), {-5, Scenarios::BankDoor::blastHeight, 15}),
+    EXPECT_LT(Engine::Vector3::Distance(blast.GetTransform().Position(),
+                                        {-5, Scenarios::BankDoor::blastHeight, 15}),
               1e-3f);
     ASSERT_NE(blast.point, nullptr) << "the template's light";
     EXPECT_NEAR(blast.point->intensity, Entities::ParticleBlow::flashIntensity, 0.2f);
@@ -86,7 +87,8 @@ TEST_F(ScenarioProps, APistolShotFliesAlongThePistolForASecond) {
     ASSERT_EQ(flying.size(), 1u);
     Entities::Projectile& shot = *flying.front();
     ASSERT_NE(shot.rb, nullptr);
-    EXPECT_LT(Engine::Vector3::Distance(shot.rb->Velocity(), {0, 0, -Entities::Projectile::defaultVelocity}), 1e-3f)
+    EXPECT_LT(Engine::Vector3::Distance(shot.rb->Velocity(), {0, 0, -Entities::Projectile::defaultVelocity}),
+              1e-3f)
         << "backwards, at the police behind";
     Frames(0.5f);
     EXPECT_LT(shot.GetTransform().Position().z, -20) << "flying straight (no drop)";
@@ -113,7 +115,8 @@ TEST_F(ScenarioProps, EachScenarioShowsItsProgressBarOnlyWhileItIsDriven) {
     };
     const Case cases[] = {
         {"a plain level", StatesManager::State::Game, false, ScenarioType::None, false, false},
-        {"the robbery offered, not taken", StatesManager::State::Game, false, ScenarioType::Bank, false, false},
+        {"the robbery offered, not taken", StatesManager::State::Game, false, ScenarioType::Bank, false,
+         false},
         {"the robbery driven", StatesManager::State::Game, true, ScenarioType::Bank, true, false},
         {"the race driven", StatesManager::State::Game, true, ScenarioType::Monster, false, true},
         {"the robbery's finish", StatesManager::State::Finish, true, ScenarioType::Bank, false, false},
