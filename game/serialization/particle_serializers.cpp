@@ -33,6 +33,7 @@ void RegisterKind() {
 }  // namespace
 
 void RegisterParticleKinds() {
+    RegisterKind<Entities::ParticleBlow>();
     RegisterKind<Entities::ParticleBoost>();
     RegisterKind<Entities::ParticleCrash>();
     RegisterKind<Entities::ParticleHoldBoost>();

@@ -570,6 +570,9 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         }
     }
 
+    // The markers' pooled entities sit below their children, so they follow them.
+    for (json& pooled : markers.pooled) coins.push_back(std::move(pooled));
+
     // Other pooled entities of the game ("Tutorial.TutorialStop"), each a copy of its template.
     if (f.Has("pooled"))
         for (SourceFields& p : f.List("pooled")) {

@@ -12,6 +12,10 @@
 #include "engine/core/vector.h"
 #include "game/entities/particle.h"
 
+namespace Engine {
+class Light;
+}
+
 namespace Tolvar::Application::Entities {
 
 class ParticleSmoke : public Particle {
@@ -32,6 +36,21 @@ public:
 // Enabling its emission would also start the expanding ring of the hold boost; the ring joins
 // with its class.
 class ParticleHoldBoost : public Particle {};
+
+// A blast: one burst of fire and smoke with a flash of light (`point`, 3 down to 0 over
+// `lightTime`); back to its pool 4 s after it was taken out.
+class ParticleBlow : public Particle {
+public:
+    static constexpr float defaultLightTime = 0.5f;
+    static constexpr float lifeTime = 4.0f;
+    static constexpr float flashIntensity = 3.0f;
+
+    Engine::Light* point = nullptr;
+    float lightTime = defaultLightTime;
+
+    int GetPoolStartElementsCount() override { return 5; }
+    void OnCreate() override;
+};
 
 class ParticleBoost : public Particle {};
 class ParticleCrash : public Particle {};

@@ -61,6 +61,12 @@ Look LookOf(const Particle& p) {
         l.lifetime = 0.7f, l.lifetimeMax = 1.3f, l.speed = 2, l.speedMax = 6, l.size = 0.3f, l.sizeMax = 0.6f;
         l.endSize = 2.2f, l.gravity = 0.3f, l.start = {0.95f, 0.62f, 0.25f, 0.95f};
         l.end = {0.3f, 0.3f, 0.3f, 0}, l.duration = 1000, l.max = 64;
+    } else if (dynamic_cast<const ParticleBlow*>(&p)) {
+        // Blast: one big ball of fire flung out, turning to dark smoke that hangs and rises.
+        l.shape = ParticleShape::Sphere, l.radius = 0.8f, l.rate = 0, l.burst = 60, l.loop = false;
+        l.lifetime = 0.8f, l.lifetimeMax = 1.6f, l.speed = 3, l.speedMax = 9, l.size = 0.6f, l.sizeMax = 1.1f;
+        l.endSize = 2.8f, l.gravity = -0.15f, l.start = {1, 0.7f, 0.25f, 1};
+        l.end = {0.25f, 0.25f, 0.25f, 0}, l.duration = 2, l.max = 80;
     } else if (dynamic_cast<const ParticleHoldBoost*>(&p)) {
         // Hold boost: a ring of cold light bursting out behind the car.
         l.shape = ParticleShape::Circle, l.radius = 0.8f, l.rate = 120, l.lifetime = 0.35f, l.speed = 3;
