@@ -37,6 +37,7 @@ void RegisterParticleKinds() {
     RegisterKind<Entities::ParticleCrash>();
     RegisterKind<Entities::ParticleHoldBoost>();
     RegisterKind<Entities::ParticleLaunch>();
+    RegisterKind<Entities::ParticleLuckyBox>();
     RegisterKind<Entities::ParticleSpeed>();
 }
 

@@ -32,6 +32,7 @@ struct Look {
     float gravity = 0.0f;   // negative rises
     bool world = true;      // left behind by a moving car
     bool loop = true;
+    bool playOnAwake = true;
     float duration = 5.0f;
     int max = 48;
     bool stretch = false;  // drawn as streaks along their motion
@@ -80,6 +81,13 @@ Look LookOf(const Particle& p) {
         l.angle = 25, l.radius = 0.15f, l.rate = 35, l.lifetime = 0.3f, l.lifetimeMax = 0.5f;
         l.speed = 1.5f, l.speedMax = 3, l.size = 0.1f, l.sizeMax = 0.18f, l.endSize = 0.6f, l.gravity = 0.5f;
         l.start = {0.85f, 0.95f, 1, 0.95f}, l.max = 24;
+    } else if (dynamic_cast<const ParticleLuckyBox*>(&p)) {
+        // Lucky box: one burst of gold sparks with a purple glow, thrown out and up, falling back.
+        l.shape = ParticleShape::Sphere, l.radius = 0.45f, l.rate = 0, l.burst = 70;
+        l.lifetime = 0.7f, l.lifetimeMax = 1.4f, l.speed = 3.5f, l.speedMax = 8, l.size = 0.16f,
+        l.sizeMax = 0.34f;
+        l.endSize = 0.5f, l.gravity = 0.9f, l.start = {1, 0.86f, 0.3f, 1}, l.end = {0.75f, 0.45f, 1, 0};
+        l.loop = false, l.playOnAwake = false, l.duration = 1.5f, l.max = 72;
     } else {
         l.max = -1;  // no look of its own
     }
@@ -112,6 +120,7 @@ void ApplyParticleLook(const Particle& particle, ParticleSystem& s) {
     s.gravityModifier = l.gravity;
     s.simulationSpace = l.world ? ParticleSimulationSpace::World : ParticleSimulationSpace::Local;
     s.looping = l.loop;
+    s.playOnAwake = l.playOnAwake;
     s.duration = l.duration;
     s.maxParticles = l.max;
     if (auto* r = s.Object().GetComponent<ParticleSystemRenderer>()) {
