@@ -84,9 +84,8 @@ Look LookOf(const Particle& p) {
     } else if (dynamic_cast<const ParticleLuckyBox*>(&p)) {
         // Lucky box: one burst of gold sparks with a purple glow, thrown out and up, falling back.
         l.shape = ParticleShape::Sphere, l.radius = 0.45f, l.rate = 0, l.burst = 70;
-        l.lifetime = 0.7f, l.lifetimeMax = 1.4f, l.speed = 3.5f, l.speedMax = 8, l.size = 0.16f,
-        l.sizeMax = 0.34f;
-        l.endSize = 0.5f, l.gravity = 0.9f, l.start = {1, 0.86f, 0.3f, 1}, l.end = {0.75f, 0.45f, 1, 0};
+        l.lifetime = 0.8f, l.lifetimeMax = 1.5f, l.speed = 4, l.speedMax = 9, l.size = 0.3f, l.sizeMax = 0.6f;
+        l.endSize = 0.35f, l.gravity = 0.9f, l.start = {1, 0.93f, 0.45f, 1}, l.end = {0.8f, 0.5f, 1, 0};
         l.loop = false, l.playOnAwake = false, l.duration = 1.5f, l.max = 72;
     } else {
         l.max = -1;  // no look of its own
