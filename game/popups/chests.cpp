@@ -115,7 +115,7 @@ void Chests::BuildLayout() {
     SceneObject& skin = Ui::Element(panel, "skin", {0.5f, 0}, {0, 15}, {680, 150});
     bestRewardSkinImage = &TexturePicture(skin, "car", {-215, 0}, {190, 190});
     bestRewardSkinImage->SetTexture(&bestRewardSkinTexture->ColorTexture());
-    Ui::ShadowLabel(skin, "text", "NEW CAR", 84, {0.5f, 0.5f}, {90, 0}, {420, 110}, Ui::Palette::gold);
+    Ui::ShadowLabel(skin, "text", "NEW CAR", 84, {0.5f, 0.5f}, {90, 0}, {420, 110});
     bestRewardSkinNode = &NodeOn(skin);
 
     for (int i = 0; i < 3; ++i) {

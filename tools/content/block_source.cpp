@@ -541,8 +541,7 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
             nextChild = std::max(nextChild, e.path[0] + 1);
     LuckyBoxParts box = ReadLuckyBoxParts(f, nextChild, models);
     for (auto& c : box.root) elements.front().components.push_back(std::move(c));
-    for (MarkerElement& e : box.children)
-        elements.push_back({std::move(e.path), std::move(e.components)});
+    for (MarkerElement& e : box.children) elements.push_back({std::move(e.path), std::move(e.components)});
 
     // Coins: rows of pooled coins, each on a child of the root after every other child.
     json coins = json::array();
