@@ -33,6 +33,11 @@ Entities::ChestRenderer* ModelsRendererManager::GetChestRenderer(Engine::RenderT
     for (auto& [target, renderer] : chestRenderers)
         if (target == texture)
             return renderer;
+    for (auto& [target, renderer] : chestRenderers)
+        if (!target) {
+            target = texture;
+            return renderer;
+        }
     using ::Tolvar::Managers::PrefabsManager;
     auto* renderer = PrefabsManager::Instantiate<Entities::ChestRenderer>(chestRendererTemplatePath);
     if (!renderer)
@@ -44,6 +49,20 @@ Entities::ChestRenderer* ModelsRendererManager::GetChestRenderer(Engine::RenderT
     if (!chestRenderer)
         chestRenderer = renderer;
     return renderer;
+}
+
+void ModelsRendererManager::ReleaseChestTexture(Engine::RenderTexture* texture) {
+    for (auto& [target, renderer] : chestRenderers)
+        if (texture && target == texture) {
+            renderer->StopDrawing();
+            target = nullptr;
+        }
+}
+
+void ModelsRendererManager::ForgetChestRenderer(Entities::ChestRenderer* renderer) {
+    std::erase_if(chestRenderers, [renderer](const auto& entry) { return entry.second == renderer; });
+    if (chestRenderer == renderer)
+        chestRenderer = chestRenderers.empty() ? nullptr : chestRenderers.front().second;
 }
 
 void ModelsRendererManager::RenderChest(Engine::RenderTexture* texture, Engine::Vector3 rotation,

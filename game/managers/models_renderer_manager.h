@@ -48,6 +48,10 @@ public:
                             float capRotation);
     // The chest renderer drawing into `texture`, made now if there is none yet.
     static Entities::ChestRenderer* GetChestRenderer(Engine::RenderTexture* texture);
+    // `texture` is going: its renderer stops drawing into it and waits for the next new texture.
+    static void ReleaseChestTexture(Engine::RenderTexture* texture);
+    // `renderer` is gone (its scene torn down).
+    static void ForgetChestRenderer(Entities::ChestRenderer* renderer);
 
 private:
     static inline InitOnce once;

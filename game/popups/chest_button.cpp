@@ -21,6 +21,7 @@ namespace Tolvar::Application::Entities {
 using Engine::Ease;
 
 ChestButton::~ChestButton() {
+    Managers::ModelsRendererManager::ReleaseChestTexture(chestTexture);
     delete chestTexture;
     delete rewardSkinTexture;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "framework/entities/node.h"
+#include "game/managers/models_renderer_manager.h"
 
 namespace Tolvar::Application::Entities {
 
@@ -77,6 +78,19 @@ void ChestRenderer::LateUpdate() {
         drawing = false;
     }
     asked = false;
+}
+
+void ChestRenderer::StopDrawing() {
+    if (camera) {
+        camera->SetEnabled(false);
+        camera->targetTexture = nullptr;
+    }
+    drawing = asked = false;
+}
+
+void ChestRenderer::OnDestroy() {
+    Managers::ModelsRendererManager::ForgetChestRenderer(this);
+    Entity::OnDestroy();
 }
 
 }  // namespace Tolvar::Application::Entities

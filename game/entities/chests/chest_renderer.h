@@ -30,11 +30,14 @@ public:
 
     void OnCreate() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
     void RenderChestToTexture(Engine::RenderTexture* texture, Engine::Vector3 rotation, Engine::Vector3 scale,
                               float capAngle);
     Engine::RenderTexture* Target() const;
     bool IsDrawing() const { return drawing; }
+    // Camera off and aimed at nothing (its texture is going).
+    void StopDrawing();
 
 private:
     bool asked = false;

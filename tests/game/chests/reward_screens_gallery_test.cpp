@@ -19,6 +19,7 @@
 #include "framework/serialization/poolable_block.h"
 #include "framework/services/adverts/adverts.h"
 #include "framework/services/desktop_bindings.h"
+#include "game/entities/chests/chest_renderer.h"
 #include "game/entities/chests/lucky_box.h"
 #include "game/entities/particles/particle_family.h"
 #include "game/entities/ui/extended_button.h"
@@ -26,6 +27,7 @@
 #include "game/managers/chest_rewards_manager.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/models_renderer_manager.h"
 #include "game/managers/lucky_box_manager.h"
 #include "game/managers/skin_manager.h"
 #include "game/managers/states_manager.h"
@@ -234,6 +236,26 @@ TEST_F(RewardScreensGallery, TheLuckyBoxBurstsWithItsPooledParticle) {
     EXPECT_GT(burst.ParticleCount(), 40);
     Seconds(2.0f);
     EXPECT_EQ(burst.ParticleCount(), 0) << "one burst, then gone";
+}
+
+}  // namespace
+
+namespace {
+
+// A chest's texture that goes (its popup destroyed) is no longer drawn into, and its renderer
+// serves the next new texture instead of standing idle.
+TEST_F(RewardScreensGallery, AChestTextureLetGoIsNoLongerDrawnAndItsRendererIsReused) {
+    using Managers::ModelsRendererManager;
+    Engine::RenderTexture first(64, 64), second(64, 64);
+    ModelsRendererManager::RenderChest(&first, {}, {1, 1, 1}, 0);
+    Entities::ChestRenderer* renderer = ModelsRendererManager::GetChestRenderer(&first);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->Target(), &first);
+    EXPECT_TRUE(renderer->IsDrawing());
+    ModelsRendererManager::ReleaseChestTexture(&first);
+    EXPECT_EQ(renderer->Target(), nullptr);
+    EXPECT_FALSE(renderer->IsDrawing());
+    EXPECT_EQ(ModelsRendererManager::GetChestRenderer(&second), renderer);
 }
 
 }  // namespace
