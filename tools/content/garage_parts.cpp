@@ -74,6 +74,8 @@ void AddDoor(SourceFields& d, const char* kind, int index, const ModelCatalogue&
     const Vector3 position = d.Vector("position");
     const float offset = d.Float("offsetY", 1.8f);
     const std::string mesh = d.String("mesh", "Models/factory%RollerDoor");
+    if (!models.count(mesh))
+        d.Fail("mesh", "no piece " + mesh + " among the models built from content/models");
     if (!(offset > 0) || offset > 10)
         d.Fail("offsetY", "the panel rises by (0, 10] metres");
     using R = Application::FactoryRolletRecord;
