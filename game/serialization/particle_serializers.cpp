@@ -38,6 +38,7 @@ void RegisterParticleKinds() {
     RegisterKind<Entities::ParticleCrash>();
     RegisterKind<Entities::ParticleHoldBoost>();
     RegisterKind<Entities::ParticleLaunch>();
+    RegisterKind<Entities::ParticleLuckyBox>();
     RegisterKind<Entities::ParticleSpeed>();
 }
 

@@ -57,4 +57,12 @@ class ParticleCrash : public Particle {};
 class ParticleLaunch : public Particle {};
 class ParticleSpeed : public Particle {};
 
+// The lucky box's burst: one shot of gold and purple sparks when the box is blown open. Quiet
+// until then, whatever its system did when it woke; at most one box stands at a finish.
+class ParticleLuckyBox : public Particle {
+public:
+    int GetPoolStartElementsCount() override { return 2; }
+    void OnEnable() override;
+};
+
 }  // namespace Tolvar::Application::Entities

@@ -32,6 +32,7 @@ struct Look {
     float gravity = 0.0f;   // negative rises
     bool world = true;      // left behind by a moving car
     bool loop = true;
+    bool playOnAwake = true;
     float duration = 5.0f;
     int max = 48;
     bool stretch = false;  // drawn as streaks along their motion
@@ -86,6 +87,12 @@ Look LookOf(const Particle& p) {
         l.angle = 25, l.radius = 0.15f, l.rate = 35, l.lifetime = 0.3f, l.lifetimeMax = 0.5f;
         l.speed = 1.5f, l.speedMax = 3, l.size = 0.1f, l.sizeMax = 0.18f, l.endSize = 0.6f, l.gravity = 0.5f;
         l.start = {0.85f, 0.95f, 1, 0.95f}, l.max = 24;
+    } else if (dynamic_cast<const ParticleLuckyBox*>(&p)) {
+        // Lucky box: one burst of gold sparks with a purple glow, thrown out and up, falling back.
+        l.shape = ParticleShape::Sphere, l.radius = 0.45f, l.rate = 0, l.burst = 70;
+        l.lifetime = 0.8f, l.lifetimeMax = 1.5f, l.speed = 4, l.speedMax = 9, l.size = 0.3f, l.sizeMax = 0.6f;
+        l.endSize = 0.35f, l.gravity = 0.9f, l.start = {1, 0.93f, 0.45f, 1}, l.end = {0.8f, 0.5f, 1, 0};
+        l.loop = false, l.playOnAwake = false, l.duration = 1.5f, l.max = 72;
     } else {
         l.max = -1;  // no look of its own
     }
@@ -118,6 +125,7 @@ void ApplyParticleLook(const Particle& particle, ParticleSystem& s) {
     s.gravityModifier = l.gravity;
     s.simulationSpace = l.world ? ParticleSimulationSpace::World : ParticleSimulationSpace::Local;
     s.looping = l.loop;
+    s.playOnAwake = l.playOnAwake;
     s.duration = l.duration;
     s.maxParticles = l.max;
     if (auto* r = s.Object().GetComponent<ParticleSystemRenderer>()) {

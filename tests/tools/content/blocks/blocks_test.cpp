@@ -351,19 +351,20 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin, the nine particle kinds (the blast among them), the robbers' shot, the sand burst,
-    // the tutorial's stop zone, the lucky box, the tutorial's bot, the police, the bot truck, the scenarios'
-    // two players, the garage's driver, the models renderer, the store's showroom, and the interface's
-    // screens and popups (UI/Screens, UI/Popups: the tutorial's instruction among them)
+    // surface, the coin, the ten particle kinds (the blast and the lucky box's burst among them), the
+    // robbers' shot, the sand burst, the tutorial's stop zone, the lucky box, the tutorial's bot, the
+    // police, the bot truck, the scenarios' two players, the garage's driver, the models and chest
+    // renderers, the store's showroom, and the interface's screens and popups (UI/Screens, UI/Popups:
+    // the tutorial's instruction among them)
     size_t screens = 0;
     for (const auto& [path, copy] : copies)
         if (path.rfind("UI/Screens/", 0) == 0 || path.rfind("UI/Popups/", 0) == 0)
             ++screens;
     EXPECT_GE(screens, 2u);
-    ASSERT_EQ(copies.size() - screens, 33u);
+    ASSERT_EQ(copies.size() - screens, 35u);
     // Each particle template carries its kind over a system it drives.
     for (const char* name :
-         {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice", "blow"}) {
+         {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice", "blow", "lucky.box"}) {
         SCOPED_TRACE(name);
         Engine::SceneObject* p = copies.at(std::string("Particles/particle.") + name);
         auto* particle = p->GetComponent<Application::Entities::Particle>();
