@@ -205,6 +205,8 @@ private:
     size_t storeVisitedAt = 0;
     size_t crazyBoostTriedAt = 0;
     bool upgradeTried = false;
+    int storeFrames = 0;
+    static constexpr int storeSettleFrames = 60;
     int balanceBeforeUpgrade = 0;
     int pendingUpgrades = 0;
     int pendingSpent = 0;

@@ -32,6 +32,9 @@ bool Player::ShopInMenu() {
         Screens::Store* store = Screens::FindScreen<Screens::Store>(scene);
         if (!store)
             return false;
+        // The panels slide in: a person waits for the screen to settle before tapping on it.
+        if (++storeFrames < storeSettleFrames)
+            return true;
         Entities::StoreUpgradeButton* upgrade = store->upgradeButton;
         if (!upgradeTried && upgrade && upgrade->state == Entities::StoreUpgradeButton::State::ForMoneyEnabled &&
             Screens::IsReadyToTap(upgrade)) {
@@ -59,6 +62,7 @@ bool Player::ShopInMenu() {
         if (menu && Screens::IsReadyToTap(menu->buttonStore)) {
             storeVisitedAt = played;
             upgradeTried = false;
+            storeFrames = 0;
             Tap(*menu->buttonStore);
             return true;
         }
