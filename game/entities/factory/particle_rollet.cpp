@@ -43,4 +43,10 @@ void ParticleRollet::DeactivateParticle() {
     DisableEmission();
 }
 
+void ParticleRolletSmoke::OnCreate() {
+    Particle::OnCreate();
+    if (Engine::ParticleSystem* system = System())
+        system->Stop(true);
+}
+
 }  // namespace Tolvar::Application::Entities

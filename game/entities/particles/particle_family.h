@@ -14,6 +14,8 @@
 
 namespace Tolvar::Application::Entities {
 
+class ScalableChild;
+
 class ParticleSmoke : public Particle {
 public:
     static constexpr float defaultSpeedFactorModification = 80.0f;
@@ -29,9 +31,18 @@ public:
     void Update() override;
 };
 
-// Enabling its emission would also start the expanding ring of the hold boost; the ring joins
-// with its class.
-class ParticleHoldBoost : public Particle {};
+// The hold boost's burst: enabling its emission also sends its ring (the ScalableChild below it)
+// out, growing and fading, to the ring's end node ("ring.end", a sibling of the ring) unless
+// the ring names another.
+class ParticleHoldBoost : public Particle {
+public:
+    static constexpr const char* ringEndName = "ring.end";
+
+    ScalableChild* ring = nullptr;
+
+    void Awake() override;
+    void SetEmission(bool enable) override;
+};
 
 class ParticleBoost : public Particle {};
 class ParticleCrash : public Particle {};
