@@ -86,13 +86,13 @@ TEST_P(CarelessLevel, NeverLiftingCrashes) {
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 33));
 
 // The levels where never lifting crashes (or wedges, or falls off) the careless car: braking
-// matters there. On 1, 2, 3, 10, 11 and 18 the careless car scrapes round the bends along the
-// barriers and carries on; on 8 too since its hold boosts carry it over the crests it used to
-// fall from. A finger never lifted fills the hold-boost gauge again and again from level 6 on,
-// and the boosted runs add 9, 12, 14 and 23 to the list; 4 and 5 fail with the boost switched
-// off as well (stuck on a barrier).
+// matters there. On 1, 2, 3, 10, 11 and 12 the careless car scrapes round the bends along the
+// barriers and carries on; on 8 and 20 too since its hold boosts (a finger never lifted fills
+// the gauge again and again from level 6 on) carry it through where it used to fall or wedge.
+// The boosted runs add 9, 14, 18 and 23 to the list; 4 and 5 fail with the boost switched off as
+// well (stuck on a barrier).
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(4, 5, 6, 7, 9, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25,
-                                           26, 27, 28, 29, 30, 31, 32));
+                         ::testing::Values(4, 5, 6, 7, 9, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26,
+                                           27, 28, 29, 30, 31, 32));
 
 }  // namespace
