@@ -22,7 +22,7 @@
 // revivesToTake of a run by the revive screen's button and declines the rest (and any it could
 // not take, an advert not shown) by the other. A dialog (the rate prompt) it refuses. When the
 // tutorial's instruction shows, it lifts the finger and waits for the car to come to rest before
-// reading the road again.
+// reading the road again. At a raft crossing it waits for the raft (autoplay_rafts.h).
 // The careful one also watches the hold-boost gauge: once full, the car runs boosted for a while
 // out of the finger's reach, so near full it holds on only where the road ahead can take that run
 // (the boosted speeds within the bends' and crests' limits until a second after it ends), and
@@ -33,6 +33,12 @@
 // in the report line when it took a special scenario's offer in the attempt. It presses a house
 // advert's close button once the advert has run and, when it plays scenarios (`acceptScenarios`),
 // an offer's accept button and the result's.
+// In the menu (autoplay_menu.cpp) it opens the store every `storeEvery` attempts and buys the
+// upgrade offered when it can pay, and launches with the crazy boost every `crazyBoostEvery`.
+// The line of the attempt that follows says so: "upgrades" bought and coins "spent" in the
+// store, "crazyBoost": true; every line has the "balance" when the attempt ended (before the
+// finish pays out) and the "rewards" received since the previous attempt ended (the finish's
+// payout, chests, the lucky box, a scenario's reward).
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -40,6 +46,7 @@
 #include <vector>
 
 #include "engine/core/vector.h"
+#include "game/autoplay/autoplay_rafts.h"
 
 namespace Engine {
 class Scene;
@@ -83,6 +90,11 @@ struct Attempt {
     bool revived = false;
     std::string tutorial;  // the tutorial's stop zone: "completed", "failed", or empty (none met)
     std::string scenario;
+    int balance = 0;
+    int rewards = 0;
+    int upgrades = 0;
+    int spent = 0;
+    bool crazyBoost = false;
 };
 
 struct Tuning {
@@ -100,6 +112,8 @@ struct Tuning {
     float boostGaugeFull = 0.9f;       // the gauge this full, the boost is about to start
     float boostGaugeResume = 0.75f;    // lifted for the road, it holds again once back down to this
     float boostKeepSpeedDistance = 25.0f;  // no lifting for the gauge this close before a take-off
+    int storeEvery = 0;                    // opens the store before every n-th attempt (0: never)
+    int crazyBoostEvery = 0;               // launches with the crazy boost before every n-th (0: never)
 };
 
 class Player {
@@ -162,6 +176,8 @@ private:
     bool IsCarAhead();
     // The buttons a person presses on the screens now showing.
     bool PressButtons();
+    // The menu's store visit and crazy boost; true while it is busy with them.
+    bool ShopInMenu();
     void ReadRoad();
     void Plan(size_t start, float speed, float cap, float gain);
     void End();
@@ -206,6 +222,20 @@ private:
     int readBlock = -2;
     float allowedSpeed = 0;
     std::vector<std::string> taps;
+    // The menu's errands: which attempt count they were last done at, what they left for the
+    // next attempt's line, and the balance as the last attempt ended.
+    size_t storeVisitedAt = 0;
+    size_t crazyBoostTriedAt = 0;
+    bool upgradeTried = false;
+    int balanceBeforeUpgrade = 0;
+    int pendingUpgrades = 0;
+    int pendingSpent = 0;
+    bool pendingCrazyBoost = false;
+    int balanceAtEnd = -1;
+    int attemptRewards = 0;
+    int attemptUpgrades = 0;
+    int attemptSpent = 0;
+    bool attemptCrazyBoost = false;
     // The plan's scratch: the road in sight (the car first), speeds per point.
     // The surface under the line, sampled about every `surfaceStep` metres (none over a gap),
     // with the speed each bend allows at its point; the part in sight; speeds per sample.
@@ -213,6 +243,8 @@ private:
     std::vector<Engine::Vector3> surface, sight;
     std::vector<float> surfaceBend, sightBend, plan, expected;
     size_t firstTakeOff = 0;  // the last plan's first sample the car would take off from
+    RaftCrossing rafts;
+    float frameSeconds = 0;
 };
 
 }  // namespace Tolvar::Application::Autoplay

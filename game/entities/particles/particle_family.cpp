@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "game/entities/mechanisms/scalable_child.h"
 
@@ -52,6 +53,22 @@ void ParticleHoldBoost::SetEmission(bool enable) {
     Particle::SetEmission(enable);
     if (enable && ring)
         ring->StartAnimation();
+}
+
+void ParticleBlow::OnCreate() {
+    Particle::OnCreate();
+    if (!point)
+        point = Object().GetComponentInChildren<Engine::Light>(true);
+    StopTweens(false, false);
+    PlayParticle();
+    if (point) {
+        point->intensity = flashIntensity;
+        Engine::Light* light = point;
+        Value(lightTime, flashIntensity, 0, [light](float v) { light->intensity = v; });
+        Sequence();
+    }
+    Delay(lifeTime, [this] { Destroy(); });
+    Sequence();
 }
 
 }  // namespace Tolvar::Application::Entities
