@@ -11,17 +11,23 @@
 // from, the gaps it would fly over, where it can neither brake nor turn). It lifts the finger as
 // soon as the car could no longer brake down to what lies ahead in time; otherwise it holds. The
 // careless policy never lifts. Each ended attempt becomes one JSON line of the report:
-//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ...",
+//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "boosts": 2,
+//    "reason": "finish" | "crash: ...",
 //    "stars": 2, "cargo": {"kept": 3, "total": 4}, "revive": "none" | "accepted" | "declined",
 //    "revived": false}
-// (coins: the coins it saw collected during the attempt; the stars the finish shows, 0 for a failed
-// attempt; the load left in the car at the end; what it did with a revive offered after the
-// failure, and whether the attempt itself was a revived one), and on the tutorial level
-// "tutorial": "completed" | "failed" for its stop zone. Offered a revive, it takes the first
+// (coins: the coins it saw collected during the attempt; boosts: the hold boosts it drove; the
+// stars the finish shows, 0 for a failed attempt; the load left in the car at the end; what it did with a
+// revive offered after the failure, and whether the attempt itself was a revived one), and on the tutorial
+// level "tutorial": "completed" | "failed" for its stop zone. Offered a revive, it takes the first
 // revivesToTake of a run by the revive screen's button and declines the rest (and any it could
 // not take, an advert not shown) by the other. A dialog (the rate prompt) it refuses. When the
 // tutorial's instruction shows, it lifts the finger and waits for the car to come to rest before
 // reading the road again. At a raft crossing it waits for the raft (autoplay_rafts.h).
+// The careful one also watches the hold-boost gauge: once full, the car runs boosted for a while
+// out of the finger's reach, so near full it holds on only where the road ahead can take that run
+// (the boosted speeds within the bends' and crests' limits until a second after it ends), and
+// otherwise lifts until the gauge has dropped back a little, except on the run-up to a jump,
+// where a lift would leave the car short of the landing.
 // The careful one also keeps its distance from a car driving ahead in its way: closing in on it,
 // closer than a second at the current speed, the finger lifts. With "scenario": "Bank" | "Monster"
 // in the report line when it took a special scenario's offer in the attempt. It presses a house
@@ -60,6 +66,7 @@ class Car;
 }
 
 namespace Tolvar::Application::Screens {
+class HoldBoost;
 class ScenarioFinish;
 class ScenarioMenu;
 class Tutorial;
@@ -74,6 +81,7 @@ struct Attempt {
     bool won = false;
     double seconds = 0;
     int coins = 0;
+    int boosts = 0;  // hold boosts that started during the attempt
     std::string reason;
     int stars = 0;
     int cargoKept = 0;
@@ -100,8 +108,12 @@ struct Tuning {
     float followMinimum = 8.0f;        // and never less than this many metres
     float laneHalfWidth = 1.9f;        // a car this close to the car's line (either side) is in the way
     bool acceptScenarios = false;      // takes the special scenarios' offers
-    int storeEvery = 0;                // opens the store before every n-th attempt (0: never)
-    int crazyBoostEvery = 0;           // launches with the crazy boost before every n-th (0: never)
+    float boostSeconds = 2.0f;         // how long a hold boost runs, as a player learns it
+    float boostGaugeFull = 0.9f;       // the gauge this full, the boost is about to start
+    float boostGaugeResume = 0.75f;    // lifted for the road, it holds again once back down to this
+    float boostKeepSpeedDistance = 25.0f;  // no lifting for the gauge this close before a take-off
+    int storeEvery = 0;                    // opens the store before every n-th attempt (0: never)
+    int crazyBoostEvery = 0;               // launches with the crazy boost before every n-th (0: never)
 };
 
 class Player {
@@ -139,6 +151,7 @@ public:
     void OnCollisionWithRoad() { OnCrash("crash: rolled over"); }
     void OnCollisionWithCar() { OnCrash("crash: car"); }
     void OnCoinCollected() { ++attemptCoins; }
+    void OnHoldBoostStarted() { ++attemptBoosts; }
     void OnTutorialStepSucceed(::Tolvar::Entities::Node*) { tutorialResult = "completed"; }
     void OnTutorialStepFailed() { tutorialResult = "failed"; }
 
@@ -153,6 +166,12 @@ private:
     bool AnswerDialog();
     void Tap(const ::Tolvar::Entities::Button& button);
     bool WantsThrottle();
+    // The hold-boost gauge as its screen shows it, 0 to 1 (0 while the screen is away).
+    float BoostGauge();
+    // Whether a boost starting now at speed v would stay within the road's limits.
+    bool CanTakeBoost(const Entities::Car& car, size_t ahead, float v);
+    // Whether the last plan takes off (a crest, a kicker's lip) within `range` metres from `from`.
+    bool TakeOffWithin(size_t ahead, Engine::Vector3 from, float range) const;
     // Another car ahead within the gap kept, in the car's way.
     bool IsCarAhead();
     // The buttons a person presses on the screens now showing.
@@ -171,6 +190,7 @@ private:
     int attemptLevel = 0;
     double attemptSeconds = 0;
     int attemptCoins = 0;
+    int attemptBoosts = 0;
     std::string crashReason;
     std::string attemptScenario;
     bool resultWon = false;
@@ -194,6 +214,8 @@ private:
     std::vector<Engine::Vector3> road;
     std::vector<Entities::Car*> cars;
     std::vector<Screens::ScenarioMenu*> menus;
+    std::vector<Screens::HoldBoost*> gauges;
+    bool boostHeldBack = false;
     std::vector<Screens::ScenarioFinish*> finishes;
     int readFrames = 0;
     int menuFrames = 0;
@@ -222,6 +244,7 @@ private:
     static constexpr float surfaceStep = 1.0f;
     std::vector<Engine::Vector3> surface, sight;
     std::vector<float> surfaceBend, sightBend, plan, expected;
+    size_t firstTakeOff = 0;  // the last plan's first sample the car would take off from
     RaftCrossing rafts;
     float frameSeconds = 0;
 };

@@ -575,12 +575,16 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     // The markers' pooled entities sit below their children, so they follow them.
     for (json& pooled : markers.pooled) coins.push_back(std::move(pooled));
 
-    // Other pooled entities of the game ("Tutorial.TutorialStop"), each a copy of its template.
+    // Other pooled entities of the game ("Tutorial.TutorialStop", the exhaust particles of a car
+    // tube's add-on), each a copy of its template.
     if (f.Has("pooled"))
         for (SourceFields& p : f.List("pooled")) {
             const std::string type = p.String("type");
-            if (type != "Tutorial.TutorialStop")
-                p.Fail("type", "'" + type + "' is not a pooled entity blocks place (Tutorial.TutorialStop)");
+            if (type != "Tutorial.TutorialStop" && type != "ParticleSmoke" && type != "ParticleBoost")
+                p.Fail("type",
+                       "'" + type +
+                           "' is not a pooled entity blocks place (Tutorial.TutorialStop, ParticleSmoke, "
+                           "ParticleBoost)");
             const Placed at{p.Vector("position", {}), p.Float("yaw", 0)};
             p.Finish();
             coins.push_back({{"pathToRootTransform", {next++}},

@@ -220,10 +220,10 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
         if (!names.insert(name).second)
             piece.Fail("name", "'" + name + "' is used twice in this file");
         const std::string kind = piece.Choice(
-            "kind", {"straight", "turn",    "ramp",   "slope",    "hill",  "sbend",     "narrow", "loop",
-                     "slab",     "verge",   "crate",  "cylinder", "ball",  "rock",      "tree",   "wheel",
-                     "car",      "factory", "funnel", "board",    "coin",  "pad",       "fence",  "sign",
-                     "gate",     "flag",    "cone",   "house",    "group", "rollerDoor"});
+            "kind", {"straight", "turn",    "ramp",   "slope",    "hill",  "sbend",      "narrow", "loop",
+                     "slab",     "verge",   "crate",  "cylinder", "ball",  "rock",       "tree",   "wheel",
+                     "car",      "factory", "funnel", "board",    "coin",  "pad",        "fence",  "sign",
+                     "gate",     "flag",    "cone",   "house",    "group", "rollerDoor", "ring"});
         MeshBuilder b;
         std::vector<std::pair<std::string, MeshBuilder>> extra;  // pieces a piece brings along
         if (IsRoadKind(kind)) {
@@ -265,6 +265,8 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             exits[name] = {{"wheels", wheels}};
         } else if (kind == "factory") {
             BuildFactory(b, piece);
+        } else if (kind == "ring") {
+            BuildRing(b, piece);
         } else if (kind == "rollerDoor") {
             BuildRollerDoor(b, piece);
         } else if (kind == "funnel") {

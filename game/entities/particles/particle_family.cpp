@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
+#include "game/entities/mechanisms/scalable_child.h"
 
 namespace Tolvar::Application::Entities {
 
@@ -34,6 +35,24 @@ void ParticleSmoke::Update() {
     const float k = speedFactor * speedFactorModification + 1.0f;
     s->startLifetime = scale * startLifeTime / k;
     s->rateOverTime = k * startEmissionRate / scale;
+}
+
+void ParticleHoldBoost::Awake() {
+    Particle::Awake();
+    if (!ring)
+        ring = Object().GetComponentInChildren<ScalableChild>(true);
+    if (!ring)
+        return;
+    if (!ring->moveFinishPosition)
+        if (Engine::Transform* end = GetTransform().Find(ringEndName))
+            ring->moveFinishPosition = end->Object().GetComponent<::Tolvar::Entities::Node>();
+    ring->ResetAnimation();
+}
+
+void ParticleHoldBoost::SetEmission(bool enable) {
+    Particle::SetEmission(enable);
+    if (enable && ring)
+        ring->StartAnimation();
 }
 
 void ParticleBlow::OnCreate() {

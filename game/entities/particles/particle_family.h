@@ -18,6 +18,8 @@ class Light;
 
 namespace Tolvar::Application::Entities {
 
+class ScalableChild;
+
 class ParticleSmoke : public Particle {
 public:
     static constexpr float defaultSpeedFactorModification = 80.0f;
@@ -33,9 +35,18 @@ public:
     void Update() override;
 };
 
-// Enabling its emission would also start the expanding ring of the hold boost; the ring joins
-// with its class.
-class ParticleHoldBoost : public Particle {};
+// The hold boost's burst: enabling its emission also sends its ring (the ScalableChild below it)
+// out, growing and fading, to the ring's end node ("ring.end", a sibling of the ring) unless
+// the ring names another.
+class ParticleHoldBoost : public Particle {
+public:
+    static constexpr const char* ringEndName = "ring.end";
+
+    ScalableChild* ring = nullptr;
+
+    void Awake() override;
+    void SetEmission(bool enable) override;
+};
 
 // A blast: one burst of fire and smoke with a flash of light (`point`, 3 down to 0 over
 // `lightTime`); back to its pool 4 s after it was taken out.

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/particle_system.h"
+#include "game/entities/factory/particle_rollet.h"
 #include "game/entities/particles/particle_family.h"
 
 namespace Tolvar::Application::Entities {
@@ -87,6 +88,19 @@ Look LookOf(const Particle& p) {
         l.angle = 25, l.radius = 0.15f, l.rate = 35, l.lifetime = 0.3f, l.lifetimeMax = 0.5f;
         l.speed = 1.5f, l.speedMax = 3, l.size = 0.1f, l.sizeMax = 0.18f, l.endSize = 0.6f, l.gravity = 0.5f;
         l.start = {0.85f, 0.95f, 1, 0.95f}, l.max = 24;
+    } else if (dynamic_cast<const ParticleRollet*>(&p)) {
+        // A factory door's glow: warm motes rising from a strip along the door's foot (the strip's
+        // length on the system's y, which the door turns along its width; the door's
+        // own settings give its lifetime, rate and size for the closed and the opening door).
+        l.shape = ParticleShape::Box, l.box = {0.15f, 4.6f, 0.1f}, l.speed = 0.6f, l.speedMax = 1.2f;
+        l.size = 0.35f, l.endSize = 0.4f, l.start = {1, 0.86f, 0.4f, 0.85f}, l.end = {1, 0.6f, 0.2f, 0};
+        l.gravity = -0.02f, l.rate = 28, l.lifetime = 0.9f, l.max = 160;
+    } else if (dynamic_cast<const ParticleRolletSmoke*>(&p)) {
+        // The door's opening: one burst of pale dust shaken from the rolled panel, drifting down.
+        l.shape = ParticleShape::Box, l.box = {0.2f, 4.6f, 0.2f}, l.rate = 0, l.burst = 40, l.loop = false;
+        l.duration = 0.5f, l.lifetime = 0.9f, l.lifetimeMax = 1.5f, l.speed = 0.4f, l.speedMax = 1.2f;
+        l.size = 0.35f, l.sizeMax = 0.6f, l.endSize = 3, l.gravity = 0.08f;
+        l.start = {0.82f, 0.78f, 0.72f, 0.8f}, l.max = 48;
     } else if (dynamic_cast<const ParticleLuckyBox*>(&p)) {
         // Lucky box: one burst of gold sparks with a purple glow, thrown out and up, falling back.
         l.shape = ParticleShape::Sphere, l.radius = 0.45f, l.rate = 0, l.burst = 70;
