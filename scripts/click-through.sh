@@ -57,18 +57,52 @@ pixel() {
     sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1
 }
 
-# Waits (at most $4 s) until the pixel at ($1, $2) is a colour $3 accepts: green, orange, any.
+# Whether the pixel at ($1, $2) is of the colour $3: green (the go-on buttons) or orange.
+is() {
+  local c r g b
+  c="$(pixel "$1" "$2")"
+  [ -n "$c" ] || return 1
+  r=$((16#${c:0:2})) g=$((16#${c:2:2})) b=$((16#${c:4:2}))
+  case "$3" in
+    green) [ $g -gt 150 ] && [ $g -gt $((r + 40)) ] && [ $g -gt $((b + 40)) ] ;;
+    orange) [ $r -gt 200 ] && [ $g -gt 90 ] && [ $b -lt 110 ] ;;
+    red) [ $r -gt 190 ] && [ $g -lt 140 ] && [ $b -lt 130 ] ;;
+    *) return 1 ;;
+  esac
+}
+
+# Whether the bottom-anchored button of width $2 and height $3 at (0, $4) from the middle of the
+# bottom edge is of colour $1 at its lower left and right and above its caption (three pixels, so
+# a patch of grass or kerb in the world does not pass for a button).
+button_is() {
+  local color=$1 w=$2 h=$3 y=$4 x1 y1 x2 y2 x3 y3
+  read -r x1 y1 < <(at 0.5 0 $((30 - w / 2)) $((y + 20)) 10 10)
+  read -r x2 y2 < <(at 0.5 0 $((w / 2 - 40)) $((y + 20)) 10 10)
+  read -r x3 y3 < <(at 0.5 0 0 $((y + h - 28)) 10 10)
+  is "$x1" "$y1" "$color" && is "$x2" "$y2" "$color" && is "$x3" "$y3" "$color"
+}
+
+# An advert (the desktop's house card) that waits for its close button (red, top right of the
+# overlay, whose canvas blends the width's and the height's scale half and half): closes it.
+close_advert() {
+  local cx cy py
+  read -r cx cy py < <(awk -v W="$W" -v H="$H" 'BEGIN { s = sqrt(W / 1080 * H / 1920)
+    printf "%d %d %d\n", W - 115 * s, 115 * s, 115 * s + 55 * s }')
+  if is "$cx" "$py" red; then
+    sleep 0.3
+    [ "${advert_shot:-0}" -eq 1 ] || { shot advert; advert_shot=1; }
+    click "$cx" "$cy"
+    sleep 1
+    return 0
+  fi
+  return 1
+}
+
+# Waits (at most $4 s) until the pixel at ($1, $2) is of the colour $3.
 wait_for() {
-  local x=$1 y=$2 want=$3 limit=$4 start=$SECONDS c r g b
+  local x=$1 y=$2 want=$3 limit=$4 start=$SECONDS
   while [ $((SECONDS - start)) -lt "$limit" ]; do
-    c="$(pixel "$x" "$y")"
-    if [ -n "$c" ]; then
-      r=$((16#${c:0:2})) g=$((16#${c:2:2})) b=$((16#${c:4:2}))
-      case "$want" in
-        green) [ $g -gt 150 ] && [ $g -gt $((r + 40)) ] && [ $g -gt $((b + 40)) ] && return 0 ;;
-        orange) [ $r -gt 200 ] && [ $g -gt 90 ] && [ $b -lt 110 ] && return 0 ;;
-      esac
-    fi
+    is "$x" "$y" "$want" && return 0
     [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null && { echo "click-through: the game quit" >&2; return 1; }
     sleep 0.5
   done
@@ -90,6 +124,7 @@ run_size() {
   rm -rf "$dir"
   mkdir -p "$dir"
   shot_index=0
+  advert_shot=0
   local display=":$((90 + RANDOM % 9))"
   Xvfb "$display" -screen 0 "${W}x${H}x24" -nolisten tcp >"$dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
@@ -103,31 +138,58 @@ run_size() {
 
   sleep 4
   shot loading
+  # A first start asks about the adverts' privacy (a dialog over the menu): accept. Its canvas
+  # blends the width's and the height's scale half and half.
+  local ax ay px
+  read -r ax ay px < <(awk -v W="$W" -v H="$H" 'BEGIN { s = sqrt(W / 1080 * H / 1920)
+    printf "%d %d %d\n", W / 2 - 200 * s, H / 2 + 230 * s, W / 2 - 350 * s }')
+  wait_for "$px" "$ay" green 60
+  sleep 0.5
+  shot privacy
+  click "$ax" "$ay"
   # The menu: the store button (orange) stands at the lower left once loading ends.
+  # Colours are read beside the captions, which are white.
   read -r sx sy < <(at 0 0 50 380 260 150)
-  wait_for "$((sx - 60))" "$sy" orange 60
+  read -r ox oy < <(at 0 0 50 380 40 150)
+  wait_for "$ox" "$oy" orange 60
   sleep 1.5
   shot menu
 
-  # The level: hold in the middle of the view to drive, lifting now and then as a careful
-  # player would, until the finish screen's green NEXT button stands.
+  # The level: a finger held in the middle of the view drives, lifted for a moment now and then
+  # to brake as a careful player would, until the finish screen's green NEXT button stands. A
+  # crash's revive offer is taken (the free revive); a failed level's TRY AGAIN is tapped.
   read -r nx ny < <(at 0.5 0 0 330 560 190)
+  read -r rx ry < <(at 0.5 0 0 420 620 190)
+  local start=$SECONDS finished=0 shots=0
   xdotool mousemove --window "$wid" $((W / 2)) $((H / 2))
-  xdotool mousedown 1
-  sleep 3
-  shot game
-  local start=$SECONDS finished=0
-  while [ $((SECONDS - start)) -lt 150 ]; do
-    sleep 1
-    if wait_for "$((nx - 150))" "$ny" green 1 2>/dev/null; then finished=1; break; fi
+  while [ $((SECONDS - start)) -lt 240 ]; do
+    xdotool mousedown 1
+    sleep "${CLICK_THROUGH_HOLD:-1.4}"
+    if [ $shots -eq 0 ] && [ $((SECONDS - start)) -ge 5 ]; then shot game; shots=1; fi
+    xdotool mouseup 1
+    sleep "${CLICK_THROUGH_LIFT:-0.35}"
+    if button_is green 560 190 330; then finished=1; break; fi
+    if close_advert; then
+      :
+    elif button_is green 620 190 420; then
+      sleep 0.5
+      [ $shots -lt 2 ] && shot revive && shots=2
+      click "$rx" "$ry"
+      sleep 1
+    elif button_is orange 620 190 330; then
+      sleep 0.5
+      [ $shots -lt 3 ] && shot restart && shots=3
+      click "$nx" "$ny"
+      sleep 2
+    fi
+    xdotool mousemove --window "$wid" $((W / 2)) $((H / 2))
   done
-  xdotool mouseup 1
   if [ $finished -eq 0 ]; then shot stuck; echo "click-through: no finish" >&2; return 1; fi
   sleep 1.5
   shot finish
   click "$nx" "$ny"
-  wait_for "$((sx - 60))" "$sy" orange 30
-  sleep 1.5
+  wait_for "$ox" "$oy" orange 30
+  sleep 2
   shot menu_next_level
 
   # The store: the upgrade button (green when the coins reach, else grey or an advert's purple).
@@ -137,12 +199,15 @@ run_size() {
   read -r ux uy < <(at 0.5 1 0 -1322 600 168)
   click "$ux" "$uy"
   sleep 2
+  # Without the coins the upgrade is an advert's: watch it through.
+  for _ in $(seq 20); do close_advert && break; sleep 0.5; done
+  sleep 1.5
   shot store_upgrade
   read -r bx by < <(at 0 1 0 0 0 0)
   bx=$(awk -v x="$bx" -v s="$(awk -v W="$W" -v H="$H" 'BEGIN{print (W/H >= 1080/1920-1e-4) ? H/1920 : W/1080}')" 'BEGIN{printf "%d", x + 115 * s}')
   by=$(awk -v y="$by" -v s="$(awk -v W="$W" -v H="$H" 'BEGIN{print (W/H >= 1080/1920-1e-4) ? H/1920 : W/1080}')" 'BEGIN{printf "%d", y + 115 * s}')
   click "$bx" "$by"
-  wait_for "$((sx - 60))" "$sy" orange 30
+  wait_for "$ox" "$oy" orange 30
   sleep 1.5
   shot menu_after_store
   cleanup
