@@ -51,10 +51,38 @@ shot() {
   echo "click-through: $W x $H: $1 -> $file"
 }
 
-# The colour (RRGGBB) of one window pixel.
+# The colour (RRGGBB) of one window pixel: from the last grab when it took that pixel, else read.
+declare -A grabbed=()
 pixel() {
+  if [ -n "${grabbed["$1,$2"]:-}" ]; then
+    echo "${grabbed["$1,$2"]}"
+    return
+  fi
   import -display "$DISPLAY" -window "$wid" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
     sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1
+}
+
+# Takes the window once and keeps the colours of the pixels "x,y" given (one picture for many
+# questions, so a driving frame is not spent reading pixels one by one).
+grab() {
+  local format="" p values i=0
+  grabbed=()
+  for p in "$@"; do format+="%[hex:p{$p}] "; done
+  read -r -a values < <(import -display "$DISPLAY" -window "$wid" -depth 8 miff:- 2>/dev/null |
+    convert - -format "$format" info: 2>/dev/null)
+  for p in "$@"; do
+    [ -n "${values[$i]:-}" ] && grabbed["$p"]="${values[$i]:0:6}"
+    i=$((i + 1))
+  done
+}
+
+# The pixels button_is reads for a button of width $1 and height $2 at (0, $3), as "x,y".
+button_points() {
+  local w=$1 h=$2 y=$3 x1 y1 x2 y2 x3 y3
+  read -r x1 y1 < <(at 0.5 0 $((50 - w / 2)) $((y + 34)) 0 0)
+  read -r x2 y2 < <(at 0.5 0 $((w / 2 - 50)) $((y + 34)) 0 0)
+  read -r x3 y3 < <(at 0.5 0 0 $((y + h - 40)) 0 0)
+  echo "$x1,$y1 $x2,$y2 $x3,$y3"
 }
 
 # Whether the pixel at ($1, $2) is of the colour $3: green (the go-on buttons) or orange.
@@ -76,9 +104,10 @@ is() {
 # a patch of grass or kerb in the world does not pass for a button).
 button_is() {
   local color=$1 w=$2 h=$3 y=$4 x1 y1 x2 y2 x3 y3
-  read -r x1 y1 < <(at 0.5 0 $((30 - w / 2)) $((y + 20)) 10 10)
-  read -r x2 y2 < <(at 0.5 0 $((w / 2 - 40)) $((y + 20)) 10 10)
-  read -r x3 y3 < <(at 0.5 0 0 $((y + h - 28)) 10 10)
+  # Below the caption and above the sprite's shadow; above the caption and below its top edge.
+  read -r x1 y1 < <(at 0.5 0 $((50 - w / 2)) $((y + 34)) 0 0)
+  read -r x2 y2 < <(at 0.5 0 $((w / 2 - 50)) $((y + 34)) 0 0)
+  read -r x3 y3 < <(at 0.5 0 0 $((y + h - 40)) 0 0)
   is "$x1" "$y1" "$color" && is "$x2" "$y2" "$color" && is "$x3" "$y3" "$color"
 }
 
@@ -160,7 +189,10 @@ run_size() {
   # crash's revive offer is taken (the free revive); a failed level's TRY AGAIN is tapped.
   read -r nx ny < <(at 0.5 0 0 330 560 190)
   read -r rx ry < <(at 0.5 0 0 420 620 190)
-  local start=$SECONDS finished=0 shots=0
+  local start=$SECONDS finished=0 shots=0 points cx cy py
+  read -r cx cy py < <(awk -v W="$W" -v H="$H" 'BEGIN { s = sqrt(W / 1080 * H / 1920)
+    printf "%d %d %d\n", W - 115 * s, 115 * s, 115 * s + 55 * s }')
+  points="$(button_points 560 190 330) $(button_points 620 190 420) $(button_points 620 190 330) $cx,$py"
   xdotool mousemove --window "$wid" $((W / 2)) $((H / 2))
   while [ $((SECONDS - start)) -lt 240 ]; do
     xdotool mousedown 1
@@ -168,7 +200,9 @@ run_size() {
     if [ $shots -eq 0 ] && [ $((SECONDS - start)) -ge 5 ]; then shot game; shots=1; fi
     xdotool mouseup 1
     sleep "${CLICK_THROUGH_LIFT:-0.35}"
-    if button_is green 560 190 330; then finished=1; break; fi
+    # shellcheck disable=SC2086
+    grab $points
+    if button_is green 560 190 330; then finished=1; grabbed=(); break; fi
     if close_advert; then
       :
     elif button_is green 620 190 420; then
@@ -182,6 +216,7 @@ run_size() {
       click "$nx" "$ny"
       sleep 2
     fi
+    grabbed=()
     xdotool mousemove --window "$wid" $((W / 2)) $((H / 2))
   done
   if [ $finished -eq 0 ]; then shot stuck; echo "click-through: no finish" >&2; return 1; fi
