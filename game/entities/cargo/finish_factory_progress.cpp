@@ -22,6 +22,7 @@ std::string FinishFactoryProgress::FormatPercents(float percents) {
 void FinishFactoryProgress::OnCreate() {
     Entity::OnCreate();
     isProgressFilled = false;
+    isProgressFilling = false;
     progressMeshRenderer = nullptr;
     if (progress) {
         progressMeshRenderer = progress->GetComponent<Engine::MeshRenderer>();
@@ -78,6 +79,9 @@ void FinishFactoryProgress::SetProgress() {
 }
 
 void FinishFactoryProgress::ChangeProgress() {
+    if (isProgressFilling || isProgressFilled)
+        return;
+    isProgressFilling = true;
     Delay(animationDelay, [this] { CheckProgressState(); });
     Sequence();
     Delay(animationDelay, [this] { ChangeColor(1); });
@@ -95,11 +99,15 @@ void FinishFactoryProgress::ChangeProgress() {
 }
 
 void FinishFactoryProgress::SetProgressFull() {
+    if (isProgressFilling || isProgressFilled)
+        return;
+    isProgressFilling = true;
     Delay(fullProgressDelay, [this] { ProgressFilled(); });
     Sequence();
 }
 
 void FinishFactoryProgress::ProgressFilled() {
+    isProgressFilling = false;
     isProgressFilled = true;
     if (Managers::CargoManager::isCargoUnloaded)
         Events::FinishProgressFinishFilled.Call();

@@ -4,6 +4,9 @@
 // a second, flashes and grows over a second to the new progress (the text counting in whole
 // percents), or, with every car owned, simply counts as filled after two seconds. When both the
 // board and the unloading are done (whichever comes later) FinishProgressFinishFilled is raised.
+// The car stops twice at a finish with the rate prompt (under the prompt, then again when the
+// finish comes back): a fill asked for while one runs or after it is done changes nothing, so the
+// bar neither restarts from its old value nor hands over to the finish screen a second time.
 #include <string>
 
 #include "engine/render/material.h"
@@ -33,6 +36,7 @@ public:
     Engine::MeshRenderer* progressMeshRenderer = nullptr;
     float currentProgressSize = 0;
     bool isProgressFilled = false;
+    bool isProgressFilling = false;
 
     // "{0} %": the percent as a float ("34.5 %", "34 %").
     static std::string FormatPercents(float percents);

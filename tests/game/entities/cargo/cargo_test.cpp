@@ -328,6 +328,32 @@ TEST_F(CargoWorld, NothingLeftToUnloadFinishesAtOnceAndTheBoardStillCompletes) {
     }
 }
 
+// With the rate prompt the car stops twice at the finish, so the board is asked to fill twice:
+// while the first fill runs and after it. The bar fills once and the finish goes on once.
+TEST_F(CargoWorld, ABoardAskedToFillAgainFillsOnceAndHandsOverOnce) {
+    for (float secondAskAt : {0.5f, 3.0f}) {
+        SCOPED_TRACE(secondAskAt);
+        CargoManager::isCargoUnloaded = true;
+        Managers::FactoryManager::skinProgress = nullptr;
+        Managers::FactoryManager::standInSkinProgress = 34;
+        SceneObject& o = scene.CreateObject("board");
+        auto& board = o.AddComponent<Ent::FinishFactoryProgress>();
+        board.Create(true);
+        board.Subscribe();
+        board.currentProgressSize = 0;
+        Heard heard;
+        heard.Listen();
+        board.ChangeProgress();
+        Run(secondAskAt);
+        board.ChangeProgress();
+        Run(4.0f);
+        EXPECT_EQ(heard.filled, 1);
+        EXPECT_FLOAT_EQ(board.currentProgressSize, 34);
+        board.Unsubscribe();
+        Managers::FactoryManager::standInSkinProgress = 0;
+    }
+}
+
 TEST(FinishBoard, PercentTextKeepsDecimalsOnlyWhenSetStatically) {
     EXPECT_EQ(Ent::FinishFactoryProgress::FormatPercents(34.5f), "34.5 %");
     EXPECT_EQ(Ent::FinishFactoryProgress::FormatPercents(34.0f), "34 %");
