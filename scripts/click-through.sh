@@ -69,9 +69,9 @@ grab() {
   grabbed=()
   for p in "$@"; do format+="%[hex:p{$p}] "; done
   read -r -a values < <(import -display "$DISPLAY" -window "$wid" -depth 8 miff:- 2>/dev/null |
-    convert - -format "$format" info: 2>/dev/null)
+    convert - -format "$format" info: 2>/dev/null) || true  # no newline at the end
   for p in "$@"; do
-    [ -n "${values[$i]:-}" ] && grabbed["$p"]="${values[$i]:0:6}"
+    if [ -n "${values[$i]:-}" ]; then grabbed["$p"]="${values[$i]:0:6}"; fi
     i=$((i + 1))
   done
 }
@@ -95,6 +95,7 @@ is() {
     green) [ $g -gt 150 ] && [ $g -gt $((r + 40)) ] && [ $g -gt $((b + 40)) ] ;;
     orange) [ $r -gt 200 ] && [ $g -gt 90 ] && [ $b -lt 110 ] ;;
     red) [ $r -gt 190 ] && [ $g -lt 140 ] && [ $b -lt 130 ] ;;
+    purple) [ $b -gt 190 ] && [ $r -gt 100 ] && [ $g -lt 150 ] && [ $r -lt $((b - 20)) ] ;;
     *) return 1 ;;
   esac
 }
@@ -124,6 +125,32 @@ close_advert() {
     sleep 1
     return 0
   fi
+  return 1
+}
+
+# Waits (at most $1 s) for the menu (its orange store button) and meanwhile goes through what
+# may stand in its way: an advert to close, the finish screen's NEXT (tapped once more if the
+# first tap came as it grew in), the rating popup (closed once its close button is red).
+settle_to_menu() {
+  local start=$SECONDS qx qy cx cy
+  read -r qx qy < <(at 0.5 0.5 425 325 0 0)
+  read -r cx cy < <(at 0.5 0.5 425 285 0 0)
+  while [ $((SECONDS - start)) -lt "$1" ]; do
+    is "$ox" "$oy" orange && return 0
+    close_advert && continue
+    if button_is green 560 190 330; then
+      click "$nx" "$ny"
+      sleep 1
+    elif is "$cx" "$cy" red; then
+      sleep 0.3
+      shot rate
+      click "$qx" "$qy"
+      sleep 1
+    else
+      sleep 0.5
+    fi
+  done
+  echo "click-through: $W x $H: no menu after ${1} s" >&2
   return 1
 }
 
@@ -189,14 +216,15 @@ run_size() {
   # crash's revive offer is taken (the free revive); a failed level's TRY AGAIN is tapped.
   read -r nx ny < <(at 0.5 0 0 330 560 190)
   read -r rx ry < <(at 0.5 0 0 420 620 190)
-  local start=$SECONDS finished=0 shots=0 points cx cy py
+  local start=$SECONDS finished=0 shots=0 points cx cy py kx ky tried=$SECONDS
+  read -r kx ky < <(at 0 1 40 -40 150 150)          # the restart button, top left
   read -r cx cy py < <(awk -v W="$W" -v H="$H" 'BEGIN { s = sqrt(W / 1080 * H / 1920)
     printf "%d %d %d\n", W - 115 * s, 115 * s, 115 * s + 55 * s }')
   points="$(button_points 560 190 330) $(button_points 620 190 420) $(button_points 620 190 330) $cx,$py"
   xdotool mousemove --window "$wid" $((W / 2)) $((H / 2))
-  while [ $((SECONDS - start)) -lt 240 ]; do
+  while [ $((SECONDS - start)) -lt 300 ]; do
     xdotool mousedown 1
-    sleep "${CLICK_THROUGH_HOLD:-1.4}"
+    sleep "${CLICK_THROUGH_HOLD:-2.0}"
     if [ $shots -eq 0 ] && [ $((SECONDS - start)) -ge 5 ]; then shot game; shots=1; fi
     xdotool mouseup 1
     sleep "${CLICK_THROUGH_LIFT:-0.35}"
@@ -209,11 +237,19 @@ run_size() {
       sleep 0.5
       [ $shots -lt 2 ] && shot revive && shots=2
       click "$rx" "$ry"
+      tried=$SECONDS
       sleep 1
+    elif [ $((SECONDS - tried)) -gt 50 ]; then
+      # No finish for long: the car is stuck somewhere (against a verge); a player restarts.
+      [ $shots -lt 4 ] && shot stalled && shots=4
+      click "$kx" "$ky"
+      tried=$SECONDS
+      sleep 2
     elif button_is orange 620 190 330; then
       sleep 0.5
       [ $shots -lt 3 ] && shot restart && shots=3
       click "$nx" "$ny"
+      tried=$SECONDS
       sleep 2
     fi
     grabbed=()
@@ -223,7 +259,7 @@ run_size() {
   sleep 1.5
   shot finish
   click "$nx" "$ny"
-  wait_for "$ox" "$oy" orange 30
+  settle_to_menu 60
   sleep 2
   shot menu_next_level
 
@@ -231,8 +267,26 @@ run_size() {
   click "$sx" "$sy"
   sleep 2.5
   shot store
-  read -r ux uy < <(at 0.5 1 0 -1322 600 168)
-  click "$ux" "$uy"
+  # The upgrade button is found by its face (green for coins, purple for an advert) down the
+  # column left of its caption, between the stats and the tiles' panel.
+  local ux uy ys=() points="" y run=0 first=-1
+  ux=$(awk -v W="$W" -v H="$H" 'BEGIN { s = (W / H >= 1080 / 1920 - 1e-4) ? H / 1920 : W / 1080
+    printf "%d", W / 2 - 230 * s }')
+  for ((y = H * 45 / 100; y < H * 90 / 100; y += 6)); do ys+=("$y"); points+="$ux,$y "; done
+  # shellcheck disable=SC2086
+  grab $points
+  for y in "${ys[@]}"; do
+    if is "$ux" "$y" green || is "$ux" "$y" purple; then
+      [ $first -lt 0 ] && first=$y
+      run=$((run + 1))
+    elif [ $first -ge 0 ]; then
+      break
+    fi
+  done
+  grabbed=()
+  if [ $first -lt 0 ]; then echo "click-through: $W x $H: no upgrade button" >&2; return 1; fi
+  uy=$((first + run * 3))
+  click "$((W / 2))" "$uy"
   sleep 2
   # Without the coins the upgrade is an advert's: watch it through.
   for _ in $(seq 20); do close_advert && break; sleep 0.5; done
@@ -242,7 +296,7 @@ run_size() {
   bx=$(awk -v x="$bx" -v s="$(awk -v W="$W" -v H="$H" 'BEGIN{print (W/H >= 1080/1920-1e-4) ? H/1920 : W/1080}')" 'BEGIN{printf "%d", x + 115 * s}')
   by=$(awk -v y="$by" -v s="$(awk -v W="$W" -v H="$H" 'BEGIN{print (W/H >= 1080/1920-1e-4) ? H/1920 : W/1080}')" 'BEGIN{printf "%d", y + 115 * s}')
   click "$bx" "$by"
-  wait_for "$ox" "$oy" orange 30
+  settle_to_menu 30
   sleep 1.5
   shot menu_after_store
   cleanup
