@@ -288,8 +288,21 @@ run_size() {
   uy=$((first + run * 3))
   click "$((W / 2))" "$uy"
   sleep 2
-  # Without the coins the upgrade is an advert's: watch it through.
-  for _ in $(seq 20); do close_advert && break; sleep 0.5; done
+  # Without the coins the upgrade is an advert's: watch it through (15 s for the reward) before
+  # closing it.
+  local cx cy py
+  read -r cx cy py < <(awk -v W="$W" -v H="$H" 'BEGIN { s = sqrt(W / 1080 * H / 1920)
+    printf "%d %d %d\n", W - 115 * s, 115 * s, 115 * s + 55 * s }')
+  for _ in $(seq 12); do
+    if is "$cx" "$py" red; then
+      shot rewarded_advert
+      sleep 13
+      click "$cx" "$cy"
+      sleep 1
+      break
+    fi
+    sleep 0.5
+  done
   sleep 1.5
   shot store_upgrade
   read -r bx by < <(at 0 1 0 0 0 0)
