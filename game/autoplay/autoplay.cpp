@@ -22,6 +22,7 @@
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/cargo_manager.h"
+#include "game/managers/currency_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
 #include "game/screens/scenario_finish.h"
@@ -83,6 +84,14 @@ void Player::OnLevelStarted(int level) {
     failureSeen = false;
     tutorialResult.clear();
     attemptScenario.clear();
+    // What happened since the last attempt ended: the payout and rewards, the store, the boost.
+    const int balance = Managers::CurrencyManager::Get();
+    attemptRewards = balanceAtEnd < 0 || revived ? 0 : balance - balanceAtEnd + pendingSpent;
+    attemptUpgrades = pendingUpgrades;
+    attemptSpent = pendingSpent;
+    attemptCrazyBoost = pendingCrazyBoost;
+    pendingUpgrades = pendingSpent = 0;
+    pendingCrazyBoost = false;
     resultWon = false;
     resultStars = 0;
     NoteCargo();
@@ -128,6 +137,11 @@ void Player::End() {
     a.revive = reviveAnswer;
     a.revived = attemptRevived;
     a.scenario = attemptScenario;
+    a.balance = balanceAtEnd = Managers::CurrencyManager::Get();
+    a.rewards = attemptRewards;
+    a.upgrades = attemptUpgrades;
+    a.spent = attemptSpent;
+    a.crazyBoost = attemptCrazyBoost;
     attempts.push_back(a);
     if (onAttempt)
         onAttempt(attempts.back());
@@ -161,7 +175,11 @@ std::string Player::ToJson(const Attempt& a) {
            ", \"total\": " + std::to_string(a.cargoTotal) + "}, \"revive\": \"" + a.revive +
            "\", \"revived\": " + (a.revived ? "true" : "false") +
            (a.tutorial.empty() ? std::string() : ", \"tutorial\": \"" + a.tutorial + "\"") +
-           (a.scenario.empty() ? std::string() : ", \"scenario\": \"" + a.scenario + "\"") + "}";
+           (a.scenario.empty() ? std::string() : ", \"scenario\": \"" + a.scenario + "\"") +
+           ", \"balance\": " + std::to_string(a.balance) + ", \"rewards\": " + std::to_string(a.rewards) +
+           (a.upgrades > 0 ? ", \"upgrades\": " + std::to_string(a.upgrades) + ", \"spent\": " + std::to_string(a.spent)
+                           : std::string()) +
+           (a.crazyBoost ? std::string(", \"crazyBoost\": true") : std::string()) + "}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -243,6 +261,7 @@ bool Player::PressButtons() {
 }
 
 void Player::BeforeFrame(float deltaTime) {
+    frameSeconds = deltaTime;
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
             attemptSeconds += deltaTime;
@@ -256,7 +275,7 @@ void Player::BeforeFrame(float deltaTime) {
         tapFrames = 0;
         return;
     }
-    if (PressButtons() || AnswerDialog())
+    if (PressButtons() || AnswerDialog() || ShopInMenu())
         return;
     switch (StatesManager::currentState) {
         case State::Menu:
@@ -539,6 +558,13 @@ bool Player::WantsThrottle() {
             break;
     }
     allowedSpeed = allowed;
+    // A raft crossing in the way: its waits hold at a standstill too.
+    const float crossing = rafts.AllowedSpeed(scene, *car, frameSeconds, 0.6f * tuning.brakingDeceleration,
+                                              tuning.reactionSeconds);
+    if (crossing >= 0) {
+        allowedSpeed = std::min(allowed, crossing);
+        return holding ? v < allowedSpeed : v < allowedSpeed - 0.5f;
+    }
     if (v < tuning.minimumSpeed)
         return true;
     // A little hysteresis, so the finger does not flutter at the limit.

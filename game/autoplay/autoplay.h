@@ -21,12 +21,18 @@
 // revivesToTake of a run by the revive screen's button and declines the rest (and any it could
 // not take, an advert not shown) by the other. A dialog (the rate prompt) it refuses. When the
 // tutorial's instruction shows, it lifts the finger and waits for the car to come to rest before
-// reading the road again.
+// reading the road again. At a raft crossing it waits for the raft (autoplay_rafts.h).
 // The careful one also keeps its distance from a car driving ahead in its way: closing in on it,
 // closer than a second at the current speed, the finger lifts. With "scenario": "Bank" | "Monster"
 // in the report line when it took a special scenario's offer in the attempt. It presses a house
 // advert's close button once the advert has run and, when it plays scenarios (`acceptScenarios`),
 // an offer's accept button and the result's.
+// In the menu (autoplay_menu.cpp) it opens the store every `storeEvery` attempts and buys the
+// upgrade offered when it can pay, and launches with the crazy boost every `crazyBoostEvery`.
+// The line of the attempt that follows says so: "upgrades" bought and coins "spent" in the
+// store, "crazyBoost": true; every line has the "balance" when the attempt ended (before the
+// finish pays out) and the "rewards" received since the previous attempt ended (the finish's
+// payout, chests, the lucky box, a scenario's reward).
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -34,6 +40,7 @@
 #include <vector>
 
 #include "engine/core/vector.h"
+#include "game/autoplay/autoplay_rafts.h"
 
 namespace Engine {
 class Scene;
@@ -75,6 +82,11 @@ struct Attempt {
     bool revived = false;
     std::string tutorial;  // the tutorial's stop zone: "completed", "failed", or empty (none met)
     std::string scenario;
+    int balance = 0;
+    int rewards = 0;
+    int upgrades = 0;
+    int spent = 0;
+    bool crazyBoost = false;
 };
 
 struct Tuning {
@@ -88,6 +100,8 @@ struct Tuning {
     float followMinimum = 8.0f;        // and never less than this many metres
     float laneHalfWidth = 1.9f;        // a car this close to the car's line (either side) is in the way
     bool acceptScenarios = false;      // takes the special scenarios' offers
+    int storeEvery = 0;                // opens the store before every n-th attempt (0: never)
+    int crazyBoostEvery = 0;           // launches with the crazy boost before every n-th (0: never)
 };
 
 class Player {
@@ -143,6 +157,8 @@ private:
     bool IsCarAhead();
     // The buttons a person presses on the screens now showing.
     bool PressButtons();
+    // The menu's store visit and crazy boost; true while it is busy with them.
+    bool ShopInMenu();
     void ReadRoad();
     void Plan(size_t start, float speed, float cap, float gain);
     void End();
@@ -184,12 +200,28 @@ private:
     int readBlock = -2;
     float allowedSpeed = 0;
     std::vector<std::string> taps;
+    // The menu's errands: which attempt count they were last done at, what they left for the
+    // next attempt's line, and the balance as the last attempt ended.
+    size_t storeVisitedAt = 0;
+    size_t crazyBoostTriedAt = 0;
+    bool upgradeTried = false;
+    int balanceBeforeUpgrade = 0;
+    int pendingUpgrades = 0;
+    int pendingSpent = 0;
+    bool pendingCrazyBoost = false;
+    int balanceAtEnd = -1;
+    int attemptRewards = 0;
+    int attemptUpgrades = 0;
+    int attemptSpent = 0;
+    bool attemptCrazyBoost = false;
     // The plan's scratch: the road in sight (the car first), speeds per point.
     // The surface under the line, sampled about every `surfaceStep` metres (none over a gap),
     // with the speed each bend allows at its point; the part in sight; speeds per sample.
     static constexpr float surfaceStep = 1.0f;
     std::vector<Engine::Vector3> surface, sight;
     std::vector<float> surfaceBend, sightBend, plan, expected;
+    RaftCrossing rafts;
+    float frameSeconds = 0;
 };
 
 }  // namespace Tolvar::Application::Autoplay

@@ -73,6 +73,9 @@ void AddDoor(SourceFields& d, const char* kind, int index, const ModelCatalogue&
              std::vector<MarkerElement>& out) {
     const Vector3 position = d.Vector("position");
     const float offset = d.Float("offsetY", 1.8f);
+    const std::string mesh = d.String("mesh", "Models/factory%RollerDoor");
+    if (!models.count(mesh))
+        d.Fail("mesh", "no piece " + mesh + " among the models built from content/models");
     if (!(offset > 0) || offset > 10)
         d.Fail("offsetY", "the panel rises by (0, 10] metres");
     using R = Application::FactoryRolletRecord;
@@ -88,7 +91,7 @@ void AddDoor(SourceFields& d, const char* kind, int index, const ModelCatalogue&
     MarkerElement panel{{index, 0},
                         {{"Engine.Transform", Transform("rollet", {-panelDepth, panelTop, 0}, -90)}}};
     panel.components.push_back({"Tolvar.Entities.Node", Behaviour<Application::NodeRecord>().ToJson()});
-    AddMesh(panel.components, models, d, "Models/factory%RollerDoor", "rollet");
+    AddMesh(panel.components, models, d, mesh, "rollet");
     out.push_back(std::move(panel));
     d.Finish();
 }

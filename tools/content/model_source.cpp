@@ -122,8 +122,13 @@ RoadPath ReadRoadPath(SourceFields& piece, const std::string& kind, const RoadPr
             piece.Fail("width", "must be at least 2 metres and narrower than the road");
         if (path.width <= profile.lineWidth)
             piece.Fail("width", "must be wider than the centre line");
-        if (2 * path.taper >= path.length)
-            piece.Fail("taper", "both changes of width must fit in the length");
+        const std::string ends = piece.Choice("narrowAt", {"middle", "start", "end"}, "middle");
+        path.narrowEnds = ends == "start" ? RoadPath::NarrowEnds::Start
+                          : ends == "end" ? RoadPath::NarrowEnds::End
+                                          : RoadPath::NarrowEnds::Both;
+        if (path.narrowEnds == RoadPath::NarrowEnds::Both ? 2 * path.taper >= path.length
+                                                          : path.taper >= path.length)
+            piece.Fail("taper", "the changes of width must fit in the length");
     }
     // How far the sides reach down below the lowest point of the surface (a raised deck reaches
     // the ground).

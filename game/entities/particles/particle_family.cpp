@@ -1,7 +1,9 @@
 #include "game/entities/particles/particle_family.h"
 
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 
 namespace Tolvar::Application::Entities {
@@ -32,6 +34,22 @@ void ParticleSmoke::Update() {
     const float k = speedFactor * speedFactorModification + 1.0f;
     s->startLifetime = scale * startLifeTime / k;
     s->rateOverTime = k * startEmissionRate / scale;
+}
+
+void ParticleBlow::OnCreate() {
+    Particle::OnCreate();
+    if (!point)
+        point = Object().GetComponentInChildren<Engine::Light>(true);
+    StopTweens(false, false);
+    PlayParticle();
+    if (point) {
+        point->intensity = flashIntensity;
+        Engine::Light* light = point;
+        Value(lightTime, flashIntensity, 0, [light](float v) { light->intensity = v; });
+        Sequence();
+    }
+    Delay(lifeTime, [this] { Destroy(); });
+    Sequence();
 }
 
 }  // namespace Tolvar::Application::Entities

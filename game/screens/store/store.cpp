@@ -93,6 +93,7 @@ void Store::BuildLayout() {
     // Header: back, title, coins.
     auto& back = Ui::MakeButton<Entities::StoreBackButton>(root, "back", "RoundArrow", "", {0, 1}, {40, -40},
                                                            {150, 150}, [this] { OnBackButtonClicked(); });
+    backButton = &back;
     Rect(back.Object()).SetPivot({0.5f, 0.5f});
     Rect(back.Object()).SetAnchoredPosition({115, -115});
     back.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0, 0, 180));

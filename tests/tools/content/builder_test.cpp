@@ -87,6 +87,10 @@ TEST(ContentBuilder, BadSourcesNameTheFileAndTheField) {
         {"models/m.yaml",
          "pieces:\n  - {name: A, kind: sign, arrow: up, face: \"#ffffff\", mark: \"#000000\"}\n",
          "pieces[0].arrow", "not one of"},
+        {"models/m.yaml",
+         "pieces:\n  - {name: F, kind: factory, walls: \"#ffffff\", roof: \"#ffffff\", trim: \"#ffffff\", "
+         "door: \"#ffffff\", windows: \"#ffffff\", bay: [5, 3.6, 7], sideBay: {x: 6.5}}\n",
+         "pieces[0].sideBay", "fit in the wall"},
         {"sprites/s.yaml",
          "sprites:\n  - {name: B, kind: round, size: [100, 50], icon: play, color: \"#ffffff\"}\n",
          "sprites[0].size", "square"},
