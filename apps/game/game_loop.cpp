@@ -248,6 +248,9 @@ static int RunGameUnguarded(const GameOptions& options) {
     if (options.autoplay) {
         Application::Autoplay::Tuning tuning;
         tuning.acceptScenarios = options.acceptScenarios;
+        // Between levels it shops like a player who wins most of them.
+        tuning.storeEvery = 3;
+        tuning.crazyBoostEvery = 5;
         autoplay = std::make_unique<Application::Autoplay::Player>(
             scene, options.neverLift ? Application::Autoplay::Policy::NeverLift : Application::Autoplay::Policy::Careful,
             tuning);

@@ -259,7 +259,12 @@ UiRaycastHit Canvas::Raycast(Vector2 p) {
             return;
         if (state.clipped && !state.clip.Contains(p))
             return;
-        const Vector2 local = static_cast<Vector2>(toScreen.Inverse().MultiplyPoint3x4(Vector3(p)));
+        // A graphic scaled to nothing covers no point (its singular matrix has no inverse; the
+        // zero matrix it gives back would put every point at its pivot).
+        const Matrix4x4 inverse = toScreen.Inverse();
+        if (inverse == Matrix4x4::Zero())
+            return;
+        const Vector2 local = static_cast<Vector2>(inverse.MultiplyPoint3x4(Vector3(p)));
         if (!g->HitTest(local, rt.CachedRect()))
             return;
         hit.graphic = g;  // later in draw order means in front

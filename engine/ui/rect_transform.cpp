@@ -225,6 +225,9 @@ Vector2 RectTransform::ScreenToLocal(Vector2 screenPoint) {
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) {
     const Vector2 local = ScreenToLocal(screenPoint);  // brings rect up to date first
+    // Scaled to nothing: no point is inside (the singular matrix inverts to zero).
+    if (LocalToScreenMatrix().Inverse() == Matrix4x4::Zero())
+        return false;
     return rect.Contains(local);
 }
 

@@ -16,17 +16,21 @@
 #include "framework/services/adverts/house_advert_card.h"
 #include "game/autoplay/autoplay_rooms.h"
 #include "game/entities/car/car.h"
+#include "game/entities/characters/character.h"
 #include "game/entities/control/tutorial_screen.h"
 #include "game/entities/mechanisms/loop.h"
 #include "game/entities/ui/extended_button.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/cargo_manager.h"
+#include "game/managers/currency_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/screens/hold_boost.h"
 #include "game/screens/scenario_finish.h"
 #include "game/screens/scenario_menu.h"
 #include "game/screens/screen_finder.h"
+#include "game/settings/car_settings.h"
 
 namespace Tolvar::Application::Autoplay {
 
@@ -40,6 +44,7 @@ Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning)
     road.reserve(512);
     cars.reserve(32);
     menus.reserve(4);
+    gauges.reserve(2);
     finishes.reserve(4);
     attempts.reserve(64);
     ::Tolvar::Events::LevelStarted += {this, &Player::OnLevelStarted};
@@ -49,6 +54,7 @@ Player::Player(Engine::Scene& scene, Policy policy, Tuning tuning)
     Events::PlayerCollisionWithRoad += {this, &Player::OnCollisionWithRoad};
     Events::PlayerCollisionWithCar += {this, &Player::OnCollisionWithCar};
     Events::CoinCollected += {this, &Player::OnCoinCollected};
+    Events::HoldBoostStarted += {this, &Player::OnHoldBoostStarted};
     Events::TutorialStepSucceed += {this, &Player::OnTutorialStepSucceed};
     Events::TutorialStepFailed += {this, &Player::OnTutorialStepFailed};
 }
@@ -61,6 +67,7 @@ Player::~Player() {
     Events::PlayerCollisionWithRoad -= {this, &Player::OnCollisionWithRoad};
     Events::PlayerCollisionWithCar -= {this, &Player::OnCollisionWithCar};
     Events::CoinCollected -= {this, &Player::OnCoinCollected};
+    Events::HoldBoostStarted -= {this, &Player::OnHoldBoostStarted};
     Events::TutorialStepSucceed -= {this, &Player::OnTutorialStepSucceed};
     Events::TutorialStepFailed -= {this, &Player::OnTutorialStepFailed};
 }
@@ -79,10 +86,19 @@ void Player::OnLevelStarted(int level) {
     attemptLevel = level;
     attemptSeconds = 0;
     attemptCoins = 0;
+    attemptBoosts = 0;
     crashReason.clear();
     failureSeen = false;
     tutorialResult.clear();
     attemptScenario.clear();
+    // What happened since the last attempt ended: the payout and rewards, the store, the boost.
+    const int balance = Managers::CurrencyManager::Get();
+    attemptRewards = balanceAtEnd < 0 || revived ? 0 : balance - balanceAtEnd + pendingSpent;
+    attemptUpgrades = pendingUpgrades;
+    attemptSpent = pendingSpent;
+    attemptCrazyBoost = pendingCrazyBoost;
+    pendingUpgrades = pendingSpent = 0;
+    pendingCrazyBoost = false;
     resultWon = false;
     resultStars = 0;
     NoteCargo();
@@ -118,6 +134,7 @@ void Player::End() {
     a.won = resultWon;
     a.seconds = attemptSeconds;
     a.coins = attemptCoins;
+    a.boosts = attemptBoosts;
     a.tutorial = tutorialResult;
     a.reason = resultWon ? "finish" : (crashReason.empty() ? "fell off the track" : crashReason);
     if (!resultWon && crashReason.empty() && resultCargoTotal > 0 && resultCargoKept == 0)
@@ -128,6 +145,11 @@ void Player::End() {
     a.revive = reviveAnswer;
     a.revived = attemptRevived;
     a.scenario = attemptScenario;
+    a.balance = balanceAtEnd = Managers::CurrencyManager::Get();
+    a.rewards = attemptRewards;
+    a.upgrades = attemptUpgrades;
+    a.spent = attemptSpent;
+    a.crazyBoost = attemptCrazyBoost;
     attempts.push_back(a);
     if (onAttempt)
         onAttempt(attempts.back());
@@ -155,13 +177,19 @@ std::string Player::ToJson(const Attempt& a) {
         reason += c;
     }
     return "{\"level\": " + std::to_string(a.level) + ", \"result\": \"" + (a.won ? "won" : "failed") +
-           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) + ", \"reason\": \"" +
-           reason + "\", \"stars\": " + std::to_string(a.stars) +
+           "\", \"seconds\": " + seconds + ", \"coins\": " + std::to_string(a.coins) +
+           ", \"boosts\": " + std::to_string(a.boosts) + ", \"reason\": \"" + reason +
+           "\", \"stars\": " + std::to_string(a.stars) +
            ", \"cargo\": {\"kept\": " + std::to_string(a.cargoKept) +
            ", \"total\": " + std::to_string(a.cargoTotal) + "}, \"revive\": \"" + a.revive +
            "\", \"revived\": " + (a.revived ? "true" : "false") +
            (a.tutorial.empty() ? std::string() : ", \"tutorial\": \"" + a.tutorial + "\"") +
-           (a.scenario.empty() ? std::string() : ", \"scenario\": \"" + a.scenario + "\"") + "}";
+           (a.scenario.empty() ? std::string() : ", \"scenario\": \"" + a.scenario + "\"") +
+           ", \"balance\": " + std::to_string(a.balance) + ", \"rewards\": " + std::to_string(a.rewards) +
+           (a.upgrades > 0
+                ? ", \"upgrades\": " + std::to_string(a.upgrades) + ", \"spent\": " + std::to_string(a.spent)
+                : std::string()) +
+           (a.crazyBoost ? std::string(", \"crazyBoost\": true") : std::string()) + "}";
 }
 
 // The finger -------------------------------------------------------------------------------------
@@ -243,6 +271,7 @@ bool Player::PressButtons() {
 }
 
 void Player::BeforeFrame(float deltaTime) {
+    frameSeconds = deltaTime;
     if (attemptRunning) {
         if (StatesManager::currentState == State::Game) {
             attemptSeconds += deltaTime;
@@ -256,7 +285,7 @@ void Player::BeforeFrame(float deltaTime) {
         tapFrames = 0;
         return;
     }
-    if (PressButtons() || AnswerDialog())
+    if (PressButtons() || AnswerDialog() || ShopInMenu())
         return;
     switch (StatesManager::currentState) {
         case State::Menu:
@@ -417,6 +446,7 @@ void Player::Plan(size_t start, float speed, float cap, float gain) {
     const std::vector<float>& bend = sightBend;
     const size_t n = road.size();
     plan.assign(n, 1e9f);
+    firstTakeOff = n;
     if (start >= n)
         return;
     // How fast the car would be at each point if it held on from here.
@@ -440,6 +470,7 @@ void Player::Plan(size_t start, float speed, float cap, float gain) {
             const float takeOff = fall > 1e-4f ? std::sqrt(gravity * std::cos(in) / fall) : 1e9f;
             const float flying = std::min(v, expected[i]);
             if (flying > takeOff) {
+                firstTakeOff = i;
                 // The flight: from here along the incoming pitch until the parabola meets the road.
                 const float c = std::cos(in);
                 const float k = gravity / (2 * flying * flying * c * c);
@@ -539,10 +570,80 @@ bool Player::WantsThrottle() {
             break;
     }
     allowedSpeed = allowed;
+    // A raft crossing in the way: its waits hold at a standstill too.
+    const float crossing = rafts.AllowedSpeed(scene, *car, frameSeconds, 0.6f * tuning.brakingDeceleration,
+                                              tuning.reactionSeconds);
+    if (crossing >= 0) {
+        allowedSpeed = std::min(allowed, crossing);
+        return holding ? v < allowedSpeed : v < allowedSpeed - 0.5f;
+    }
     if (v < tuning.minimumSpeed)
         return true;
     // A little hysteresis, so the finger does not flutter at the limit.
-    return holding ? v < allowed : v < allowed - 0.5f;
+    const bool wants = v < tuning.minimumSpeed || (holding ? v < allowed : v < allowed - 0.5f);
+    if (!wants || car->IsHoldBoostStarted()) {
+        boostHeldBack = false;
+        return wants;
+    }
+    // A lift just before a jump would leave the car short of the landing: there it holds on.
+    const bool jumpClose = TakeOffWithin(ahead, car->GetPosition(), tuning.boostKeepSpeedDistance);
+    const float gauge = BoostGauge();
+    if (boostHeldBack && gauge > tuning.boostGaugeResume && !jumpClose)
+        return false;
+    boostHeldBack = !jumpClose && gauge >= tuning.boostGaugeFull && !CanTakeBoost(*car, ahead, v);
+    return !boostHeldBack;
+}
+
+bool Player::TakeOffWithin(size_t ahead, Vector3 from, float range) const {
+    float distance = 0;
+    for (size_t i = ahead; i < sight.size() && i <= firstTakeOff; ++i) {
+        distance += Vector3::Distance(from, sight[i]);
+        from = sight[i];
+        if (distance > range)
+            return false;
+        if (i == firstTakeOff)
+            return true;
+    }
+    return false;
+}
+
+float Player::BoostGauge() {
+    gauges.clear();
+    scene.FindComponents(gauges);
+    for (const Screens::HoldBoost* screen : gauges)
+        if (screen->arrow && screen->Object().ActiveInHierarchy())
+            return std::clamp((screen->arrow->GetPositionY() - Screens::HoldBoost::arrowStartY) /
+                                  Screens::HoldBoost::arrowLengthY,
+                              0.0f, 1.0f);
+    return 0;
+}
+
+// The boosted run: from v towards the boost's cap at its acceleration for boostSeconds, and then
+// the time to react before braking. Every point of it must be passed within the plan's limits,
+// planned again for the boosted speeds (a crest launches a faster car sooner).
+bool Player::CanTakeBoost(const Entities::Car& car, size_t ahead, float v) {
+    if (!car.settings)
+        return true;
+    const float f = car.GetCharacter() ? car.GetCharacter()->GetSpeedFactor() : 1.0f;
+    const float cap = std::max(v, car.settings->maxSpeedWhenHoldBoost * f);
+    const float gain = car.settings->accelerationWhenHoldBoost * f * 50.0f;
+    const float toCap = gain > 0 ? (cap - v) / gain : 1e9f;
+    const float t = std::min(toCap, tuning.boostSeconds);
+    float run = v * t + 0.5f * gain * t * t + cap * std::max(0.0f, tuning.boostSeconds - t);
+    run += std::min(cap, v + gain * tuning.boostSeconds) * tuning.reactionSeconds;
+    Plan(ahead, v, cap, gain);
+    float distance = 0;
+    Vector3 previous = car.GetPosition();
+    for (size_t i = ahead; i < plan.size(); ++i) {
+        distance += Vector3::Distance(previous, sight[i]);
+        previous = sight[i];
+        if (distance > run)
+            return true;
+        if (expected[i] > plan[i])
+            return false;
+    }
+    // The run goes on past what can be seen: only a road in sight all the way is taken.
+    return false;
 }
 
 }  // namespace Tolvar::Application::Autoplay

@@ -11,22 +11,34 @@
 // from, the gaps it would fly over, where it can neither brake nor turn). It lifts the finger as
 // soon as the car could no longer brake down to what lies ahead in time; otherwise it holds. The
 // careless policy never lifts. Each ended attempt becomes one JSON line of the report:
-//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "reason": "finish" | "crash: ...",
+//   {"level": 3, "result": "won" | "failed", "seconds": 41.2, "coins": 12, "boosts": 2,
+//    "reason": "finish" | "crash: ...",
 //    "stars": 2, "cargo": {"kept": 3, "total": 4}, "revive": "none" | "accepted" | "declined",
 //    "revived": false}
-// (coins: the coins it saw collected during the attempt; the stars the finish shows, 0 for a failed
-// attempt; the load left in the car at the end; what it did with a revive offered after the
-// failure, and whether the attempt itself was a revived one), and on the tutorial level
-// "tutorial": "completed" | "failed" for its stop zone. Offered a revive, it takes the first
+// (coins: the coins it saw collected during the attempt; boosts: the hold boosts it drove; the
+// stars the finish shows, 0 for a failed attempt; the load left in the car at the end; what it did with a
+// revive offered after the failure, and whether the attempt itself was a revived one), and on the tutorial
+// level "tutorial": "completed" | "failed" for its stop zone. Offered a revive, it takes the first
 // revivesToTake of a run by the revive screen's button and declines the rest (and any it could
 // not take, an advert not shown) by the other. A dialog (the rate prompt) it refuses. When the
 // tutorial's instruction shows, it lifts the finger and waits for the car to come to rest before
-// reading the road again.
+// reading the road again. At a raft crossing it waits for the raft (autoplay_rafts.h).
+// The careful one also watches the hold-boost gauge: once full, the car runs boosted for a while
+// out of the finger's reach, so near full it holds on only where the road ahead can take that run
+// (the boosted speeds within the bends' and crests' limits until a second after it ends), and
+// otherwise lifts until the gauge has dropped back a little, except on the run-up to a jump,
+// where a lift would leave the car short of the landing.
 // The careful one also keeps its distance from a car driving ahead in its way: closing in on it,
 // closer than a second at the current speed, the finger lifts. With "scenario": "Bank" | "Monster"
 // in the report line when it took a special scenario's offer in the attempt. It presses a house
 // advert's close button once the advert has run and, when it plays scenarios (`acceptScenarios`),
 // an offer's accept button and the result's.
+// In the menu (autoplay_menu.cpp) it opens the store every `storeEvery` attempts and buys the
+// upgrade offered when it can pay, and launches with the crazy boost every `crazyBoostEvery`.
+// The line of the attempt that follows says so: "upgrades" bought and coins "spent" in the
+// store, "crazyBoost": true; every line has the "balance" when the attempt ended (before the
+// finish pays out) and the "rewards" received since the previous attempt ended (the finish's
+// payout, chests, the lucky box, a scenario's reward).
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -34,6 +46,7 @@
 #include <vector>
 
 #include "engine/core/vector.h"
+#include "game/autoplay/autoplay_rafts.h"
 
 namespace Engine {
 class Scene;
@@ -53,6 +66,7 @@ class Car;
 }
 
 namespace Tolvar::Application::Screens {
+class HoldBoost;
 class ScenarioFinish;
 class ScenarioMenu;
 class Tutorial;
@@ -67,6 +81,7 @@ struct Attempt {
     bool won = false;
     double seconds = 0;
     int coins = 0;
+    int boosts = 0;  // hold boosts that started during the attempt
     std::string reason;
     int stars = 0;
     int cargoKept = 0;
@@ -75,6 +90,11 @@ struct Attempt {
     bool revived = false;
     std::string tutorial;  // the tutorial's stop zone: "completed", "failed", or empty (none met)
     std::string scenario;
+    int balance = 0;
+    int rewards = 0;
+    int upgrades = 0;
+    int spent = 0;
+    bool crazyBoost = false;
 };
 
 struct Tuning {
@@ -88,6 +108,12 @@ struct Tuning {
     float followMinimum = 8.0f;        // and never less than this many metres
     float laneHalfWidth = 1.9f;        // a car this close to the car's line (either side) is in the way
     bool acceptScenarios = false;      // takes the special scenarios' offers
+    float boostSeconds = 2.0f;         // how long a hold boost runs, as a player learns it
+    float boostGaugeFull = 0.9f;       // the gauge this full, the boost is about to start
+    float boostGaugeResume = 0.75f;    // lifted for the road, it holds again once back down to this
+    float boostKeepSpeedDistance = 25.0f;  // no lifting for the gauge this close before a take-off
+    int storeEvery = 0;                    // opens the store before every n-th attempt (0: never)
+    int crazyBoostEvery = 0;               // launches with the crazy boost before every n-th (0: never)
 };
 
 class Player {
@@ -125,6 +151,7 @@ public:
     void OnCollisionWithRoad() { OnCrash("crash: rolled over"); }
     void OnCollisionWithCar() { OnCrash("crash: car"); }
     void OnCoinCollected() { ++attemptCoins; }
+    void OnHoldBoostStarted() { ++attemptBoosts; }
     void OnTutorialStepSucceed(::Tolvar::Entities::Node*) { tutorialResult = "completed"; }
     void OnTutorialStepFailed() { tutorialResult = "failed"; }
 
@@ -139,10 +166,18 @@ private:
     bool AnswerDialog();
     void Tap(const ::Tolvar::Entities::Button& button);
     bool WantsThrottle();
+    // The hold-boost gauge as its screen shows it, 0 to 1 (0 while the screen is away).
+    float BoostGauge();
+    // Whether a boost starting now at speed v would stay within the road's limits.
+    bool CanTakeBoost(const Entities::Car& car, size_t ahead, float v);
+    // Whether the last plan takes off (a crest, a kicker's lip) within `range` metres from `from`.
+    bool TakeOffWithin(size_t ahead, Engine::Vector3 from, float range) const;
     // Another car ahead within the gap kept, in the car's way.
     bool IsCarAhead();
     // The buttons a person presses on the screens now showing.
     bool PressButtons();
+    // The menu's store visit and crazy boost; true while it is busy with them.
+    bool ShopInMenu();
     void ReadRoad();
     void Plan(size_t start, float speed, float cap, float gain);
     void End();
@@ -155,6 +190,7 @@ private:
     int attemptLevel = 0;
     double attemptSeconds = 0;
     int attemptCoins = 0;
+    int attemptBoosts = 0;
     std::string crashReason;
     std::string attemptScenario;
     bool resultWon = false;
@@ -178,18 +214,39 @@ private:
     std::vector<Engine::Vector3> road;
     std::vector<Entities::Car*> cars;
     std::vector<Screens::ScenarioMenu*> menus;
+    std::vector<Screens::HoldBoost*> gauges;
+    bool boostHeldBack = false;
     std::vector<Screens::ScenarioFinish*> finishes;
     int readFrames = 0;
     int menuFrames = 0;
     int readBlock = -2;
     float allowedSpeed = 0;
     std::vector<std::string> taps;
+    // The menu's errands: which attempt count they were last done at, what they left for the
+    // next attempt's line, and the balance as the last attempt ended.
+    size_t storeVisitedAt = 0;
+    size_t crazyBoostTriedAt = 0;
+    bool upgradeTried = false;
+    int storeFrames = 0;
+    static constexpr int storeSettleFrames = 60;
+    int balanceBeforeUpgrade = 0;
+    int pendingUpgrades = 0;
+    int pendingSpent = 0;
+    bool pendingCrazyBoost = false;
+    int balanceAtEnd = -1;
+    int attemptRewards = 0;
+    int attemptUpgrades = 0;
+    int attemptSpent = 0;
+    bool attemptCrazyBoost = false;
     // The plan's scratch: the road in sight (the car first), speeds per point.
     // The surface under the line, sampled about every `surfaceStep` metres (none over a gap),
     // with the speed each bend allows at its point; the part in sight; speeds per sample.
     static constexpr float surfaceStep = 1.0f;
     std::vector<Engine::Vector3> surface, sight;
     std::vector<float> surfaceBend, sightBend, plan, expected;
+    size_t firstTakeOff = 0;  // the last plan's first sample the car would take off from
+    RaftCrossing rafts;
+    float frameSeconds = 0;
 };
 
 }  // namespace Tolvar::Application::Autoplay

@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/particle_system.h"
 #include "framework/helpers/extensions.h"
+#include "game/entities/particles/particle_family.h"
 #include "game/entities/particles/particle_looks.h"
 
 namespace Tolvar::Application::Entities {
@@ -40,6 +41,12 @@ void Particle::SetEmission(bool enable) {
 void Particle::PlayParticle() {
     if (Engine::ParticleSystem* s = System())
         s->Play();
+}
+
+void ParticleLuckyBox::OnEnable() {
+    Particle::OnEnable();
+    if (Engine::ParticleSystem* s = System())
+        s->Stop(true);
 }
 
 }  // namespace Tolvar::Application::Entities

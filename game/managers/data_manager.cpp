@@ -409,17 +409,32 @@ void DataManager::OnLaunchStarted() {
 }
 
 void DataManager::OnScenarioAccepted() {
+    // An acceptance the level cannot take (raised without its scenario block, or for a kind with
+    // no parts) leaves the level as it is: cutting it at a missing block would drop the finish.
+    const char* refusal = nullptr;
+    const PartData* part = nullptr;
+    if (!currentLevelData)
+        refusal = "there is no current level";
+    else if (ScenariosManager::currentScenarioBlockIndex < 0 ||
+             static_cast<size_t>(ScenariosManager::currentScenarioBlockIndex) >=
+                 currentLevelData->GetData().size())
+        refusal = "the level has no scenario block";
+    else if (ScenariosManager::currentScenarioType != ScenarioType::Bank &&
+             ScenariosManager::currentScenarioType != ScenarioType::Monster)
+        refusal = "no scenario type is on offer";
+    else if (!(part = RandomOf(GetCurrentScenarioLevels())))
+        refusal = "there are no parts for the accepted scenario";
+    if (refusal) {
+        Engine::Log::Warning("DataManager: ScenarioAccepted ignored: ", refusal);
+        return;
+    }
     auto& pool = GetScenariosDataPool();
     if (!pool.empty())
         pool.erase(pool.begin());
     BlockList list = currentLevelData->GetData();
-    const size_t keep = static_cast<size_t>(std::max(ScenariosManager::currentScenarioBlockIndex, 0)) + 1;
+    const size_t keep = static_cast<size_t>(ScenariosManager::currentScenarioBlockIndex) + 1;
     if (list.size() > keep)
         list.resize(keep);
-    const auto& parts = GetCurrentScenarioLevels();
-    const PartData* part = RandomOf(parts);
-    if (!part)
-        throw std::out_of_range("There are no parts for the accepted scenario");
     for (SerializedBlockData* block : part->GetData()) list.push_back(block);
     currentLevelData->SetData(std::move(list));
     currentLevelData->CalculateDistance(false);

@@ -86,6 +86,9 @@ void HoldBoostManager::ProgressState::UpdateProgress() {
     const float dt = Engine::Time::DeltaTime();
     if (ControlManager::isPointerDown) {
         const Entities::Car* car = PlayerManager::GetPlayerCar();
+        // Off the road (a jump, a crest) the gauge holds: a boost never starts in the air.
+        if (car && !car->IsAllWheelsGrounded())
+            return;
         const float cap = car ? car->GetMaxSpeed() : 0.0f;
         const float k = cap > 0 ? std::min(car->GetCurrentSpeed() / cap, 1.0f) : 0.0f;
         if (s.holdBoostTimeToFullProgress > 0)

@@ -11,7 +11,8 @@
 // the track, so turns do not shift it). The progress survives becoming available again, not
 // becoming unavailable.
 //
-// Progress state, each frame: frozen while control is unavailable; with the finger down it fills
+// Progress state, each frame: frozen while control is unavailable; with the finger down (and the
+// car on its wheels: in the air the gauge holds) it fills
 // by min(forward speed / the car's speed cap, 1) x dt x 100 / holdBoostTimeToFullProgress (rolling
 // backwards lowers it), else it drains by dt x 100 / holdBoostTimeToZeroProgress, never below 0.
 // Started state, each frame while control is not taken by a lift or a scenario stop: it drains by

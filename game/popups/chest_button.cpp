@@ -1,7 +1,9 @@
 #include "game/popups/chest_button.h"
 
 #include "engine/core/transform.h"
+#include "engine/render/render_texture.h"
 #include "engine/tween/ease.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/entities/node.h"
 #include "framework/services/adverts/adverts.h"
@@ -10,14 +12,39 @@
 #include "game/events/events.h"
 #include "game/managers/ad_manager.h"
 #include "game/managers/format_manager.h"
+#include "game/managers/models_renderer_manager.h"
+#include "game/managers/skin_manager.h"
 #include "game/popups/chests.h"
 
 namespace Tolvar::Application::Entities {
 
 using Engine::Ease;
 
+ChestButton::~ChestButton() {
+    Managers::ModelsRendererManager::ReleaseChestTexture(chestTexture);
+    delete chestTexture;
+    delete rewardSkinTexture;
+}
+
+void ChestButton::Awake() {
+    Button::Awake();
+    BindTextures();
+}
+
+void ChestButton::BindTextures() {
+    if (!chestTexture)
+        chestTexture = new Engine::RenderTexture(textureSize, textureSize, 24);
+    if (!rewardSkinTexture)
+        rewardSkinTexture = new Engine::RenderTexture(textureSize, textureSize, 24);
+    if (chestImage)
+        chestImage->SetTexture(&chestTexture->ColorTexture());
+    if (rewardSkinImage)
+        rewardSkinImage->SetTexture(&rewardSkinTexture->ColorTexture());
+}
+
 void ChestButton::OnEnable() {
     Button::OnEnable();
+    BindTextures();
     if (withoutAdButton) {
         withoutAdButton->DisableInteractions();
         withoutAdButton->SetScale(0);
@@ -33,11 +60,8 @@ void ChestButton::Update() {
 void ChestButton::ApplyChest() {
     if (!chestImage || !chestImage->Object().ActiveInHierarchy())
         return;
-    Engine::Transform& t = chestImage->GetTransform();
-    t.SetLocalEulerAngles({0, yChestRotation, -zChestRotation});
-    t.SetLocalScale(chestScale);
-    if (chestCap)
-        chestCap->GetTransform().SetLocalEulerAngles({0, 0, -chestCapRotation});
+    Managers::ModelsRendererManager::RenderChest(chestTexture, {0, yChestRotation, -zChestRotation},
+                                                 chestScale, -chestCapRotation);
 }
 
 void ChestButton::StopChestAnimations() {
@@ -263,6 +287,10 @@ void ChestButton::UpdateRewardInfo() {
     if (coins && rewardCoinsAmountText)
         Ui::SetLabel(*rewardCoinsAmountText,
                      Managers::FormatManager::GetNumberFormated(currentReward->amount));
+    // The car just won: the next one to unlock has moved past it.
+    if (!coins)
+        Managers::ModelsRendererManager::RenderCar(rewardSkinTexture,
+                                                   Managers::SkinManager::GetNextUnlockCarDataIndex() - 1);
 }
 
 void ChestButton::SetForAd(bool value, float buttonShowDelay) {

@@ -2,8 +2,8 @@
 // One chest of the chests popup. Its chest is drawn from its fields every frame: rotation
 // (0, yChestRotation, −zChestRotation), scale chestScale, cap angle −chestCapRotation, so every
 // animation is a tween of those fields (named "chestAnimation"; a new one completes the running
-// ones first). The chest itself is drawn by the interface: a banded box whose cap turns on its
-// hinge.
+// ones first). The chest is a 3D model drawn into the chest's own texture (`chestImage` shows it)
+// by the models renderer manager's chest renderer; a won car is drawn into `rewardSkinImage`.
 //
 // A tap opens it: the first chest of a popup for free, the others (ad mode) through the rewarded
 // advert "ad_rewarded_open_extra_chest_{n}", n the chests already opened; a refused advert shakes
@@ -18,8 +18,10 @@
 #include "game/managers/chest_rewards_manager.h"
 
 namespace Engine {
+class RawImage;
+class RenderTexture;
 class Text;
-}
+}  // namespace Engine
 
 namespace Tolvar::Entities {
 class Node;
@@ -37,10 +39,12 @@ class ChestButton : public ::Tolvar::Entities::Button {
 public:
     using Reward = Managers::ChestRewardsManager::Reward;
     static constexpr std::string_view animationsSequenceName = "chestAnimation";
+    static constexpr int textureSize = 400;
 
-    ::Tolvar::Entities::Node* chestImage = nullptr;  // the drawn chest (its cap is `chestCap`)
-    ::Tolvar::Entities::Node* chestCap = nullptr;
-    ::Tolvar::Entities::Node* rewardSkinImage = nullptr;
+    Engine::RawImage* chestImage = nullptr;       // shows chestTexture
+    Engine::RawImage* rewardSkinImage = nullptr;  // shows rewardSkinTexture
+    Engine::RenderTexture* chestTexture = nullptr;
+    Engine::RenderTexture* rewardSkinTexture = nullptr;
     ::Tolvar::Entities::Node* background = nullptr;
     ::Tolvar::Entities::Node* receivedRewardParent = nullptr;
     ::Tolvar::Entities::Node* receivedRewardCoinParent = nullptr;
@@ -63,6 +67,8 @@ public:
     bool isHolding = false;
     bool isForAd = false;
 
+    ~ChestButton() override;
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
@@ -86,6 +92,8 @@ public:
     bool IsUnlockAvaliable() const { return !isReceived; }
 
 private:
+    // Each image gets its own 400 x 400 texture with a 24-bit depth buffer.
+    void BindTextures();
     void StopChestAnimations();
     // A tween of one of the drawn fields, from its value now to `to`.
     Engine::Tween FieldTween(float& field, float to, float time);

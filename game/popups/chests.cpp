@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_texture.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -18,6 +19,8 @@
 #include "game/managers/chest_rewards_manager.h"
 #include "game/managers/currency_manager.h"
 #include "game/managers/format_manager.h"
+#include "game/managers/models_renderer_manager.h"
+#include "game/managers/skin_manager.h"
 #include "game/managers/states_manager.h"
 #include "game/popups/chest_button.h"
 
@@ -33,44 +36,16 @@ using Node = ::Tolvar::Entities::Node;
 
 namespace {
 
-constexpr Color wood{0.63f, 0.35f, 0.17f, 1}, woodDark{0.45f, 0.23f, 0.11f, 1}, gold{1.0f, 0.79f, 0.24f, 1},
-    goldDark{0.79f, 0.54f, 0.12f, 1};
-
 Node& NodeOn(SceneObject& object) {
     return Ui::Attach<Node>(object);
 }
 
-Engine::Image& Quad(SceneObject& parent, std::string_view name, Vector2 anchor, Vector2 position,
-                    Vector2 size, Color color) {
-    return Ui::Picture(Ui::Element(parent, name, anchor, position, size), "", false, color);
-}
-
-void DrawChestArt(SceneObject& chest, ChestButton& button);
-
-// The drawn chest: a banded wooden box with a gold lock, and its rounded cap on a hinge at the
-// back left, so turning the cap lifts its front edge.
-void DrawChest(SceneObject& chest, ChestButton& button) {
-    button.chestImage = &NodeOn(chest);
-    // Drawn a size smaller than the card, so the pop to 1.2 stays inside it.
-    SceneObject& art = Ui::Element(chest, "art", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    art.GetTransform().SetLocalScale({0.78f, 0.78f, 1});
-    DrawChestArt(art, button);
-}
-
-void DrawChestArt(SceneObject& chest, ChestButton& button) {
-    Quad(chest, "box", {0.5f, 0}, {0, 0}, {230, 120}, wood);
-    Quad(chest, "box.shade", {0.5f, 0}, {0, 0}, {230, 22}, woodDark);
-    for (float x : {-88.0f, 88.0f}) Quad(chest, "band", {0.5f, 0}, {x, 0}, {24, 120}, gold);
-    Quad(chest, "rim", {0.5f, 0}, {0, 112}, {236, 14}, goldDark);
-    SceneObject& hinge = Ui::Element(chest, "cap", {0, 0}, {-118, 120}, {0, 0});
-    Engine::RectTransform::Of(hinge).SetPivot({0, 0});
-    SceneObject& lid = Ui::Element(hinge, "lid", {0, 0}, {0, 0}, {236, 84});
-    Ui::Picture(lid, "", false, Color{0.72f, 0.41f, 0.21f, 1});
-    Quad(lid, "lid.top", {0.5f, 1}, {0, 0}, {200, 18}, Color{0.80f, 0.49f, 0.26f, 1});
-    for (float x : {-88.0f, 88.0f}) Quad(lid, "band", {0.5f, 0.5f}, {x, 0}, {24, 84}, gold);
-    Quad(chest, "lock", {0.5f, 0}, {0, 78}, {44, 52}, gold);
-    Quad(chest, "keyhole", {0.5f, 0}, {0, 88}, {10, 20}, woodDark);
-    button.chestCap = &NodeOn(hinge);
+// A picture of a render texture, not a click target.
+Engine::RawImage& TexturePicture(SceneObject& parent, std::string_view name, Vector2 position, Vector2 size) {
+    SceneObject& o = Ui::Element(parent, name, {0.5f, 0.5f}, position, size);
+    Engine::RawImage& image = o.AddComponent<Engine::RawImage>();
+    image.raycastTarget = false;
+    return image;
 }
 
 Entities::ExtendedButton& SmallButton(SceneObject& parent, std::string_view name, std::string_view sprite,
@@ -94,7 +69,13 @@ Chests::Chests() {
     hidingAnimationTime = 0.25f;
 }
 
+Chests::~Chests() {
+    delete bestRewardSkinTexture;
+}
+
 void Chests::BuildLayout() {
+    if (!bestRewardSkinTexture)
+        bestRewardSkinTexture = new Engine::RenderTexture(bestRewardTextureSize, bestRewardTextureSize, 24);
     SceneObject& root = Object();
     Engine::RectTransform::Of(root).StretchToParent();
     SceneObject& dim = Ui::Stretched(root, "background");
@@ -127,12 +108,15 @@ void Chests::BuildLayout() {
     Ui::ShadowLabel(win, "text", "YOU WIN!", 72, {0.5f, 0.5f}, {0, 0}, {600, 90}, Ui::Palette::paper);
     bestRewardYouWinLabel = &NodeOn(win);
     SceneObject& coins = Ui::Element(panel, "coins", {0.5f, 0}, {0, 40}, {600, 140});
+    bestRewardCoinsNode = &NodeOn(coins);
     Ui::Picture(Ui::Element(coins, "icon", {0, 0.5f}, {60, 0}, {120, 120}), "Coin", false);
     bestRewardText = &Ui::ShadowLabel(coins, "amount", "0", 100, {0.5f, 0.5f}, {60, 0}, {420, 130});
-    SceneObject& skin = Ui::Element(panel, "skin", {0.5f, 0}, {0, 40}, {600, 140});
-    Ui::ShadowLabel(skin, "text", "A NEW CAR", 90, {0.5f, 0.5f}, {0, 0}, {600, 130}, Ui::Palette::gold);
+    // The next car itself, beside its caption.
+    SceneObject& skin = Ui::Element(panel, "skin", {0.5f, 0}, {0, 15}, {680, 150});
+    bestRewardSkinImage = &TexturePicture(skin, "car", {-215, 0}, {190, 190});
+    bestRewardSkinImage->SetTexture(&bestRewardSkinTexture->ColorTexture());
+    Ui::ShadowLabel(skin, "text", "NEW CAR", 84, {0.5f, 0.5f}, {90, 0}, {420, 110});
     bestRewardSkinNode = &NodeOn(skin);
-    bestRewardSkinImage = bestRewardSkinNode;
 
     for (int i = 0; i < 3; ++i) {
         SceneObject& o = Ui::Element(content, "chest." + std::to_string(i), {0.5f, 0.5f},
@@ -142,8 +126,7 @@ void Chests::BuildLayout() {
         SceneObject& back = Ui::Stretched(o, "background");
         Ui::Picture(back, "Panel", true, chest.defaultColor).raycastTarget = true;
         chest.background = &NodeOn(back);
-        SceneObject& drawn = Ui::Element(o, "chest", {0.5f, 0.5f}, {0, -50}, {0, 0});
-        DrawChest(drawn, chest);
+        chest.chestImage = &TexturePicture(o, "chest", {0, 20}, {330, 330});
         SceneObject& received = Ui::Element(o, "received", {0.5f, 0.5f}, {0, 30}, {290, 300});
         chest.receivedRewardParent = &NodeOn(received);
         SceneObject& coin = Ui::Element(received, "coin", {0.5f, 0.5f}, {0, 0}, {290, 300});
@@ -152,9 +135,9 @@ void Chests::BuildLayout() {
             &Ui::ShadowLabel(coin, "amount", "0", 80, {0.5f, 0.5f}, {0, -90}, {280, 100});
         chest.receivedRewardCoinParent = &NodeOn(coin);
         SceneObject& car = Ui::Element(received, "skin", {0.5f, 0.5f}, {0, 0}, {290, 300});
-        Ui::ShadowLabel(car, "text", "NEW CAR!", 70, {0.5f, 0.5f}, {0, 0}, {280, 120}, Ui::Palette::gold);
+        chest.rewardSkinImage = &TexturePicture(car, "car", {0, 40}, {300, 300});
+        Ui::ShadowLabel(car, "text", "NEW CAR!", 64, {0.5f, 0.5f}, {0, -100}, {280, 90}, Ui::Palette::gold);
         chest.receivedRewardSkinParent = &NodeOn(car);
-        chest.rewardSkinImage = chest.receivedRewardSkinParent;
         received.SetActive(false);
         chest.withoutAdButton = &SmallButton(o, "open", "ButtonGreen", false, chest);
         chest.forAdButton = &SmallButton(o, "open.ad", "ButtonPurple", true, chest);
@@ -242,9 +225,12 @@ void Chests::ShowBestReward() {
     const ChestRewardsManager::Reward best = ChestRewardsManager::GetBestReward();
     const bool coins = best.type == ChestRewardsManager::Reward::Type::Coins;
     bestRewardSkinNode->Object().SetActive(!coins);
-    bestRewardText->Object().GetTransform().Parent()->Object().SetActive(coins);
+    bestRewardCoinsNode->Object().SetActive(coins);
     if (coins)
         Ui::SetLabel(*bestRewardText, Managers::FormatManager::GetNumberFormated(best.amount));
+    else
+        Managers::ModelsRendererManager::RenderCar(bestRewardSkinTexture,
+                                                   Managers::SkinManager::GetNextUnlockCarDataIndex());
     bestRewardYouWinLabel->Object().SetActive(false);
     bestRewardTopPriceLabel->Object().SetActive(true);
     bestRewardTopPriceLabel->StopTweens(true, false);

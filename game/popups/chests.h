@@ -10,8 +10,10 @@
 #include "game/popups/popup.h"
 
 namespace Engine {
+class RawImage;
+class RenderTexture;
 class Text;
-}
+}  // namespace Engine
 
 namespace Tolvar::Application::Entities {
 class ChestButton;
@@ -34,7 +36,8 @@ public:
     ::Tolvar::Entities::Node* parent = nullptr;
     ::Tolvar::Entities::Node* bestRewardPanelParent = nullptr;
     Engine::Text* bestRewardText = nullptr;
-    ::Tolvar::Entities::Node* bestRewardSkinImage = nullptr;
+    Engine::RawImage* bestRewardSkinImage = nullptr;  // shows bestRewardSkinTexture
+    Engine::RenderTexture* bestRewardSkinTexture = nullptr;
     ::Tolvar::Entities::Node* bestRewardSkinNode = nullptr;
     ::Tolvar::Entities::Node* bestRewardYouWinLabel = nullptr;
     ::Tolvar::Entities::Node* bestRewardTopPriceLabel = nullptr;
@@ -43,8 +46,10 @@ public:
 
     static constexpr float idleShakeInterval = 1.2f;
     static constexpr float backgroundFade = 0.6f;
+    static constexpr int bestRewardTextureSize = 256;
 
     Chests();
+    ~Chests() override;
     void Subscribe() override;
     void Unsubscribe() override;
     void OnStartShowing() override;
@@ -67,6 +72,7 @@ private:
     void ShakeRandomChest();
     void ShowBestReward();
     bool leaveShown = false;
+    ::Tolvar::Entities::Node* bestRewardCoinsNode = nullptr;
 };
 
 }  // namespace Tolvar::Application::Popups

@@ -2,6 +2,7 @@
 // The game's popups: a dimmed background and a foreground panel that opens with a soft elastic
 // wobble. Like the game's screens they lay out their own elements once.
 #include "framework/presentations/popup.h"
+#include "game/entities/ui/canvas_fit.h"
 
 namespace Tolvar::Entities {
 class Node;
@@ -23,6 +24,7 @@ public:
             return;
         layoutBuilt = true;
         BuildLayout();
+        Entities::SafeArea::Keep(Object());
     }
 
 protected:

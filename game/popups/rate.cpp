@@ -1,6 +1,7 @@
 #include "game/popups/rate.h"
 
 #include "engine/tween/ease.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprites.h"
@@ -45,9 +46,10 @@ void Rate::BuildLayout() {
         star.inactiveSprite = unlit;
         starsButtons[static_cast<size_t>(i)] = &star;
     }
-    Engine::SceneObject& hand = Ui::Element(panel, "hand", {0.5f, 0.5f}, {150, -120}, {170, 170});
-    Ui::Picture(hand, "Hand", false);
-    spine = &Ui::Attach<::Tolvar::Entities::Spine>(hand);
+    // The fingertip taps the fifth star; its "Press" flashes the row.
+    Engine::SceneObject& hand = Ui::Element(panel, "hand", {0.5f, 0.5f}, {330, -30}, {170, 170});
+    hand.AddComponent<Engine::CanvasGroup>();
+    spine = &Ui::Skeletal(hand, "Hand", 0.8f);
     rateButton =
         &Ui::MakeButton<Entities::ExtendedButton>(panel, "rate", "ButtonGreen", "RATE", {0.5f, 0}, {0, 70},
                                                   {420, 160}, [this] { OnRateUsButtonClicked(); });
@@ -98,13 +100,6 @@ void Rate::OnStartShowing() {
     spine->Object().SetActive(true);
     spine->SetFade(1);
     spine->StartAnimation(pressAnimationName, true);
-    // The hand's press, drawn by its own tweens where there is no skeletal art for it.
-    spine->SetScale(1.0f);
-    spine->Scale(0.3f, 0.85f).SetEase(Engine::Ease::OutQuad);
-    spine->Scale(0.3f, 1.0f).SetEase(Engine::Ease::InQuad);
-    spine->Delay(0.4f);
-    spine->Loops();
-    spine->Sequence();
 }
 
 void Rate::OnStarsButtonClicked(int index) {

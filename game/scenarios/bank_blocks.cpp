@@ -7,6 +7,7 @@
 #include "framework/managers/pools_manager.h"
 #include "game/entities/car/car.h"
 #include "game/entities/characters/police_bot.h"
+#include "game/entities/particles/particle_family.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/data_manager.h"
@@ -102,6 +103,17 @@ void BankDoor::OnScenarioAccepted() {
     rb->SetIsKinematic(false);
     rb->AddForce(Engine::Vector3(1, 0.4f, 0) * explosionForce, Engine::ForceMode::Impulse);
     rb->AddRelativeTorque(Engine::Vector3(-2, -3, 0), Engine::ForceMode::Impulse);
+    Blow();
+}
+
+Entities::ParticleBlow* BankDoor::Blow() {
+    const auto& pools = ::Tolvar::Managers::PoolsManager::GetPools<Entities::ParticleBlow>();
+    if (pools.empty())
+        return nullptr;
+    // The door's mesh stands on its foot: the blast at its middle.
+    const Engine::Vector3 at = GetTransform().TransformPoint({0, blastHeight, 0});
+    return static_cast<Entities::ParticleBlow*>(pools.front()->Create(
+        [at](::Tolvar::Entities::Node* node) { node->GetTransform().SetPosition(at); }));
 }
 
 void BankFinishDoor::OnCreate() {

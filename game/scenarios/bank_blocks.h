@@ -5,7 +5,7 @@
 // lines and parks a police car at the block's bot spawn, in the spawn's lane (the car lives as long
 // as the block, or during the robbery until the next reset); on ScenarioAccepted it opens the
 // player line again.
-// BankDoor: kinematic until the robbery is accepted; then it is blown out of its frame.
+// BankDoor: kinematic until the robbery is accepted; then it is blown out of its frame in a blast.
 // BankFinishDoor: a trigger until any car reaches it; then a loose, solid door the car bursts
 // through.
 #include "game/entities/entity.h"
@@ -16,8 +16,9 @@ class Rigidbody;
 }  // namespace Engine
 
 namespace Tolvar::Application::Entities {
+class ParticleBlow;
 class PoliceBot;
-}
+}  // namespace Tolvar::Application::Entities
 
 namespace Tolvar::Application::Scenarios {
 
@@ -38,6 +39,7 @@ public:
 class BankDoor : public Entities::Entity {
 public:
     static constexpr float defaultExplosionForce = 10.0f;
+    static constexpr float blastHeight = 1.2f;
     float explosionForce = defaultExplosionForce;
     Engine::Rigidbody* rb = nullptr;
 
@@ -45,6 +47,8 @@ public:
     void Subscribe() override;
     void Unsubscribe() override;
     virtual void OnScenarioAccepted();
+    // The blast at the door, from its pool (none without a template).
+    Entities::ParticleBlow* Blow();
 };
 
 class BankFinishDoor : public Entities::Entity {

@@ -39,8 +39,11 @@ void Scenario::Start::OnEnter(State* previous) {
 
 void Scenario::Clear() {
     Engine::Tweens::KillByTarget(this);
+    // The reset has already taken every character back (the elements manager hears PreReset
+    // first), and the player manager may have handed the former driver's very copy out again as
+    // the new attempt's player: that one is no longer the scenario's to let go.
     for (Entities::Character* character : held)
-        if (character->isCreated)
+        if (character->isCreated && character != Managers::PlayerManager::GetPlayer())
             character->Destroy();
     held.clear();
     SetState<Idle>();

@@ -6,6 +6,7 @@
 #include "game/entities/props/pistol.h"
 #include "game/entities/props/poolable_ragdoll.h"
 #include "game/screens/scenario_finish.h"
+#include "game/screens/scenario_game.h"
 #include "game/screens/scenario_game_monster.h"
 #include "game/screens/scenario_menu.h"
 #include "game/settings/scenario_settings.h"
@@ -24,6 +25,7 @@ void RegisterScenarios() {
     Engine::ComponentKinds::Register<Screens::ScenarioMenuMonster>();
     Engine::ComponentKinds::Register<Screens::ScenarioFinishBank>();
     Engine::ComponentKinds::Register<Screens::ScenarioFinishMonster>();
+    Engine::ComponentKinds::Register<Screens::ScenarioGameBank>();
     Engine::ComponentKinds::Register<Screens::ScenarioGameMonster>();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/tween/ease.h"
 #include "engine/ui/rect_transform.h"
+#include "game/entities/ui/button_blink_spine.h"
 #include "game/entities/ui/extended_button.h"
 #include "game/entities/ui/ui_layout.h"
 #include "game/events/events.h"
@@ -34,6 +35,7 @@ void CrazzyBoost::BuildLayout() {
     Ui::Picture(Ui::Element(ad, "video", {0, 0.5f}, {20, 0}, {56, 56}), "Video", false);
     Ui::ShadowLabel(ad, "text", "WATCH", 38, {0, 0.5f}, {84, 0}, {140, 50});
     adContent.push_back(&ad);
+    Entities::ButtonBlinkSpine::Decorate(button);
 }
 
 void CrazzyBoost::Subscribe() {

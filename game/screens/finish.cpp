@@ -8,6 +8,7 @@
 #include "framework/entities/button.h"
 #include "framework/events/events.h"
 #include "framework/services/adverts/adverts.h"
+#include "game/entities/ui/button_blink_spine.h"
 #include "game/entities/ui/extended_button.h"
 #include "game/entities/ui/ui_layout.h"
 #include "game/events/events.h"
@@ -47,6 +48,7 @@ void Finish::BuildLayout() {
                                                   {560, 190}, [this] { OnClaimButtonClicked(); });
     claimButton->isAutoSetScaleToZero = true;
     Ui::Picture(Ui::Element(claimButton->Object(), "video", {0, 0.5f}, {40, 0}, {100, 100}), "Video", false);
+    Entities::ButtonBlinkSpine::Decorate(claimButton->Object());
     Ui::ShadowLabel(claimButton->Object(), "caption", "CLAIM CAR", 70, {0.5f, 0.5f}, {50, 4}, {380, 120});
     buttonCancel = &Ui::MakeButton<::Tolvar::Entities::Button>(
         root, "cancel", "", "", {0.5f, 0}, {0, 170}, {420, 110}, [this] { OnCancelButtonClicked(); });

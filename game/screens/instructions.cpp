@@ -33,10 +33,10 @@ void Instructions::BuildLayout() {
     text = &Ui::Attach<::Tolvar::Entities::Node>(hint);
     Ui::ShadowLabel(hint, "hold", "HOLD TO DRIVE", 84, {0.5f, 1}, {0, 0}, {1000, 110});
     Ui::ShadowLabel(hint, "release", "release to brake", 54, {0.5f, 0}, {0, 10}, {1000, 76});
-    Engine::SceneObject& hand = Ui::Element(root, "hand", {0.5f, 0}, {-120, 330}, {200, 200});
-    Ui::Picture(hand, "Hand", false);
+    // The skeleton's origin is the fingertip: the press lands above the hint, the hand below it.
+    Engine::SceneObject& hand = Ui::Element(root, "hand", {0.5f, 0}, {-40, 600}, {200, 200});
     hand.AddComponent<Engine::CanvasGroup>();
-    tapSpine = &Ui::Attach<::Tolvar::Entities::Spine>(hand);
+    tapSpine = &Ui::Skeletal(hand, "Hand");
     hand.SetActive(false);
 }
 
@@ -88,13 +88,6 @@ void Instructions::StartTapAnimation() {
     tapSpine->Object().SetActive(true);
     tapSpine->SetFade(1);
     tapSpine->StartAnimation(tapAnimationName, true);
-    // The hand's press, drawn by its own tweens where there is no skeletal art for it.
-    tapSpine->SetScale(1.0f);
-    tapSpine->Scale(0.25f, 0.82f).SetEase(Engine::Ease::OutQuad);
-    tapSpine->Scale(0.25f, 1.0f).SetEase(Engine::Ease::InQuad);
-    tapSpine->Delay(0.5f);
-    tapSpine->Loops();
-    tapSpine->Sequence();
 }
 
 void Instructions::OnStartHiding() {

@@ -3,6 +3,7 @@
 #include "engine/core/kind.h"
 #include "game/entities/ui/button_blink_spine.h"
 #include "game/entities/ui/button_toggle.h"
+#include "game/entities/ui/canvas_fit.h"
 #include "game/entities/ui/extended_button.h"
 #include "game/entities/ui/progress_bar.h"
 #include "game/entities/ui/rate_buttons.h"
@@ -34,6 +35,8 @@ void RegisterInterfaceKinds() {
     ComponentKinds::Register<Entities::ButtonToggleSound>();
     ComponentKinds::Register<Entities::ButtonToggleVibration>();
     ComponentKinds::Register<Entities::ButtonBlinkSpine>();
+    ComponentKinds::Register<Entities::CanvasFit>();
+    ComponentKinds::Register<Entities::SafeArea>();
     ComponentKinds::Register<Entities::ProgressBar>();
     ComponentKinds::Register<Entities::GameProgressBar>();
     ComponentKinds::Register<Entities::PreloaderProgressBar>();

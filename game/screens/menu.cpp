@@ -44,9 +44,10 @@ void Menu::BuildLayout() {
     Ui::Pressable(*buttonStore, *store.GetComponent<Engine::Image>(), [this] { OnStoreButtonClocked(); });
     buttonStore->saveTransforms = true;
     Ui::ShadowLabel(store, "caption", "CARS", 58, {0.5f, 0.5f}, {0, 4}, {220, 110});
-    Engine::SceneObject& badge = Ui::Element(store, "badge", {1, 1}, {20, 20}, {80, 80});
-    Ui::Picture(badge, "Star", false);
-    storeButtonSpine = &Ui::Attach<::Tolvar::Entities::Spine>(badge);
+    // The star badge pops in over the button's corner each time the menu shows.
+    Engine::SceneObject& corner = Ui::Element(store, "corner", {1, 1}, {20, 20}, {80, 80});
+    Engine::SceneObject& badge = Ui::Element(corner, "badge", {0.5f, 0.5f}, {0, 0}, {80, 80});
+    storeButtonSpine = &Ui::Skeletal(badge, "StarBadge", 0.7f);
 }
 
 void Menu::Subscribe() {

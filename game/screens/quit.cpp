@@ -4,6 +4,7 @@
 #include "engine/tween/ease.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/events/events.h"
 #include "game/entities/ui/extended_button.h"
 #include "game/entities/ui/ui_layout.h"
 #include "game/events/events.h"
@@ -39,15 +40,19 @@ void Quit::BuildLayout() {
 void Quit::Subscribe() {
     Screen::Subscribe();
     Events::EscapeButtonClicked += {this, &Quit::OnEscapeButtonClicked};
+    ::Tolvar::Events::AdShowed += {this, &Quit::OnAdShowed};
+    ::Tolvar::Events::AdHidden += {this, &Quit::OnAdHidden};
 }
 
 void Quit::Unsubscribe() {
     Screen::Unsubscribe();
     Events::EscapeButtonClicked -= {this, &Quit::OnEscapeButtonClicked};
+    ::Tolvar::Events::AdShowed -= {this, &Quit::OnAdShowed};
+    ::Tolvar::Events::AdHidden -= {this, &Quit::OnAdHidden};
 }
 
 void Quit::OnEscapeButtonClicked() {
-    if (!StateIs(GameState::Preload))
+    if (!StateIs(GameState::Preload) && !advertShowing)
         Show();
 }
 

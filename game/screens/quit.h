@@ -1,5 +1,6 @@
 #pragma once
-// The dialog of the back key: quit the game or carry on. The game underneath keeps running.
+// The dialog of the back key: quit the game or carry on. The game underneath keeps running. While
+// an advert plays the back key is the advert's (it closes it where the platform allows), not ours.
 #include "game/screens/screen.h"
 
 namespace Tolvar::Application::Entities {
@@ -23,6 +24,10 @@ public:
     void OnYesButtonClocked();
     void OnNoButtonClicked();
     void OnBackButtonClicked();
+    void OnAdShowed() { advertShowing = true; }
+    void OnAdHidden() { advertShowing = false; }
+
+    bool advertShowing = false;
 
 protected:
     void BuildLayout() override;

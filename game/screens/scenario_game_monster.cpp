@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/managers/settings_manager.h"
+#include "game/entities/ui/progress_bar.h"
 #include "game/entities/ui/ui_layout.h"
 #include "game/events/events.h"
 #include "game/settings/scenario_settings.h"
@@ -16,8 +17,8 @@ namespace Tolvar::Application::Screens {
 using Node = ::Tolvar::Entities::Node;
 
 void ScenarioGameMonster::BuildLayout() {
+    ScenarioGame::BuildLayout();
     Engine::SceneObject& root = Object();
-    Engine::RectTransform::Of(root).StretchToParent();
     Engine::SceneObject& dim = Ui::Stretched(root, "background");
     Ui::Picture(dim, "", false, Ui::Palette::curtain);
     dim.AddComponent<Engine::CanvasGroup>().SetAlpha(0);
@@ -26,10 +27,12 @@ void ScenarioGameMonster::BuildLayout() {
     countdownText = &Ui::Label(figure, "3", 320, Ui::Palette::gold);
     countdown = &Ui::Attach<Node>(figure);
     figure.SetActive(false);
+    // The bar above the black-out.
+    progressBar->GetTransform().SetAsLastSibling();
 }
 
 void ScenarioGameMonster::Subscribe() {
-    Screen::Subscribe();
+    ScenarioGame::Subscribe();
     Events::PlayerEnterMonsterStadium += {this, &ScenarioGameMonster::OnPlayerEnterMonsterStadium};
     Events::MonsterRaceStartTimerTicked += {this, &ScenarioGameMonster::OnMonsterRaceStartTimerTicked};
     Events::MonsterRaceStarted += {this, &ScenarioGameMonster::OnMonsterRaceStarted};
@@ -37,7 +40,7 @@ void ScenarioGameMonster::Subscribe() {
 }
 
 void ScenarioGameMonster::Unsubscribe() {
-    Screen::Unsubscribe();
+    ScenarioGame::Unsubscribe();
     Events::PlayerEnterMonsterStadium -= {this, &ScenarioGameMonster::OnPlayerEnterMonsterStadium};
     Events::MonsterRaceStartTimerTicked -= {this, &ScenarioGameMonster::OnMonsterRaceStartTimerTicked};
     Events::MonsterRaceStarted -= {this, &ScenarioGameMonster::OnMonsterRaceStarted};
@@ -45,7 +48,9 @@ void ScenarioGameMonster::Unsubscribe() {
 }
 
 void ScenarioGameMonster::OnStartShowing() {
-    Screen::OnStartShowing();
+    ScenarioGame::OnStartShowing();
+    if (progressBar)
+        progressBar->Object().SetActive(false);
     if (background)
         background->GetComponent<Engine::CanvasGroup>()->SetAlpha(0);
     if (countdown)
@@ -60,6 +65,10 @@ void ScenarioGameMonster::OnPlayerEnterMonsterStadium() {
     background->StopTweens(false, false);
     background->GetComponent<Engine::CanvasGroup>()->SetAlpha(0);
     background->Fade(s.fadeInTime, 1.0f).SetEase(Engine::Ease::InOutSine);
+    background->Finish([this] {
+        if (progressBar)
+            progressBar->Object().SetActive(true);
+    });
     background->Fade(s.fadeOutTime, 0.0f).SetEase(Engine::Ease::InOutSine);
     background->Sequence().SetUpdate(true);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The monster race's screen while it runs: it blacks the view out while the trucks are brought to
-// the start line (fading in over the race settings' fadeInTime, out over fadeOutTime), then
-// counts down 3, 2, 1, 0 in big pulsing figures as the race's countdown ticks, and clears at the
-// start.
-#include "game/screens/screen.h"
+// the start line (fading in over the race settings' fadeInTime, out over fadeOutTime), shows the
+// race's progress bar from the black-out on, then counts down 3, 2, 1, 0 in big pulsing figures
+// as the race's countdown ticks, and clears at the start.
+#include "game/screens/scenario_game.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -12,8 +12,10 @@ class Text;
 
 namespace Tolvar::Application::Screens {
 
-class ScenarioGameMonster : public Screen {
+class ScenarioGameMonster : public ScenarioGame {
 public:
+    ScenarioGameMonster() { scenarioType = ScenarioType::Monster; }
+
     ::Tolvar::Entities::Node* background = nullptr;
     ::Tolvar::Entities::Node* countdown = nullptr;
     Engine::Text* countdownText = nullptr;
@@ -29,6 +31,7 @@ public:
 
 protected:
     void BuildLayout() override;
+    const char* Caption() const override { return "RACE"; }
 };
 
 }  // namespace Tolvar::Application::Screens

@@ -2,6 +2,7 @@
 // The game's screens: framework screens that lay out their own elements once, when they first
 // wake (or at the latest when they first start showing), and are hidden until a state shows them.
 #include "framework/presentations/screen.h"
+#include "game/entities/ui/canvas_fit.h"
 
 namespace Tolvar::Application::Screens {
 
@@ -20,6 +21,7 @@ public:
             return;
         layoutBuilt = true;
         BuildLayout();
+        Entities::SafeArea::Keep(Object());
     }
 
 protected:

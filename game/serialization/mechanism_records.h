@@ -6,6 +6,7 @@
 // set. References are index paths within the block.
 #include <tuple>
 
+#include "engine/core/color.h"
 #include "engine/core/vector.h"
 #include "engine/tween/ease.h"
 #include "framework/serialization/serializers/record_parts.h"
@@ -108,6 +109,19 @@ struct LiftRecord : BehaviourFields, EntityFields {
 
 struct HorizontalLiftRecord : LiftRecord {};
 
+// The lamp's two colours are designer content (white until given).
+struct LaunchLightRecord : BehaviourFields, EntityFields {
+    Engine::Color color1{1, 1, 1, 1};
+    Engine::Color color2{1, 1, 1, 1};
+
+    using R = LaunchLightRecord;
+    static constexpr auto Fields() {
+        return std::tuple_cat(BehaviourFieldSet(),
+                              std::tuple{MakeField("color1", &R::color1), MakeField("color2", &R::color2)},
+                              EntityFieldSet());
+    }
+};
+
 struct LoopRecord : BehaviourFields, EntityFields {
     Settings::CameraMoveState cameraMoveAwayState;
     float cameraToDefaultTime = 0;
@@ -141,14 +155,15 @@ struct PushButtonRecord : BehaviourFields, EntityFields {
 struct RaftPartRecord : BehaviourFields, EntityFields {
     ObjectPaths points;  // -> entities, visited in order
     int32_t currentPointIndex = 0;
-    ObjectPath rigidbody;  // -> rigid body
+    ObjectPath rigidbody;                               // -> rigid body
+    Engine::Ease movingEase = Engine::Ease::InOutBack;  // a raft that carries cars moves gently
 
     using R = RaftPartRecord;
     static constexpr auto Fields() {
         return std::tuple_cat(
             BehaviourFieldSet(),
             std::tuple{MakeField("points", &R::points), MakeField("currentPointIndex", &R::currentPointIndex),
-                       MakeField("rigidbody", &R::rigidbody)},
+                       MakeField("rigidbody", &R::rigidbody), MakeField("movingEase", &R::movingEase)},
             EntityFieldSet());
     }
 };

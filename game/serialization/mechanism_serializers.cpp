@@ -109,6 +109,14 @@ void LoopSerializer::Deserialize(Engine::Component& component) {
     ApplyEntityFields(c, *this);
 }
 
+void LaunchLightSerializer::Deserialize(Engine::Component& component) {
+    auto& c = static_cast<Mech::LaunchLight&>(component);
+    ApplyBehaviourFields(c, *this);
+    c.color1 = color1;
+    c.color2 = color2;
+    ApplyEntityFields(c, *this);
+}
+
 void PushButtonSerializer::Deserialize(Engine::Component& component) {
     auto& c = static_cast<Mech::PushButton&>(component);
     ApplyBehaviourFields(c, *this);
@@ -123,6 +131,7 @@ void RaftPartSerializer::Deserialize(Engine::Component& component) {
     ResolveInto(points, c.points);
     c.currentPointIndex = currentPointIndex;
     c.rigidbody = Resolve<Engine::Rigidbody>(rigidbody);
+    c.movingEase = movingEase;
     ApplyEntityFields(c, *this);
 }
 
@@ -170,7 +179,6 @@ void Add(std::string_view serializerClassName) {
 void RegisterMechanismSerializers() {
     // Kinds that blocks and templates carry without stored values of their own.
     Engine::ComponentKinds::Register<Mech::SandBull>();
-    Engine::ComponentKinds::Register<Mech::LaunchLight>();
     Engine::ComponentKinds::Register<Mech::SpineLooper>();
     Engine::ComponentKinds::Register<Mech::SuspensionBridge>();
     Engine::ComponentKinds::Register<Mech::SuspensionBridgeLong>();
@@ -190,6 +198,7 @@ void RegisterMechanismSerializers() {
     Add<GravityScaleSerializer, GravityScale>("GravityScaleSerializer");
     Add<HorizontalLiftSerializer, Mech::HorizontalLift>("HorizontalLiftSerializer");
     Add<LiftSerializer, Mech::Lift>("LiftSerializer");
+    Add<LaunchLightSerializer, Mech::LaunchLight>("LaunchLightSerializer");
     Add<LoopSerializer, Mech::Loop>("LoopSerializer");
     Add<PushButtonSerializer, Mech::PushButton>("PushButtonSerializer");
     Add<RaftPartSerializer, Mech::RaftPart>("RaftPartSerializer");

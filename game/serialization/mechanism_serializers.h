@@ -58,6 +58,11 @@ public:
     void Deserialize(Engine::Component& component) override;
 };
 
+class LaunchLightSerializer : public RecordSerializer<LaunchLightRecord> {
+public:
+    void Deserialize(Engine::Component& component) override;
+};
+
 class PushButtonSerializer : public RecordSerializer<PushButtonRecord> {
 public:
     void Deserialize(Engine::Component& component) override;

@@ -33,10 +33,12 @@ void RegisterKind() {
 }  // namespace
 
 void RegisterParticleKinds() {
+    RegisterKind<Entities::ParticleBlow>();
     RegisterKind<Entities::ParticleBoost>();
     RegisterKind<Entities::ParticleCrash>();
     RegisterKind<Entities::ParticleHoldBoost>();
     RegisterKind<Entities::ParticleLaunch>();
+    RegisterKind<Entities::ParticleLuckyBox>();
     RegisterKind<Entities::ParticleSpeed>();
 }
 

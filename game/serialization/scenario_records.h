@@ -105,6 +105,23 @@ struct MonsterTrafficLightRecord : BehaviourFields, EntityFields {
     }
 };
 
+struct PassengerRecord : BehaviourFields, EntityFields {
+    static constexpr float defaultDownForce = 1.0f;
+    ObjectPath rb;  // -> rigid body
+    float downForce = defaultDownForce;
+    ObjectPath leftPistol;   // -> Pistol
+    ObjectPath rightPistol;  // -> Pistol
+
+    using R = PassengerRecord;
+    static constexpr auto Fields() {
+        return std::tuple_cat(
+            BehaviourFieldSet(),
+            std::tuple{MakeField("rb", &R::rb), MakeField("downForce", &R::downForce),
+                       MakeField("leftPistol", &R::leftPistol), MakeField("rightPistol", &R::rightPistol)},
+            EntityFieldSet());
+    }
+};
+
 struct PistolRecord : BehaviourFields, EntityFields {
     Engine::Vector2 timeBetweenShoot{2, 5};  // seconds, minimum and maximum
 
@@ -112,6 +129,16 @@ struct PistolRecord : BehaviourFields, EntityFields {
     static constexpr auto Fields() {
         return std::tuple_cat(BehaviourFieldSet(),
                               std::tuple{MakeField("timeBetweenShoot", &R::timeBetweenShoot)},
+                              EntityFieldSet());
+    }
+};
+
+struct PoliceManRecord : BehaviourFields, EntityFields {
+    ObjectPath fixedJoint;  // -> fixed joint
+
+    using R = PoliceManRecord;
+    static constexpr auto Fields() {
+        return std::tuple_cat(BehaviourFieldSet(), std::tuple{MakeField("fixedJoint", &R::fixedJoint)},
                               EntityFieldSet());
     }
 };

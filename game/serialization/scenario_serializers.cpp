@@ -2,14 +2,18 @@
 
 #include "engine/core/kind.h"
 #include "engine/core/transform.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "framework/serialization/serializers/record_apply.h"
 #include "framework/serialization/serializers_manager.h"
 #include "game/entities/particle.h"
 #include "game/entities/props/money_bag.h"
+#include "game/entities/props/passenger.h"
 #include "game/entities/props/pistol.h"
 #include "game/entities/props/player_stadium_stop.h"
 #include "game/entities/props/police_flasher.h"
+#include "game/entities/props/poolable_ragdoll.h"
 #include "game/scenarios/bank_blocks.h"
 #include "game/scenarios/monster_blocks.h"
 #include "game/scenarios/monster_win_checker.h"
@@ -73,6 +77,23 @@ void MonsterTrafficLightSerializer::Deserialize(Engine::Component& component) {
     ApplyEntityFields(light, *this);
 }
 
+void PassengerSerializer::Deserialize(Engine::Component& component) {
+    auto& passenger = static_cast<Entities::Passenger&>(component);
+    ApplyBehaviourFields(passenger, *this);
+    passenger.rb = Resolve<Engine::Rigidbody>(rb);
+    passenger.downForce = downForce;
+    passenger.leftPistol = Resolve<Entities::Pistol>(leftPistol);
+    passenger.rightPistol = Resolve<Entities::Pistol>(rightPistol);
+    ApplyEntityFields(passenger, *this);
+}
+
+void PoliceManSerializer::Deserialize(Engine::Component& component) {
+    auto& officer = static_cast<Entities::PoliceMan&>(component);
+    ApplyBehaviourFields(officer, *this);
+    officer.fixedJoint = Resolve<Engine::FixedJoint>(fixedJoint);
+    ApplyEntityFields(officer, *this);
+}
+
 void PistolSerializer::Deserialize(Engine::Component& component) {
     auto& pistol = static_cast<Entities::Pistol&>(component);
     ApplyBehaviourFields(pistol, *this);
@@ -110,9 +131,11 @@ void RegisterScenarioSerializers() {
     Add<MonsterPedestalLiftSerializer, Scenarios::MonsterPedestalLift>("MonsterPedestalLiftSerializer");
     Add<MonsterTrafficLightSerializer, Scenarios::MonsterTrafficLight>("MonsterTrafficLightSerializer");
     Add<MonsterWinCheckerSerializer, Scenarios::MonsterWinChecker>("MonsterWinCheckerSerializer");
+    Add<PassengerSerializer, Entities::Passenger>("PassengerSerializer");
     Add<PistolSerializer, Entities::Pistol>("PistolSerializer");
     Add<PlayerStadiumStopSerializer, Entities::PlayerStadiumStop>("PlayerStadiumStopSerializer");
     Add<PoliceFlasherSerializer, Entities::PoliceFlasher>("PoliceFlasherSerializer");
+    Add<PoliceManSerializer, Entities::PoliceMan>("PoliceManSerializer");
 }
 
 }  // namespace Tolvar::Application

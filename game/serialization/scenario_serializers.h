@@ -18,6 +18,16 @@ public:
     void Deserialize(Engine::Component& component) override;
 };
 
+class PassengerSerializer : public RecordSerializer<PassengerRecord> {
+public:
+    void Deserialize(Engine::Component& component) override;
+};
+
+class PoliceManSerializer : public RecordSerializer<PoliceManRecord> {
+public:
+    void Deserialize(Engine::Component& component) override;
+};
+
 class MonsterCameraFinishSerializer : public RecordSerializer<MonsterCameraFinishRecord> {
 public:
     void Deserialize(Engine::Component& component) override;

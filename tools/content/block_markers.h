@@ -41,6 +41,8 @@ struct BlockShape {
 struct BlockMarkers {
     std::vector<std::pair<std::string, nlohmann::json>> root;  // components for the root element
     std::vector<MarkerElement> children;
+    // Pooled entities (a copy of their template each) under the children above, in order.
+    std::vector<nlohmann::json> pooled;
     bool rotary = false;  // the stored size.x is then the magnitude of the sideways exit
 };
 

@@ -539,12 +539,9 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     for (const Element& e : elements)
         if (e.path.size() == 1)
             nextChild = std::max(nextChild, e.path[0] + 1);
-    {
-        LuckyBoxParts box = ReadLuckyBoxParts(f, nextChild, models);
-        for (auto& c : box.root) elements.front().components.push_back(std::move(c));
-        for (MarkerElement& e : box.children)
-            elements.push_back({std::move(e.path), std::move(e.components)});
-    }
+    LuckyBoxParts box = ReadLuckyBoxParts(f, nextChild, models);
+    for (auto& c : box.root) elements.front().components.push_back(std::move(c));
+    for (MarkerElement& e : box.children) elements.push_back({std::move(e.path), std::move(e.components)});
 
     // Coins: rows of pooled coins, each on a child of the root after every other child.
     json coins = json::array();
@@ -552,6 +549,11 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
     for (const Element& e : elements)
         if (e.path.size() == 1 && e.path[0] >= next)
             next = e.path[0] + 1;
+    // The lucky box's burst comes first: it took the child after the box's own.
+    for (json& p : box.pooled) {
+        next = std::max(next, p["pathToRootTransform"][0].get<int>() + 1);
+        coins.push_back(std::move(p));
+    }
     if (f.Has("coins")) {
         for (SourceFields& row : f.List("coins")) {
             const Vector3 from = row.Vector("position");
@@ -570,12 +572,19 @@ json BuildBlock(SourceFields& f, const ModelCatalogue& models, Config& config, b
         }
     }
 
-    // Other pooled entities of the game ("Tutorial.TutorialStop"), each a copy of its template.
+    // The markers' pooled entities sit below their children, so they follow them.
+    for (json& pooled : markers.pooled) coins.push_back(std::move(pooled));
+
+    // Other pooled entities of the game ("Tutorial.TutorialStop", the exhaust particles of a car
+    // tube's add-on), each a copy of its template.
     if (f.Has("pooled"))
         for (SourceFields& p : f.List("pooled")) {
             const std::string type = p.String("type");
-            if (type != "Tutorial.TutorialStop")
-                p.Fail("type", "'" + type + "' is not a pooled entity blocks place (Tutorial.TutorialStop)");
+            if (type != "Tutorial.TutorialStop" && type != "ParticleSmoke" && type != "ParticleBoost")
+                p.Fail("type",
+                       "'" + type +
+                           "' is not a pooled entity blocks place (Tutorial.TutorialStop, ParticleSmoke, "
+                           "ParticleBoost)");
             const Placed at{p.Vector("position", {}), p.Float("yaw", 0)};
             p.Finish();
             coins.push_back({{"pathToRootTransform", {next++}},

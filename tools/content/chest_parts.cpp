@@ -126,9 +126,16 @@ LuckyBoxParts ReadLuckyBoxParts(SourceFields& block, int firstChild, const Model
         }
     const Vector3 point = box.Vector("explosionPoint", {});
     box.Finish();
+    const int burst = index;
+    parts.pooled.push_back({{"pathToRootTransform", {burst}},
+                            {"transformData", Transform("burst", point, 0)},
+                            {"typeName", "Tolvar.Application.Entities.ParticleLuckyBox"},
+                            {"isValuesSaved", false},
+                            {"mainElementsValues", json::array()}});
     using R = Application::LuckyBoxRecord;
     StoredValues<R> values;
     values.Set(&BehaviourFields::enabled, true)
+        .Set(&R::explosionParticle, ObjectPath{{burst}})
         .Set(&R::boxExplosionPoint, Tidy(point))
         .Set(&R::luckyBoxWalls, walls)
         .Set(&R::luckyBoxCoins, coins);

@@ -7,7 +7,8 @@
 //       car's stop into the chest room, offered only in the chest room state;
 //   luckyBox: {walls: [{mesh, position, yaw}], coins: [{mesh, position, yaw}], explosionPoint}
 //       the lucky box: each wall and coin a kinematic body (box collider from its mesh's bounds)
-//       under the root, which carries the LuckyBox entity naming them.
+//       under the root, which carries the LuckyBox entity naming them; its burst is a pooled
+//       ParticleLuckyBox at the explosion point, the child right after the coins.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -26,9 +27,11 @@ std::vector<Engine::Vector3> ReadChestRoute(SourceFields& block);
 struct LuckyBoxParts {
     std::vector<std::pair<std::string, nlohmann::json>> root;  // the LuckyBox entity
     std::vector<MarkerElement> children;
+    std::vector<nlohmann::json> pooled;  // the burst, a pooled element at its own child index
 };
 
-// The lucky box's walls and coins as children of the root from index `firstChild` on.
+// The lucky box's walls and coins as children of the root from index `firstChild` on, its burst
+// the child after them.
 LuckyBoxParts ReadLuckyBoxParts(SourceFields& block, int firstChild, const ModelCatalogue& models);
 
 }  // namespace Tolvar::Tools

@@ -93,6 +93,7 @@ const std::vector<ComponentRecordKind>& Kinds() {
         Kind<Application::GravityScaleRecord>("Tolvar.Application.GravityScale"),
         Kind<Application::HorizontalLiftRecord>("Tolvar.Application.Entities.HorizontalLift"),
         Kind<Application::LiftRecord>("Tolvar.Application.Entities.Lift"),
+        Kind<Application::LaunchLightRecord>("Tolvar.Application.Entities.LaunchLight"),
         Kind<Application::LoopRecord>("Tolvar.Application.Entities.Loop"),
         Kind<Application::PushButtonRecord>("Tolvar.Application.Entities.PushButton"),
         Kind<Application::RaftPartRecord>("Tolvar.Application.Entities.RaftPart"),

@@ -14,6 +14,7 @@
 #include "tools/content/pipeline_source.h"
 #include "tools/content/service_settings_source.h"
 #include "tools/content/settings_source.h"
+#include "tools/content/skeleton_source.h"
 #include "tools/content/sound_source.h"
 #include "tools/content/sprite_source.h"
 #include "tools/content/template_source.h"
@@ -54,8 +55,9 @@ void RemoveStale(const OutputFolder& out, const std::vector<std::string>& previo
 void CheckLayout(const std::filesystem::path& contentDir) {
     if (!std::filesystem::is_directory(contentDir))
         throw ContentError(contentDir.string(), "", "the content folder does not exist");
-    const std::set<std::string> folders = {"models", "sprites", "sounds", "schemes", "materials",
-                                           "blocks", "levels", "parts", "pipelines", "services"};
+    const std::set<std::string> folders = {"models",  "sprites",   "skeletons", "sounds",
+                                           "schemes", "materials", "blocks",    "levels",
+                                           "parts",   "pipelines", "services"};
     const std::set<std::string> files = {"cars.yaml",    "fonts.yaml",         "mixer.yaml",
                                          "prefabs.yaml", "serialization.yaml", "settings.yaml"};
     for (const auto& e : std::filesystem::directory_iterator(contentDir)) {
@@ -64,10 +66,11 @@ void CheckLayout(const std::filesystem::path& contentDir) {
             continue;
         if (e.is_directory() ? folders.count(name) : files.count(name))
             continue;
-        throw ContentError(e.is_directory() ? name + "/" : name, "",
-                           "no part of the builder reads this; expected the folders models, sprites, sounds, "
-                           "schemes, materials, blocks, levels, parts, pipelines, services and the files "
-                           "cars.yaml, fonts.yaml, mixer.yaml, prefabs.yaml, serialization.yaml, settings.yaml");
+        throw ContentError(
+            e.is_directory() ? name + "/" : name, "",
+            "no part of the builder reads this; expected the folders models, sprites, skeletons, sounds, "
+            "schemes, materials, blocks, levels, parts, pipelines, services and the files "
+            "cars.yaml, fonts.yaml, mixer.yaml, prefabs.yaml, serialization.yaml, settings.yaml");
     }
     const std::filesystem::path schemes = contentDir / "schemes";
     if (std::filesystem::is_directory(schemes))
@@ -88,6 +91,7 @@ size_t BuildContent(const BuildOptions& options) {
     OutputFolder out(options.outputDir, options.quiet);
     const ModelCatalogue models = BuildModels(options.contentDir, out);
     BuildSprites(options.contentDir, out);
+    BuildSkeletons(options.contentDir, out);
     BuildSounds(options.contentDir, out);
     BuildFonts(options.contentDir, out);
     BuildSchemes(options.contentDir, out);

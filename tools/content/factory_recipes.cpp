@@ -26,38 +26,95 @@ void BuildFactory(MeshBuilder& b, SourceFields& f) {
 
     // The front wall faces -z at z = 0, so the road arrives at the door. With a `bay` [width,
     // height, depth] the door opens into a garage bay (its floor at `floor` above the base),
-    // built as the walls around it so a car fits inside; otherwise the door is painted on.
+    // built as the walls around it so a car fits inside; otherwise the door is painted on. With
+    // `passage` the bay runs through the building and opens at the back too (a drive-through);
+    // a `sideBay` {x, width, height, depth} is a second, smaller bay with its own doorway in the
+    // wall right of the door (x its centre).
+    bool sideDoor = false;
     if (f.Has("bay")) {
-        const Vector3 bay = f.Vector("bay");
+        Vector3 bay = f.Vector("bay");
         const float floor = f.Float("floor", 0.5f);
-        if (bay.x > size.x - 1 || bay.y > size.y - 0.5f || bay.z > size.z - 1 || bay.x < doorWidth ||
-            bay.y < doorHeight)
+        const bool passage = f.Bool("passage", false);
+        if (passage)
+            bay.z = size.z;
+        if (bay.x > size.x - 1 || bay.y > size.y - 0.5f || (!passage && bay.z > size.z - 1) ||
+            bay.x < doorWidth || bay.y < doorHeight)
             f.Fail("bay", "the bay must hold the door and fit in the building");
         const float side = (size.x - bay.x) * 0.5f;
-        AddBox(b, {0, size.y * 0.5f, (bay.z + size.z) * 0.5f}, {size.x, size.y, size.z - bay.z}, walls);
-        for (float s : {-1.0f, 1.0f})
-            AddBox(b, {s * (bay.x * 0.5f + side * 0.5f), size.y * 0.5f, bay.z * 0.5f}, {side, size.y, bay.z},
+        if (!passage)
+            AddBox(b, {0, size.y * 0.5f, (bay.z + size.z) * 0.5f}, {size.x, size.y, size.z - bay.z}, walls);
+        // The walls left and right of the bay, the right one around the side bay if there is one.
+        struct Cavity {
+            float x0 = 0, x1 = 0, height = 0, depth = 0;
+        } cavity;
+        if (f.Has("sideBay")) {
+            SourceFields sb = f.Child("sideBay");
+            const float x = sb.Float("x"), width = sb.Float("width", 3.0f);
+            cavity = {x - width * 0.5f, x + width * 0.5f, sb.Float("height", doorHeight),
+                      sb.Float("depth", 6.0f)};
+            sb.Finish();
+            if (cavity.x0 < bay.x * 0.5f + 0.3f || cavity.x1 > size.x * 0.5f - 0.3f ||
+                cavity.height > size.y - 0.5f || cavity.height < 2 || cavity.depth > bay.z ||
+                cavity.depth < 2)
+                f.Fail("sideBay", "the side bay must fit in the wall right of the bay");
+            sideDoor = true;
+        }
+        const float outer = size.x * 0.5f, inner = bay.x * 0.5f;
+        AddBox(b, {-(inner + side * 0.5f), size.y * 0.5f, bay.z * 0.5f}, {side, size.y, bay.z}, walls);
+        if (!sideDoor) {
+            AddBox(b, {inner + side * 0.5f, size.y * 0.5f, bay.z * 0.5f}, {side, size.y, bay.z}, walls);
+        } else {
+            const float w = cavity.x1 - cavity.x0, cx = (cavity.x0 + cavity.x1) * 0.5f;
+            AddBox(b, {(inner + cavity.x0) * 0.5f, size.y * 0.5f, bay.z * 0.5f},
+                   {cavity.x0 - inner, size.y, bay.z}, walls);
+            AddBox(b, {(cavity.x1 + outer) * 0.5f, size.y * 0.5f, bay.z * 0.5f},
+                   {outer - cavity.x1, size.y, bay.z}, walls);
+            AddBox(b, {cx, (cavity.height + size.y) * 0.5f, cavity.depth * 0.5f},
+                   {w, size.y - cavity.height, cavity.depth}, walls);
+            AddBox(b, {cx, size.y * 0.5f, (cavity.depth + bay.z) * 0.5f}, {w, size.y, bay.z - cavity.depth},
                    walls);
+            const Color inside = Shade(door, 0.55f);
+            AddBox(b, {cx, floor * 0.5f, cavity.depth * 0.5f}, {w, floor, cavity.depth}, Shade(door, 0.8f));
+            AddBox(b, {cx, cavity.height * 0.5f, cavity.depth - 0.01f}, {w, cavity.height, 0.02f}, inside);
+            AddBox(b, {cx, cavity.height - 0.01f, cavity.depth * 0.5f}, {w, 0.02f, cavity.depth}, inside);
+            for (float s : {-1.0f, 1.0f}) {
+                AddBox(b, {cx + s * (w * 0.5f - 0.01f), cavity.height * 0.5f, cavity.depth * 0.5f},
+                       {0.02f, cavity.height, cavity.depth}, inside);
+                AddBox(b, {cx + s * (w * 0.5f + 0.12f), cavity.height * 0.5f, -0.05f},
+                       {0.24f, cavity.height, 0.12f}, trim);
+            }
+            AddBox(b, {cx, cavity.height + 0.12f, -0.05f}, {w + 0.5f, 0.24f, 0.16f}, trim);
+        }
         AddBox(b, {0, (bay.y + size.y) * 0.5f, bay.z * 0.5f}, {bay.x, size.y - bay.y, bay.z}, walls);
-        // Inside: a dark lining and the floor the car stands on.
+        // Inside: a dark lining and the floor the car stands on (a passage has no back lining).
         const Color inside = Shade(door, 0.55f);
         AddBox(b, {0, floor * 0.5f, bay.z * 0.5f}, {bay.x, floor, bay.z}, Shade(door, 0.8f));
-        AddBox(b, {0, bay.y * 0.5f, bay.z - 0.01f}, {bay.x, bay.y, 0.02f}, inside);
+        if (!passage)
+            AddBox(b, {0, bay.y * 0.5f, bay.z - 0.01f}, {bay.x, bay.y, 0.02f}, inside);
         AddBox(b, {0, bay.y - 0.01f, bay.z * 0.5f}, {bay.x, 0.02f, bay.z}, inside);
         for (float s : {-1.0f, 1.0f})
-            AddBox(b, {s * (bay.x * 0.5f - 0.01f), bay.y * 0.5f, bay.z * 0.5f}, {0.02f, bay.y, bay.z}, inside);
-        // The frame around the opening.
-        for (float s : {-1.0f, 1.0f})
+            AddBox(b, {s * (bay.x * 0.5f - 0.01f), bay.y * 0.5f, bay.z * 0.5f}, {0.02f, bay.y, bay.z},
+                   inside);
+        // The frame around the opening (and around the back one of a passage).
+        for (float s : {-1.0f, 1.0f}) {
             AddBox(b, {s * (doorWidth * 0.5f + 0.12f), doorHeight * 0.5f, -0.05f}, {0.24f, doorHeight, 0.12f},
                    trim);
+            if (passage)
+                AddBox(b, {s * (bay.x * 0.5f + 0.12f), bay.y * 0.5f, size.z + 0.05f}, {0.24f, bay.y, 0.12f},
+                       trim);
+        }
+        if (passage)
+            AddBox(b, {0, bay.y + 0.12f, size.z + 0.05f}, {bay.x + 0.5f, 0.24f, 0.16f}, trim);
         if (doorWidth < bay.x || doorHeight < bay.y) {
             // The wall between the door and a wider bay.
             const float rim = (bay.x - doorWidth) * 0.5f;
             if (rim > 0)
                 for (float s : {-1.0f, 1.0f})
-                    AddBox(b, {s * (doorWidth * 0.5f + rim * 0.5f), bay.y * 0.5f, 0.1f}, {rim, bay.y, 0.2f}, walls);
+                    AddBox(b, {s * (doorWidth * 0.5f + rim * 0.5f), bay.y * 0.5f, 0.1f}, {rim, bay.y, 0.2f},
+                           walls);
             if (bay.y > doorHeight)
-                AddBox(b, {0, (doorHeight + bay.y) * 0.5f, 0.1f}, {doorWidth, bay.y - doorHeight, 0.2f}, walls);
+                AddBox(b, {0, (doorHeight + bay.y) * 0.5f, 0.1f}, {doorWidth, bay.y - doorHeight, 0.2f},
+                       walls);
         }
     } else {
         AddBox(b, {0, size.y * 0.5f, size.z * 0.5f}, size, walls);
@@ -70,8 +127,9 @@ void BuildFactory(MeshBuilder& b, SourceFields& f) {
     // Windows either side of the door and along the sides.
     const float wy = size.y * 0.6f;
     for (float s : {-1.0f, 1.0f}) {
-        AddBox(b, {s * (doorWidth * 0.5f + (size.x - doorWidth) * 0.25f), wy, -0.03f}, {1.4f, 1.1f, 0.08f},
-               windows);
+        if (!(sideDoor && s > 0))
+            AddBox(b, {s * (doorWidth * 0.5f + (size.x - doorWidth) * 0.25f), wy, -0.03f},
+                   {1.4f, 1.1f, 0.08f}, windows);
         for (int i = 0; i < 3; ++i)
             AddBox(b, {s * (size.x * 0.5f + 0.01f), wy, size.z * (0.2f + 0.3f * i)}, {0.08f, 1.1f, 1.4f},
                    windows);

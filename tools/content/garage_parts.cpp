@@ -69,18 +69,70 @@ ComponentValues Text(const std::string& name, const std::string& text, float siz
                                    .ToJson()};
 }
 
+// The door's effects, children of the door (local +x faces the road, the doorway spans local z,
+// the ground lies `groundBelow` under the door's origin): the glow spilling from under the
+// panel, looping while a car waits and bursting when it opens, and the dust of the opening
+// shaken from the rolled panel. Their looks are the particle kinds' own (particle_looks.cpp);
+// the glow's two moments are stored here.
+constexpr float groundBelow = 2.6f;
+
+json Transform(const std::string& name, Vector3 position, Vector3 euler) {
+    using T = TransformData;
+    return StoredValues<T>()
+        .Set(&T::localPosition, position)
+        .Set(&T::localRotation, Engine::Quaternion::Euler(euler.x, euler.y, euler.z))
+        .Set(&T::localScale, {1, 1, 1})
+        .Set(&T::tag, "Untagged")
+        .Set(&T::name, name)
+        .Set(&T::isEnabled, true)
+        .Set(&T::layer, 0)
+        .ToJson();
+}
+
+void AddDoorEffects(int index, std::vector<MarkerElement>& out) {
+    using P = Application::ParticleRolletRecord;
+    using S = Application::RolletParticleSettings;
+    const auto moment = [](bool loop, float life, float speed, float rate, float size) {
+        S m;
+        m.isLoop = loop, m.lifeTime = life, m.simulationSpeed = speed, m.rateOverTime = rate;
+        m.startSizeX = m.startSizeY = m.startSizeZ = size;
+        return m;
+    };
+    // Emitting upwards from a strip at the door's foot, just in front of the panel.
+    MarkerElement glow{
+        {index, 1}, {{"Engine.Transform", Transform("glow", {0.3f, 0.05f - groundBelow, 0}, {-90, 0, 0})}}};
+    glow.components.push_back({"Engine.ParticleSystem", nullptr});
+    glow.components.push_back({"Engine.ParticleSystemRenderer", nullptr});
+    glow.components.push_back({std::string(entities) + "ParticleRollet",
+                               Behaviour<P>()
+                                   .Set(&P::closeRolletSettings, moment(true, 0.9f, 1.0f, 28.0f, 0.35f))
+                                   .Set(&P::openRolletSettings, moment(true, 0.6f, 1.6f, 400.0f, 0.7f))
+                                   .ToJson()});
+    out.push_back(std::move(glow));
+    // Falling from the doorway's top as the panel rolls up.
+    MarkerElement smoke{{index, 2},
+                        {{"Engine.Transform", Transform("smoke", {0.4f, panelTop - 0.2f, 0}, {90, 0, 0})}}};
+    smoke.components.push_back({"Engine.ParticleSystem", nullptr});
+    smoke.components.push_back({"Engine.ParticleSystemRenderer", nullptr});
+    smoke.components.push_back({std::string(entities) + "ParticleRolletSmoke", nullptr});
+    out.push_back(std::move(smoke));
+}
+
 void AddDoor(SourceFields& d, const char* kind, int index, const ModelCatalogue& models,
              std::vector<MarkerElement>& out) {
     const Vector3 position = d.Vector("position");
     const float offset = d.Float("offsetY", 1.8f);
+    const std::string mesh = d.String("mesh", "Models/factory%RollerDoor");
+    if (!models.count(mesh))
+        d.Fail("mesh", "no piece " + mesh + " among the models built from content/models");
     if (!(offset > 0) || offset > 10)
         d.Fail("offsetY", "the panel rises by (0, 10] metres");
     using R = Application::FactoryRolletRecord;
     auto values = Behaviour<R>();
     values.Set(&R::rolletOffsetY, offset)
         .Set(&R::rollet, ObjectPath{{index, 0}})
-        .Set(&R::rolletParticles, std::vector<ObjectPath>{})
-        .Set(&R::smokeParticles, std::vector<ObjectPath>{});
+        .Set(&R::rolletParticles, std::vector<ObjectPath>{ObjectPath{{index, 1}}})
+        .Set(&R::smokeParticles, std::vector<ObjectPath>{ObjectPath{{index, 2}}});
     // Turned a quarter right, so that the waiting car (-3.5 m along the door's x) stands inside.
     out.push_back({{index},
                    {{"Engine.Transform", Transform(kind, position, 90)},
@@ -88,8 +140,9 @@ void AddDoor(SourceFields& d, const char* kind, int index, const ModelCatalogue&
     MarkerElement panel{{index, 0},
                         {{"Engine.Transform", Transform("rollet", {-panelDepth, panelTop, 0}, -90)}}};
     panel.components.push_back({"Tolvar.Entities.Node", Behaviour<Application::NodeRecord>().ToJson()});
-    AddMesh(panel.components, models, d, "Models/factory%RollerDoor", "rollet");
+    AddMesh(panel.components, models, d, mesh, "rollet");
     out.push_back(std::move(panel));
+    AddDoorEffects(index, out);
     d.Finish();
 }
 

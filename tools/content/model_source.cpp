@@ -122,8 +122,13 @@ RoadPath ReadRoadPath(SourceFields& piece, const std::string& kind, const RoadPr
             piece.Fail("width", "must be at least 2 metres and narrower than the road");
         if (path.width <= profile.lineWidth)
             piece.Fail("width", "must be wider than the centre line");
-        if (2 * path.taper >= path.length)
-            piece.Fail("taper", "both changes of width must fit in the length");
+        const std::string ends = piece.Choice("narrowAt", {"middle", "start", "end"}, "middle");
+        path.narrowEnds = ends == "start" ? RoadPath::NarrowEnds::Start
+                          : ends == "end" ? RoadPath::NarrowEnds::End
+                                          : RoadPath::NarrowEnds::Both;
+        if (path.narrowEnds == RoadPath::NarrowEnds::Both ? 2 * path.taper >= path.length
+                                                          : path.taper >= path.length)
+            piece.Fail("taper", "the changes of width must fit in the length");
     }
     // How far the sides reach down below the lowest point of the surface (a raised deck reaches
     // the ground).
@@ -215,10 +220,10 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
         if (!names.insert(name).second)
             piece.Fail("name", "'" + name + "' is used twice in this file");
         const std::string kind = piece.Choice(
-            "kind", {"straight", "turn",    "ramp",   "slope",    "hill",  "sbend",     "narrow", "loop",
-                     "slab",     "verge",   "crate",  "cylinder", "ball",  "rock",      "tree",   "wheel",
-                     "car",      "factory", "funnel", "board",    "coin",  "pad",       "fence",  "sign",
-                     "gate",     "flag",    "cone",   "house",    "group", "rollerDoor"});
+            "kind", {"straight", "turn",    "ramp",   "slope",    "hill",  "sbend",      "narrow", "loop",
+                     "slab",     "verge",   "crate",  "cylinder", "ball",  "rock",       "tree",   "wheel",
+                     "car",      "factory", "funnel", "board",    "coin",  "pad",        "fence",  "sign",
+                     "gate",     "flag",    "cone",   "house",    "group", "rollerDoor", "ring"});
         MeshBuilder b;
         std::vector<std::pair<std::string, MeshBuilder>> extra;  // pieces a piece brings along
         if (IsRoadKind(kind)) {
@@ -260,6 +265,8 @@ ModelFile ReadModel(const std::filesystem::path& file, const std::string& displa
             exits[name] = {{"wheels", wheels}};
         } else if (kind == "factory") {
             BuildFactory(b, piece);
+        } else if (kind == "ring") {
+            BuildRing(b, piece);
         } else if (kind == "rollerDoor") {
             BuildRollerDoor(b, piece);
         } else if (kind == "funnel") {

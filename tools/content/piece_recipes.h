@@ -19,6 +19,8 @@ void BuildCoin(MeshBuilder& b, SourceFields& f);
 void BuildPad(MeshBuilder& b, SourceFields& f);
 void BuildTree(MeshBuilder& b, SourceFields& f);
 void BuildWheel(MeshBuilder& b, SourceFields& f);
+// A thin torus facing along z (radius, thickness, segments, color).
+void BuildRing(MeshBuilder& b, SourceFields& f);
 // Where a car body's parts ended up: the upgrade pieces are fitted to it.
 struct CarBodyFrame {
     float width = 0, length = 0, chassisLength = 0, clearance = 0, top = 0;
@@ -33,11 +35,13 @@ struct CarBodyFrame {
 // cabin and the bed's three walls, so the bed stays open and holds what lies in it. With
 // `upgrades: N` the body leaves its bumpers off: the upgrade pieces bring them (the hull keeps
 // their place).
-std::vector<Engine::Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f, std::vector<Engine::Bounds>* hull = nullptr,
+std::vector<Engine::Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f,
+                                          std::vector<Engine::Bounds>* hull = nullptr,
                                           CarBodyFrame* frame = nullptr);
 // The upgrade pieces of a body with `upgrades: N`, each modelled in the body's own space, so the
 // car's holders all sit at the body's origin: "<body>_bumperFront<level>", "_bumperBack",
-// "_glassLeft", "_glassRight", "_tube", levels 0..N-1.
+// "_glassLeft", "_glassRight", "_tube", levels 0..N-1, and "_tubeAddOn" from level 1 (the
+// stacks of the tube's add-on block).
 std::vector<std::pair<std::string, MeshBuilder>> BuildCarUpgrades(const std::string& body,
                                                                   const CarBodyFrame& frame);
 void BuildFactory(MeshBuilder& b, SourceFields& f);

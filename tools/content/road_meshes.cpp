@@ -181,6 +181,10 @@ float LowestSurface(const RoadPath& path) {
 // How far the narrowing has gone at t: 0 full width, 1 the narrow width.
 float Narrowing(const RoadPath& path, float t) {
     const float a = path.taper / path.length;
+    if (path.narrowEnds == RoadPath::NarrowEnds::Start)
+        return t >= a ? 0.0f : 1 - Ease(SlopeCurve::Smooth, t / a);
+    if (path.narrowEnds == RoadPath::NarrowEnds::End)
+        return t <= 1 - a ? 0.0f : Ease(SlopeCurve::Smooth, (t - (1 - a)) / a);
     if (t <= a)
         return Ease(SlopeCurve::Smooth, t / a);
     if (t >= 1 - a)

@@ -52,6 +52,10 @@ struct RoadPath {
     float shift = 0;   // sbend, loop: sideways offset at the exit, positive right
     float width = 0;   // narrow: asphalt width in the middle
     float taper = 0;   // narrow: length of each change of width
+    // narrow: where the narrow width is: both ends open (Both), or only the start (Start: the road
+    // opens to its full width over `taper`) or only the end (End: it closes over the last `taper`),
+    // so a wider road's pieces meet the common one.
+    enum class NarrowEnds { Both, Start, End } narrowEnds = NarrowEnds::Both;
     SlopeCurve curve = SlopeCurve::Smooth;
     float depth = 0;  // the sides reach this far below the lowest point of the surface; 0: thickness
     PieceExit exit;

@@ -11,8 +11,8 @@
 #include "framework/serialization/serializers/transform_record.h"
 #include "game/serialization/block_marker_records.h"
 #include "game/serialization/scenario_records.h"
-#include "tools/content/output_folder.h"
 #include "tools/content/marker_values.h"
+#include "tools/content/output_folder.h"
 #include "tools/content/stored_values.h"
 
 namespace Tolvar::Tools {
@@ -130,13 +130,147 @@ void TrafficLight(SourceFields& e, int index, MarkerElement& root, BlockMarkers&
     for (MarkerElement& p : parts) m.children.push_back(std::move(p));
 }
 
+json Collider(const Engine::Bounds& b, bool trigger, const std::string& name) {
+    return Box(name, b.center, b.Size(), trigger);
+}
+
+// A piece's box moved by `at` (pieces stand on their origin).
+Engine::Bounds Shifted(const PieceInfo& piece, Vector3 at) {
+    Engine::Bounds b = piece.bounds;
+    b.center = b.center + at;
+    return b;
+}
+
+// A robber on a seat of the getaway car: body and masked head on the passenger's own kinematic
+// body (a riding trigger, like the bags: it never shoves its car), and a pistol on either side,
+// turned back and out towards the police behind; the passenger arms the side it sits on.
+void Robber(SourceFields& p, const ModelCatalogue& models, int index, Vector3 at,
+            std::vector<MarkerElement>& out) {
+    using R = Application::PassengerRecord;
+    using P = Application::PistolRecord;
+    std::string bodyMesh, headMesh, armMesh, pistolMesh;
+    const PieceInfo& body = Piece(p, &models, "mesh", bodyMesh, "Models/stadium%RobberBody");
+    const PieceInfo& head = Piece(p, &models, "head", headMesh, "Models/stadium%RobberHead");
+    Piece(p, &models, "arm", armMesh, "Models/stadium%RobberArm");
+    Piece(p, &models, "pistol", pistolMesh, "Models/stadium%Pistol");
+    Engine::Vector2 pace = P{}.timeBetweenShoot;
+    if (p.Has("timeBetweenShoot")) {
+        const std::vector<float> v = p.Floats("timeBetweenShoot");
+        if (v.size() != 2)
+            p.Fail("timeBetweenShoot", "must be two numbers: [minimum, maximum] seconds");
+        pace = {v[0], v[1]};
+    }
+    if (!(pace.x > 0 && pace.y >= pace.x))
+        p.Fail("timeBetweenShoot", "a pistol's pace is [minimum, maximum] seconds, 0 < minimum <= maximum");
+    const int layer = Engine::Layers::NameToLayer("Passenger");
+    const float headY = body.bounds.Max().y;
+    Engine::Bounds box = body.bounds;
+    const Engine::Bounds headBox = Shifted(head, {0, headY, 0});
+    box.Encapsulate(headBox.Min());
+    box.Encapsulate(headBox.Max());
+    MarkerElement root{{index}, {{"Engine.Transform", Transform("passenger", at, 0, layer)}}};
+    root.components.push_back({"Engine.BoxCollider", Collider(box, true, "passenger")});
+    root.components.push_back({"Engine.Rigidbody", Body(70, true)});
+    auto v = Behaviour<R>();
+    v.Set(&R::rb, ObjectPath{{index}})
+        .Set(&R::downForce, p.Float("downForce", R::defaultDownForce))
+        .Set(&R::leftPistol, ObjectPath{{index, 3}})
+        .Set(&R::rightPistol, ObjectPath{{index, 4}});
+    root.components.push_back({std::string(entities) + "Passenger", v.ToJson()});
+    out.push_back(std::move(root));
+    out.push_back(Visual({index, 0}, "body", bodyMesh, {}, 0, layer));
+    out.push_back(Visual({index, 1}, "head", headMesh, {0, headY, 0}, 0, layer));
+    out.push_back(Visual({index, 2}, "arms", armMesh, {0, headY - 0.2f, 0.1f}, 0, layer));
+    const float side = body.bounds.Size().x * 0.5f + 0.08f;
+    for (int right = 0; right < 2; ++right) {
+        MarkerElement pistol =
+            Visual({index, 3 + right}, right ? "pistol_right" : "pistol_left", pistolMesh,
+                   {right ? side : -side, headY - 0.15f, 0}, right ? 155.0f : 205.0f, layer);
+        auto pv = Behaviour<P>();
+        pv.Set(&P::timeBetweenShoot, pace);
+        pistol.components.push_back({std::string(entities) + "Pistol", pv.ToJson()});
+        out.push_back(std::move(pistol));
+    }
+}
+
+// A police officer holding on to the side of the police car: a one-body ragdoll (legs, body, head
+// and cap on its own body) held to the car by a fixed joint the officer re-attaches whenever the
+// car is built, standing just clear of the car's side so it never starts inside it.
+void Officer(SourceFields& p, const ModelCatalogue& models, int index, Vector3 at,
+             std::vector<MarkerElement>& out) {
+    using R = Application::PoliceManRecord;
+    std::string legsMesh, bodyMesh, headMesh, capMesh;
+    const PieceInfo& legs = Piece(p, &models, "legs", legsMesh, "Models/stadium%OfficerLegs");
+    const PieceInfo& body = Piece(p, &models, "mesh", bodyMesh, "Models/stadium%OfficerBody");
+    const PieceInfo& head = Piece(p, &models, "head", headMesh, "Models/stadium%OfficerHead");
+    Piece(p, &models, "cap", capMesh, "Models/stadium%OfficerCap");
+    const float bodyY = legs.bounds.Max().y, headY = bodyY + body.bounds.Max().y;
+    const float capY = headY + head.bounds.Max().y - 0.06f;
+    const int layer = Engine::Layers::NameToLayer("Passenger");
+    Engine::Bounds box = legs.bounds;
+    for (const Engine::Bounds& b : {Shifted(body, {0, bodyY, 0}), Shifted(head, {0, headY, 0})}) {
+        box.Encapsulate(b.Min());
+        box.Encapsulate(b.Max());
+    }
+    MarkerElement root{{index}, {{"Engine.Transform", Transform("police_man", at, 0, layer)}}};
+    root.components.push_back({"Engine.BoxCollider", Collider(box, false, "police_man")});
+    root.components.push_back({"Engine.Rigidbody", Body(p.Float("mass", 60), false)});
+    root.components.push_back(
+        {"Engine.FixedJoint", StoredValues<FixedJointRecord>()
+                                  .Set(&FixedJointRecord::tag, "Untagged")
+                                  .Set(&FixedJointRecord::autoConfigureConnectedAnchor, true)
+                                  .ToJson()});
+    auto v = Behaviour<R>();
+    v.Set(&R::fixedJoint, ObjectPath{{index}});
+    root.components.push_back({std::string(entities) + "PoliceMan", v.ToJson()});
+    out.push_back(std::move(root));
+    out.push_back(Visual({index, 0}, "legs", legsMesh, {}, 0, layer));
+    out.push_back(Visual({index, 1}, "body", bodyMesh, {0, bodyY, 0}, 0, layer));
+    out.push_back(Visual({index, 2}, "head", headMesh, {0, headY, 0}, 0, layer));
+    out.push_back(Visual({index, 3}, "cap", capMesh, {0, capY, 0}, 0, layer));
+}
+
+// A truck parked on show, idling: its exhaust smokes, and revs into flames while the race is
+// offered (MonsterCarIdleTubeParticlesController); body and wheels as one still model.
+void IdleTruck(SourceFields& e, const BlockShape& shape, int index, MarkerElement& root, BlockMarkers& m) {
+    using R = Application::MonsterCarIdleTubeParticlesControllerRecord;
+    std::string bodyMesh, wheelMesh;
+    const PieceInfo& body = Piece(e, shape.models, "body", bodyMesh, "Models/car%BodyMonsterBot");
+    const PieceInfo& wheel = Piece(e, shape.models, "wheel", wheelMesh, "Models/car%WheelMonster");
+    if (body.wheels.size() != 4)
+        e.Fail("body", bodyMesh + " is not a car body (it has no wheel hubs)");
+    // Standing on the ground its position gives: the wheels' bottoms there.
+    const float radius = wheel.bounds.Size().y * 0.5f;
+    const float lift = radius - body.wheels[0].y;
+    auto v = Behaviour<R>();
+    const std::vector<ObjectPath> smoke{ObjectPath{{index, 5}}}, boost{ObjectPath{{index, 6}}};
+    v.Set(&R::smokeParticles, ObjectPaths(smoke)).Set(&R::boostParticles, ObjectPaths(boost));
+    root.components.push_back({std::string(scenarios) + "MonsterCarIdleTubeParticlesController", v.ToJson()});
+    m.children.push_back(std::move(root));
+    m.children.push_back(Visual({index, 0}, "body", bodyMesh, {0, lift, 0}, 0));
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 hub = body.wheels[static_cast<size_t>(i)];
+        m.children.push_back(Visual({index, 1 + i}, "wheel_" + std::to_string(i), wheelMesh,
+                                    {hub.x, hub.y + lift, hub.z}, i % 2 ? 180.0f : 0.0f));
+    }
+    // The exhaust: low at the back, blowing backwards.
+    const Vector3 pipe{-0.45f, body.bounds.Min().y + lift + 0.35f, body.bounds.Min().z - 0.05f};
+    const char* kinds[] = {"ParticleSmoke", "ParticleBoost"};
+    for (int i = 0; i < 2; ++i)
+        m.pooled.push_back({{"pathToRootTransform", {index, 5 + i}},
+                            {"transformData", Transform(i ? "boost" : "smoke", pipe, 180, 0)},
+                            {"typeName", std::string(entities) + kinds[i]},
+                            {"isValuesSaved", false},
+                            {"mainElementsValues", json::array()}});
+}
+
 }  // namespace
 
 void AddScenarioProp(SourceFields& e, const BlockShape& shape, int index, BlockMarkers& m) {
-    const std::string kind =
-        e.Choice("kind", {"Stop", "BankScenario", "BankDoor", "BankFinishDoor", "PlayerStadiumStop",
-                          "MonsterWinChecker", "MonsterBlockStadium", "MonsterBlockFinish",
-                          "MonsterCameraFinish", "MonsterPedestalLift", "MonsterTrafficLight"});
+    const std::string kind = e.Choice(
+        "kind", {"Stop", "BankScenario", "BankDoor", "BankFinishDoor", "PlayerStadiumStop",
+                 "MonsterWinChecker", "MonsterBlockStadium", "MonsterBlockFinish", "MonsterCameraFinish",
+                 "MonsterPedestalLift", "MonsterTrafficLight", "IdleMonsterTruck"});
     const Vector3 position = e.Vector("position", {});
     const float yaw = e.Float("yaw", 0);
     const int layer = Engine::Layers::NameToLayer(kind == "Stop" ? "Scenario" : "Default");
@@ -205,6 +339,10 @@ void AddScenarioProp(SourceFields& e, const BlockShape& shape, int index, BlockM
         e.Finish();
         TrafficLight(e, index, element, m);
         return;
+    } else if (kind == "IdleMonsterTruck") {
+        IdleTruck(e, shape, index, element, m);
+        e.Finish();
+        return;
     }
     e.Finish();
     m.children.push_back(std::move(element));
@@ -216,9 +354,13 @@ std::vector<MarkerElement> ReadCarProps(SourceFields& f, const ModelCatalogue& m
         return out;
     int index = firstIndex;
     for (SourceFields& p : f.List("props")) {
-        const std::string kind = p.Choice("kind", {"MoneyBag", "PoliceFlasher"});
+        const std::string kind = p.Choice("kind", {"MoneyBag", "PoliceFlasher", "Passenger", "PoliceMan"});
         const Vector3 at = p.Vector("position");
-        if (kind == "MoneyBag") {
+        if (kind == "Passenger") {
+            Robber(p, models, index, at, out);
+        } else if (kind == "PoliceMan") {
+            Officer(p, models, index, at, out);
+        } else if (kind == "MoneyBag") {
             using R = Application::MoneyBagRecord;
             std::string mesh;
             const PieceInfo& piece = Piece(p, &models, "mesh", mesh, "Models/stadium%MoneyBag");

@@ -1,4 +1,5 @@
-// The upgrade pieces of a car body: bumpers, side glasses and exhausts, one mesh per level, each
+// The upgrade pieces of a car body: bumpers, side glasses and exhausts, one mesh per level (and
+// the exhaust's add-on stacks from level 1), each
 // in the body's own space (origin on the ground under the body's centre, forward +z, right +x).
 // Level 0 is the plain part; every level adds to the look, so an upgrade shows on the car.
 #include <algorithm>
@@ -124,6 +125,26 @@ void Tube(MeshBuilder& b, const CarBodyFrame& c, int level) {
     }
 }
 
+// The tube's add-on from level 1 on (a block of its own, Data/CarTubes): twin stacks standing
+// behind the cabin above the roof, taller and capped in red from level 2, with a bar between them.
+void TubeAddOn(MeshBuilder& b, const CarBodyFrame& c, int level) {
+    const float roof = c.top + c.cabinHeight;
+    const float z = c.cabinZ - c.cabinLength * 0.5f - 0.12f;
+    const float r = level >= 2 ? 0.075f : 0.06f;
+    const float height = roof - c.top + (level >= 2 ? 0.6f : 0.35f);
+    const Color tip = level >= 2 ? reflector : dark;
+    for (float s : {-1.0f, 1.0f}) {
+        const float x = s * (c.width * 0.5f - 0.16f);
+        AddFrustum(b, {x, c.top, z}, r, r, height, 10, chrome, chrome);
+        AddFrustum(b, {x, c.top + height, z}, r * 1.15f, r * 1.3f, 0.08f, 10, tip, tip);
+        if (level >= 2)
+            AddFrustum(b, {x, c.top + height * 0.45f, z}, r * 1.5f, r * 1.5f, height * 0.3f, 10,
+                       Shade(chrome, 0.85f), dark);
+    }
+    if (level >= 2)
+        AddBox(b, {0, roof + 0.25f, z}, {c.width - 0.32f, 0.05f, 0.05f}, chrome);
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, MeshBuilder>> BuildCarUpgrades(const std::string& body,
@@ -140,6 +161,8 @@ std::vector<std::pair<std::string, MeshBuilder>> BuildCarUpgrades(const std::str
         add("glassLeft", level, [&](MeshBuilder& b) { Glass(b, frame, level, -1); });
         add("glassRight", level, [&](MeshBuilder& b) { Glass(b, frame, level, 1); });
         add("tube", level, [&](MeshBuilder& b) { Tube(b, frame, level); });
+        if (level >= 1)
+            add("tubeAddOn", level, [&](MeshBuilder& b) { TubeAddOn(b, frame, level); });
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/mathf.h"
 #include "engine/core/quaternion.h"
 #include "tools/content/piece_recipes.h"
 #include "tools/content/shapes.h"
@@ -76,6 +77,23 @@ void AddBodyExtras(MeshBuilder& b, SourceFields& f, const BodyFrame& c) {
     }
 }
 }  // namespace
+
+// A torus about z (it faces along the car): the hold boost's shock ring.
+void BuildRing(MeshBuilder& b, SourceFields& f) {
+    const float r = Positive(f, "radius", 1.0f), t = Positive(f, "thickness", 0.08f);
+    if (t >= r)
+        f.Fail("thickness", "must be less than the radius");
+    const int n = f.Int("segments", 32);
+    if (n < 8 || n > 64)
+        f.Fail("segments", "must be between 8 and 64");
+    const Color color = f.ColorValue("color");
+    std::vector<Vector2> tube;
+    for (int i = 0; i < 8; ++i) {
+        const float a = -Engine::Mathf::PI * 0.5f + 2.0f * Engine::Mathf::PI * static_cast<float>(i) / 8.0f;
+        tube.push_back({r + t * std::cos(a), t * std::sin(a)});
+    }
+    AddLathe(b, tube, n, {color}, Engine::Matrix4x4::Rotate(Engine::Quaternion::AngleAxis(90, {1, 0, 0})));
+}
 
 void BuildWheel(MeshBuilder& b, SourceFields& f) {
     const float radius = Positive(f, "radius", 0.38f), width = Positive(f, "width", 0.3f);
@@ -193,9 +211,9 @@ std::vector<Vector3> BuildCarBody(MeshBuilder& b, SourceFields& f, std::vector<E
         }
     }
     if (frame) {
-        *frame = {width,       length,         chassisLength, clearance, top,     cabinZ,
-                  cabinLength, cabinHeight,    cabinBottom.x, cabinTop.x, lean.y, bedFront,
-                  bedBack,     body,           bumper,        glass,     upgrades};
+        *frame = {width,       length,      chassisLength, clearance,  top,     cabinZ,
+                  cabinLength, cabinHeight, cabinBottom.x, cabinTop.x, lean.y,  bedFront,
+                  bedBack,     body,        bumper,        glass,      upgrades};
     }
     std::vector<Vector3> wheels;
     for (float z : {wheelbase * 0.5f, -wheelbase * 0.5f})

@@ -8,7 +8,9 @@
 #include "engine/core/mathf.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
 #include "engine/render/renderer.h"
 #include "framework/managers/settings_manager.h"
 #include "game/entities/characters/character.h"
@@ -25,6 +27,17 @@ namespace {
 const Settings::CarSettings& FallbackSettings() {
     static const Settings::CarSettings fallback;
     return fallback;
+}
+
+// The velocity of what the wheels stand on where they touch it: a moving body (a raft's deck,
+// a lift's platform) carries the car, still ground none.
+Engine::Vector3 GroundVelocity(const std::vector<Wheel*>& wheels) {
+    Engine::WheelHit hit;
+    for (const Wheel* wheel : wheels)
+        if (wheel->collider && wheel->collider->GetGroundHit(hit) && hit.collider)
+            if (const Engine::Rigidbody* ground = hit.collider->AttachedRigidbody())
+                return ground->GetPointVelocity(hit.point);
+    return {};
 }
 }  // namespace
 
@@ -428,7 +441,9 @@ void Car::UpdateSpeed() {
         if (changed)
             body->SetDrag(std::fabs(currentSteering) * s.steeringSpeedFactor);
     }
-    if (isBrakesEnabled && IsAllWheelsGrounded() && GetCurrentSpeed() > s.brake)
+    // Braking slows the car against what it stands on, so a moving deck still carries it.
+    if (isBrakesEnabled && IsAllWheelsGrounded() &&
+        GetCurrentSpeed() - Engine::Vector3::Dot(GroundVelocity(wheels), GetTransform().Forward()) > s.brake)
         ApplyVelocityChange(forward * -s.brake);
 }
 

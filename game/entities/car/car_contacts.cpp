@@ -15,6 +15,7 @@
 #include "game/entities/characters/character.h"
 #include "game/entities/characters/player.h"
 #include "game/entities/mechanisms/explosion_barier.h"
+#include "game/entities/mechanisms/loop.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/control_manager.h"
@@ -238,10 +239,11 @@ void Car::FinishHoldBoost() {
 // Collisions and crashes -------------------------------------------------------------------------
 
 namespace {
-// A loop turns the car over on purpose: its road is no roll-over while the player is in one.
-bool IsInLoop(Character* character) {
+// A loop turns the car over on purpose: its road is no roll-over while the player is in one,
+// nor for any car inside a loop's trigger (a bot's too).
+bool IsInLoop(const Car& car, Character* character) {
     const auto* player = dynamic_cast<const Player*>(character);
-    return player && player->IsInLoop();
+    return (player && player->IsInLoop()) || Loop::IsCarInLoop(&car);
 }
 }  // namespace
 
@@ -255,7 +257,7 @@ void Car::OnCollisionEnter(const Engine::Collision& collision) {
     const int layer = collision.gameObject->Layer();
     if (layer == layers.ground)
         OnCollisionWithGround();
-    else if (layer == layers.road && IsCarRolledOver() && !IsInLoop(character))
+    else if (layer == layers.road && IsCarRolledOver() && !IsInLoop(*this, character))
         OnRollOverCollision();
     else if (!isHoldBoostStarted && IsCharacterLayer(layer))
         OnCollisionWithCharacter(collision);

@@ -2,10 +2,12 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "game/entities/car/car.h"
+#include "game/entities/mechanisms/loop.h"
 #include "game/events/events.h"
 #include "game/managers/cargo_manager.h"
 #include "game/managers/player_manager.h"
@@ -25,6 +27,7 @@ void Cargo::OnCreate() {
         meshRenderer = Object().GetComponentInChildren<Engine::MeshRenderer>(true);
     collisionWithCarFirstTime = false;
     inPlayerCar = false;
+    heldInBed = false;
     ResetVelocity();
     ChangeColor(0);
 }
@@ -78,8 +81,45 @@ void Cargo::Update() {
 }
 
 void Cargo::FixedUpdate() {
+    if (heldInBed && FollowBed())
+        return;
+    heldInBed = false;
     if (inPlayerCar && CargoManager::IsCargoShouldUpdateVelocity())
         UpdateVelocity();
+}
+
+void Cargo::HoldInBed(const Car& car) {
+    const Engine::Rigidbody* carBody = car.GetBody();
+    if (!carBody || !body || body->IsKinematic())
+        return;
+    const Engine::Quaternion inverse = Engine::Quaternion::Inverse(carBody->Rotation());
+    bedPosition = inverse * (body->Position() - carBody->Position());
+    bedRotation = inverse * body->Rotation();
+    heldInBed = true;
+}
+
+bool Cargo::FollowBed() {
+    const Car* car = Managers::PlayerManager::GetPlayerCar();
+    const Engine::Rigidbody* carBody = car ? car->GetBody() : nullptr;
+    if (!carBody || !body || body->IsKinematic() || car->IsCrashed() || !Loop::IsCarInLoop(car))
+        return false;
+    const float dt = Engine::Time::FixedDeltaTime();
+    if (dt <= 0)
+        return true;
+    // Where the bed has the piece, and the bed's own motion there; what the piece has strayed
+    // from it is made good over a few steps, so a knock from a neighbour settles instead of
+    // kicking.
+    constexpr float catchUp = 0.3f;
+    const Engine::Quaternion carRotation = carBody->Rotation();
+    const Vector3 target = carBody->Position() + carRotation * bedPosition;
+    body->SetVelocity(carBody->GetPointVelocity(target) + (target - body->Position()) * (catchUp / dt));
+    Engine::Quaternion error = (carRotation * bedRotation) * Engine::Quaternion::Inverse(body->Rotation());
+    if (error.w < 0)
+        error = {-error.x, -error.y, -error.z, -error.w};
+    // For a small turn the vector part is half the axis times the angle.
+    const Vector3 turn = Vector3(error.x, error.y, error.z) * 2.0f;
+    body->SetAngularVelocity(carBody->AngularVelocity() + turn * (catchUp / dt));
+    return true;
 }
 
 void Cargo::UpdateVelocity() {

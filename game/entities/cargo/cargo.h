@@ -5,9 +5,16 @@
 // up with the car without being glued to it. Below y = -20 it removes itself. At the finish
 // the manager flies it to the tube; MoveInsideTube shows it passing the glass and removes it.
 //
+// In a loop the bed turns over faster than its floor and walls could carry loose pieces round,
+// so a loop hands the load over to the bed (HoldInBed): every physics step the piece is given
+// the velocities that keep it where it lay in the bed when the car went in — still a body that
+// collides, only steered. The hold ends by itself once the car is out of every loop or has
+// crashed, so jumps and crashes elsewhere still throw the load out.
+//
 // CargoBlowable: a piece that, landing on the ground or the road faster than explosionTarget,
 // flashes and after a random delay in [explosionDelayMin, explosionDelayMax] explodes (raises
 // CargoExploded and removes itself) — once; later contacts are ignored.
+#include "engine/core/quaternion.h"
 #include "engine/render/material.h"
 #include "game/entities/entity.h"
 
@@ -18,6 +25,8 @@ struct Collision;
 }  // namespace Engine
 
 namespace Tolvar::Application::Entities {
+
+class Car;
 
 class Cargo : public Entity {
 public:
@@ -49,8 +58,19 @@ public:
     static float ConvertToAngle90(float angle) { return angle > 180.0f ? angle - 360.0f : angle; }
     void OnCollisionEnter(const Engine::Collision& collision) override;
     Engine::Rigidbody* Body() const { return body; }
+    // Held at its present place in the car's bed while the car is in a loop.
+    void HoldInBed(const Car& car);
+    bool IsHeldInBed() const { return heldInBed; }
     // Gone from the level: unsubscribed and switched off (the block takes it back at the reset).
     void Remove();
+
+private:
+    // One step of the hold; false once it has ended.
+    bool FollowBed();
+
+    bool heldInBed = false;
+    Engine::Vector3 bedPosition;  // the piece's pose in the car body's space
+    Engine::Quaternion bedRotation;
 };
 
 class CargoBlowable : public Cargo {

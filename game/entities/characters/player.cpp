@@ -9,6 +9,7 @@
 #include "game/managers/control_manager.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/levels_manager.h"
+#include "game/managers/lucky_box_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/settings_manager.h"
 #include "game/entities/skins/car_skin_controller.h"
@@ -101,9 +102,13 @@ void Player::OnLevelFailed(int, int) {
         OnHoldBoostFinished();
 }
 
-// Unloading leads on to the drive away only where a new car's progress or a lucky box follows;
-// both join with the skins and the lucky box, so for now the car stays at the finish.
-void Player::OnCargoUnloadFinished() {}
+// Unloading leads on to the drive away where a new car is shown or a lucky box follows: the
+// car makes room in front of the factory.
+void Player::OnCargoUnloadFinished() {
+    if (Managers::SkinManager::IsProgressAccumulated() ||
+        Managers::LuckyBoxManager::IsCurrentLevelHasLuckyBox())
+        ChangeState<Finish3>();
+}
 
 void Player::OnChestRoomState() {
     ChangeState<ScriptableMovement>();

@@ -44,6 +44,11 @@ public:
     class Finish3 : public HostedState<Player, Character::Finish3> {
     public:
         static constexpr float destroyDelay = 5.0f;
+        // Making room for the next car, which comes out of the factory's door straight ahead and
+        // turns to its right: the user's car turns off to its own right for a while, then runs on.
+        static constexpr float asideSteering = 30.0f;
+        static constexpr float asideSeconds = 1.2f;
+        static constexpr float straightenSeconds = 0.4f;
         void OnEnter(State* previous) override;
     };
     class Idle : public HostedState<Player, Character::Idle> {

@@ -9,6 +9,7 @@
 #include "game/managers/cargo_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/player_manager.h"
+#include "game/managers/skin_manager.h"
 #include "game/managers/states_manager.h"
 
 namespace Tolvar::Application::Entities {
@@ -118,12 +119,19 @@ void Player::Finish3::OnEnter(State* previous) {
     Character::Finish3::OnEnter(previous);
     if (Managers::LevelsManager::IsTutorialLevel())
         return;
-    if (Car* car = host->GetCar()) {
+    Car* car = host->GetCar();
+    if (car) {
         car->StartEngine(true);
         Drive(car);
     }
     Player* player = host;
     host->Delay(destroyDelay, [player] { player->Destroy(); });
+    host->Sequence();
+    if (!car || !Managers::SkinManager::IsProgressAccumulated())
+        return;
+    car->SetSteeringForce(asideSteering);
+    host->Delay(asideSeconds);
+    host->Value(straightenSeconds, asideSteering, 0, [car](float v) { car->SetSteeringForce(v); });
     host->Sequence();
 }
 

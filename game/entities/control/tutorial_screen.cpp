@@ -9,7 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "framework/managers/sprites_manager.h"
+#include "framework/entities/spine.h"
+#include "game/entities/ui/ui_layout.h"
 #include "game/events/events.h"
 
 namespace Tolvar::Application::Screens {
@@ -55,14 +56,11 @@ void Tutorial::LayOut() {
         r.SetAnchoredPosition({0, -420});
         if (auto* image = hand->GetComponent<Engine::Image>()) {
             image->raycastTarget = false;
-            image->preserveAspect = true;
-            try {
-                image->SetSprite(&::Tolvar::Managers::SpritesManager::GetSpritesByName("Hand"));
-            } catch (const std::exception&) {
-                // Without the sprite the hand stays a blank square; the text still tells.
-                image->color = Engine::Color(1, 1, 1, 0);
-            }
+            image->color = Engine::Color(1, 1, 1, 0);
         }
+        // The fingertip a little above the middle of the hand's square.
+        Engine::SceneObject& tip = Ui::Element(hand->Object(), "skeleton", {0.5f, 0.5f}, {-30, 70}, {10, 10});
+        handSpine = &Ui::Skeletal(tip, "Hand", 1.1f);
     }
 }
 
@@ -100,14 +98,9 @@ void Tutorial::OnStartShowing() {
         textDescription->Loops();
         textDescription->Sequence();
     }
-    if (hand) {
-        // The finger lifting off the glass: the hand grows towards the viewer and settles again.
-        hand->StopTweens(false, false);
-        hand->GetTransform().SetLocalScale({1, 1, 1});
-        hand->Scale(0.45f, 1.2f).SetEase(Engine::Ease::OutCubic);
-        hand->Scale(0.45f, 1.0f).SetEase(Engine::Ease::InOutSine);
-        hand->Loops();
-        hand->Sequence();
+    if (handSpine) {
+        handSpine->Reset();
+        handSpine->StartAnimation("lift", true);
     }
 }
 

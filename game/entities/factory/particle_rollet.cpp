@@ -1,12 +1,17 @@
 #include "game/entities/factory/particle_rollet.h"
 
 #include "engine/render/particle_system.h"
+#include "game/entities/particles/particle_looks.h"
 #include "game/managers/skin_manager.h"
 
 namespace Tolvar::Application::Entities {
 
+// A door's systems are parts of the finish block, added after the entity woke: the look is
+// given once the block is built.
 void ParticleRollet::OnCreate() {
     Particle::OnCreate();
+    if (Engine::ParticleSystem* system = System())
+        ApplyParticleLook(*this, *system);
     if (Managers::SkinManager::IsAllSkinsUnlocked())
         DeactivateParticle();
     else
@@ -41,6 +46,14 @@ void ParticleRollet::ActivateRolletClosedParticle() {
 
 void ParticleRollet::DeactivateParticle() {
     DisableEmission();
+}
+
+void ParticleRolletSmoke::OnCreate() {
+    Particle::OnCreate();
+    if (Engine::ParticleSystem* system = System()) {
+        ApplyParticleLook(*this, *system);
+        system->Stop(true);
+    }
 }
 
 }  // namespace Tolvar::Application::Entities

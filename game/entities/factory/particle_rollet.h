@@ -23,6 +23,10 @@ public:
     void DeactivateParticle();
 };
 
-class ParticleRolletSmoke : public Particle {};
+// Still until the door opens: a block laid with the factory must not puff at once.
+class ParticleRolletSmoke : public Particle {
+public:
+    void OnCreate() override;
+};
 
 }  // namespace Tolvar::Application::Entities

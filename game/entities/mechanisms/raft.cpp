@@ -1,6 +1,11 @@
 #include "game/entities/mechanisms/raft.h"
 
+#include <algorithm>
+
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "game/entities/mechanisms/settle.h"
 
@@ -43,13 +48,32 @@ void RaftPart::MoveToNextPoint(float delay) {
     const Engine::Vector3 local = LocalTarget(*next);
     const Engine::Transform* parent = GetTransform().Parent();
     const Engine::Vector3 world = parent ? parent->TransformPoint(local) : local;
-    if (delay > 0)
-        Delay(delay);
+    // What stands on the deck may have fallen asleep while the raft rested; a sleeping body is
+    // not carried, so it is woken as the raft sets off.
+    Delay(std::max(delay, 0.0f), [this] { WakeRiders(); });
     if (rigidbody && &rigidbody->Object() == &Object())
-        RBMove(world, movingTime, false).SetEase(Engine::Ease::InOutBack);
+        RBMove(world, movingTime, false).SetEase(movingEase);
     else
-        Move(movingTime, world).SetEase(Engine::Ease::InOutBack);
+        Move(movingTime, world).SetEase(movingEase);
     Sequence();
+}
+
+void RaftPart::WakeRiders() {
+    const auto* deck = GetComponent<Engine::BoxCollider>();
+    if (!deck)
+        return;
+    // The deck's box and the room above it, where a car or a load stands.
+    constexpr float above = 3.0f;
+    const Engine::Transform& t = GetTransform();
+    const Engine::Vector3 half = deck->Size() * 0.5f + Engine::Vector3{0, above * 0.5f, 0};
+    const Engine::Vector3 centre = t.TransformPoint(deck->Center() + Engine::Vector3{0, above * 0.5f, 0});
+    static std::vector<Engine::Collider*> hits;
+    Engine::Physics::OverlapBox(centre, half, hits, t.Rotation(), Engine::Physics::AllLayers,
+                                Engine::QueryTriggerInteraction::Ignore);
+    for (Engine::Collider* c : hits)
+        if (Engine::Rigidbody* body = c->AttachedRigidbody();
+            body && body != rigidbody && !body->IsKinematic())
+            body->WakeUp();
 }
 
 void Raft::OnCreate() {

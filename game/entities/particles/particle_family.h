@@ -12,7 +12,13 @@
 #include "engine/core/vector.h"
 #include "game/entities/particle.h"
 
+namespace Engine {
+class Light;
+}
+
 namespace Tolvar::Application::Entities {
+
+class ScalableChild;
 
 class ParticleSmoke : public Particle {
 public:
@@ -29,13 +35,45 @@ public:
     void Update() override;
 };
 
-// Enabling its emission would also start the expanding ring of the hold boost; the ring joins
-// with its class.
-class ParticleHoldBoost : public Particle {};
+// The hold boost's burst: enabling its emission also sends its ring (the ScalableChild below it)
+// out, growing and fading, to the ring's end node ("ring.end", a sibling of the ring) unless
+// the ring names another.
+class ParticleHoldBoost : public Particle {
+public:
+    static constexpr const char* ringEndName = "ring.end";
+
+    ScalableChild* ring = nullptr;
+
+    void Awake() override;
+    void SetEmission(bool enable) override;
+};
+
+// A blast: one burst of fire and smoke with a flash of light (`point`, 3 down to 0 over
+// `lightTime`); back to its pool 4 s after it was taken out.
+class ParticleBlow : public Particle {
+public:
+    static constexpr float defaultLightTime = 0.5f;
+    static constexpr float lifeTime = 4.0f;
+    static constexpr float flashIntensity = 3.0f;
+
+    Engine::Light* point = nullptr;
+    float lightTime = defaultLightTime;
+
+    int GetPoolStartElementsCount() override { return 5; }
+    void OnCreate() override;
+};
 
 class ParticleBoost : public Particle {};
 class ParticleCrash : public Particle {};
 class ParticleLaunch : public Particle {};
 class ParticleSpeed : public Particle {};
+
+// The lucky box's burst: one shot of gold and purple sparks when the box is blown open. Quiet
+// until then, whatever its system did when it woke; at most one box stands at a finish.
+class ParticleLuckyBox : public Particle {
+public:
+    int GetPoolStartElementsCount() override { return 2; }
+    void OnEnable() override;
+};
 
 }  // namespace Tolvar::Application::Entities

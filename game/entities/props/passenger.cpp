@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
 #include "game/entities/car/car.h"
 #include "game/entities/props/pistol.h"
 #include "game/events/events.h"
@@ -54,10 +55,16 @@ void Passenger::SetupPistol() {
     // Seen from the car (so a car turned off the z axis still arms the right side): left of its
     // origin fires left, right of it fires right.
     const float side = car ? car->GetTransform().InverseTransformPoint(GetTransform().Position()).x : 0.0f;
-    if (leftPistol)
-        leftPistol->Object().SetActive(side < 0);
-    if (rightPistol)
-        rightPistol->Object().SetActive(side > 0);
+    // The pistol, not its object: the car's build switches every entity's object on after this.
+    const auto arm = [](Pistol* pistol, bool on) {
+        if (!pistol)
+            return;
+        pistol->SetEnabled(on);
+        if (auto* look = pistol->GetComponent<Engine::Renderer>())
+            look->SetEnabled(on);
+    };
+    arm(leftPistol, side < 0);
+    arm(rightPistol, side > 0);
 }
 
 void Passenger::SetCollidersLayer(int layer) {

@@ -1,6 +1,7 @@
 #include "game/entities/props/pistol.h"
 
 #include "engine/core/random.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/trail_renderer.h"
@@ -23,7 +24,12 @@ void Pistol::OnDestroy() {
 }
 
 void Pistol::StartShoot() {
+    // The pistol on the side away from the police is put away, and stays quiet.
+    if (!IsActiveAndEnabled())
+        return;
     Events::PistolShoot.Call(this);
+    if (::Tolvar::Managers::PoolsManager::GetPools<Projectile>().empty())
+        return;  // a world without the shot's template: the bang only
     const Engine::Vector3 at = GetTransform().Position();
     const Engine::Vector3 forward = GetTransform().Forward();
     auto* projectile = ::Tolvar::Managers::PoolsManager::CreateElement<Projectile>(

@@ -2,8 +2,20 @@
 
 #include "engine/tween/ease.h"
 #include "framework/entities/spine.h"
+#include "game/entities/ui/ui_layout.h"
 
 namespace Tolvar::Application::Entities {
+
+ButtonBlinkSpine& ButtonBlinkSpine::Decorate(Engine::SceneObject& button) {
+    Engine::SceneObject& corner = Ui::Element(button, "blink", {1, 1}, {-30, -24}, {60, 60});
+    // Inactive until its spine is known, so the first enable plays the glints, not the pulse.
+    corner.SetActive(false);
+    ::Tolvar::Entities::Spine& glints = Ui::Skeletal(corner, "Sparkles");
+    ButtonBlinkSpine& blink = Ui::Attach<ButtonBlinkSpine>(corner);
+    blink.spine = &glints;
+    corner.SetActive(true);
+    return blink;
+}
 
 void ButtonBlinkSpine::OnEnable() {
     Node::OnEnable();

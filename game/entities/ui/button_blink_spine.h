@@ -4,6 +4,7 @@
 // decoration gives the same rhythm as a short pulse of its own scale.
 #include <string>
 
+#include "engine/core/scene_object.h"
 #include "framework/entities/node.h"
 
 namespace Tolvar::Entities {
@@ -18,6 +19,9 @@ public:
 
     ::Tolvar::Entities::Spine* spine = nullptr;
     std::string animationName = "button_yellow";
+
+    // Glints over the top-right corner of `button` ("Skeletons/Sparkles"), replaying every 3 s.
+    static ButtonBlinkSpine& Decorate(Engine::SceneObject& button);
 
     void OnEnable() override;
     void RunAnimation();

@@ -1,16 +1,19 @@
 #include "game/entities/ui/ui_layout.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
+#include "engine/skeletal/skeleton_components.h"
 #include "engine/text/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/text.h"
 #include "framework/entities/button.h"
+#include "framework/entities/spine.h"
 
 namespace Tolvar::Application::Ui {
 
@@ -68,6 +71,28 @@ Image& Picture(SceneObject& object, std::string_view sprite, bool sliced, Color 
     image.color = color;
     image.raycastTarget = false;
     return image;
+}
+
+::Tolvar::Entities::Spine& Skeletal(SceneObject& object, std::string_view skeleton, float scale,
+                                    std::string_view loopAnimation) {
+    const std::string path = "Skeletons/" + std::string(skeleton);
+    SkeletonData* data = nullptr;
+    try {
+        data = Resources::Load<SkeletonData>(path);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(object.Name() + ": skeleton " + path + ": " + e.what());
+    }
+    if (!data)
+        throw std::runtime_error(object.Name() + ": skeleton " + path + " is not found");
+    // The graphic first: the spine node finds it when it wakes.
+    SkeletonGraphic& graphic = object.AddComponent<SkeletonGraphic>();
+    graphic.raycastTarget = false;
+    graphic.scale = scale;
+    graphic.skeletonData = data;
+    graphic.animationName = std::string(loopAnimation);
+    graphic.loop = true;
+    graphic.Initialize();
+    return object.AddComponent<::Tolvar::Entities::Spine>();
 }
 
 Text& Label(SceneObject& object, std::string_view value, float fontSize, Color color) {

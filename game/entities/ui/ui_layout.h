@@ -19,6 +19,7 @@ class Text;
 namespace Tolvar::Entities {
 class Button;
 class Node;
+class Spine;
 }  // namespace Tolvar::Entities
 
 namespace Tolvar::Application::Ui {
@@ -54,6 +55,13 @@ Engine::Text& Label(Engine::SceneObject& object, std::string_view text, float fo
 Engine::Text& ShadowLabel(Engine::SceneObject& parent, std::string_view name, std::string_view text,
                           float fontSize, Engine::Vector2 anchor, Engine::Vector2 position,
                           Engine::Vector2 size, Engine::Color color = Palette::paper);
+
+// A skeletal animation of "Skeletons/<skeleton>" drawn on `object` (its rectangle's pivot is the
+// skeleton's origin; `scale`: skeleton pixels to canvas units), played through the returned node.
+// `loopAnimation` (if any) plays from the start, looping. A missing or malformed skeleton is a
+// content fault: std::runtime_error naming it and the object.
+::Tolvar::Entities::Spine& Skeletal(Engine::SceneObject& object, std::string_view skeleton, float scale = 1,
+                                    std::string_view loopAnimation = {});
 
 // Sets a label's text, and its shadow's when it has one.
 void SetLabel(Engine::Text& text, std::string_view value);

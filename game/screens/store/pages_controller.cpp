@@ -3,6 +3,7 @@
 #include "engine/core/input.h"
 #include "engine/core/mathf.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/events/events.h"
 
@@ -12,6 +13,9 @@ void PagesController::OnCreate() {
     Entity::OnCreate();
     const float height = static_cast<float>(Engine::Screen::Height());
     screenScaleFactor = height > 0 ? referenceHeight / height : 1.0f;
+    // The canvas matches the width on screens narrower than the reference: ask it.
+    if (const auto* canvas = Object().GetComponentInParent<Engine::Canvas>(true))
+        screenScaleFactor = 1.0f / canvas->ScaleFactor();
     screenWidth = screenScaleFactor * static_cast<float>(Engine::Screen::Width());
     isDragging = false;
     if (scrollRect)

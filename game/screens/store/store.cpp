@@ -10,6 +10,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/text.h"
+#include "framework/entities/spine.h"
 #include "framework/events/events.h"
 #include "framework/managers/prefabs_manager.h"
 #include "game/entities/ui/ui_layout.h"
@@ -92,6 +93,7 @@ void Store::BuildLayout() {
     // Header: back, title, coins.
     auto& back = Ui::MakeButton<Entities::StoreBackButton>(root, "back", "RoundArrow", "", {0, 1}, {40, -40},
                                                            {150, 150}, [this] { OnBackButtonClicked(); });
+    backButton = &back;
     Rect(back.Object()).SetPivot({0.5f, 0.5f});
     Rect(back.Object()).SetAnchoredPosition({115, -115});
     back.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0, 0, 180));
@@ -130,9 +132,9 @@ void Store::BuildLayout() {
     upgrade.forAdParent = &Entity<Node>(ad);
     Ui::Picture(Ui::Element(ad, "video", {0.5f, 0.5f}, {-150, 0}, {100, 100}), "Video", false);
     Ui::ShadowLabel(ad, "caption", "FREE", 72, {0.5f, 0.5f}, {50, 4}, {300, 100});
-    SceneObject& hand = Ui::Element(upgrade.Object(), "pointer", {1, 0}, {20, -50}, {120, 120});
-    Ui::Picture(hand, "Hand", false);
-    upgrade.spine = &Entity<Node>(hand);
+    // The fingertip taps the button's lower right corner.
+    SceneObject& hand = Ui::Element(upgrade.Object(), "pointer", {1, 0}, {-60, 40}, {120, 120});
+    upgrade.spine = &Ui::Skeletal(hand, "Hand", 0.6f, "Idle");
 
     // The lower panel: the pages of tiles, the arrows and the page points.
     SceneObject& panel = Ui::Element(root, "panel", {0.5f, 0}, {0, 0}, {0, 400});

@@ -19,8 +19,9 @@ class Text;
 }  // namespace Engine
 
 namespace Tolvar::Entities {
+class Button;
 class Node;
-}
+}  // namespace Tolvar::Entities
 
 namespace Tolvar::Application::Entities {
 class CarStatsPanel;
@@ -57,6 +58,7 @@ public:
     Engine::RenderTexture* previewTexture = nullptr;
     Engine::Vector3 panelParentDefaultPosition;
     Engine::Text* coinsText = nullptr;
+    ::Tolvar::Entities::Button* backButton = nullptr;
 
     ~Store() override;
     // The layout waits for the first showing: the start-up then builds none of it (nor draws

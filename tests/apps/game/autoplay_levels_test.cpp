@@ -59,6 +59,14 @@ TEST(AutoplayReport, AWonAttemptCountsTheCoinsCollected) {
     EXPECT_GT(std::stoi(line.substr(at + 9)), 0) << line;
 }
 
+// A steady finger on level 8's long straights fills the hold-boost gauge: the careful player
+// drives a boost where the road ahead can take it, and still wins.
+TEST(AutoplayReport, TheCarefulPlayerDrivesAHoldBoostWhereTheRoadAllows) {
+    const std::string line = Play(8, false);
+    EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
+    EXPECT_GE(Field(line, "boosts"), 1) << line;
+}
+
 // The tutorial level: the pause comes, the simulated player lifts as the instruction says, the
 // car comes to rest in the stop zone, and the level is won.
 TEST(AutoplayTutorial, TheCarefulPlayerStopsInTheZoneAndFinishes) {
@@ -78,11 +86,13 @@ TEST_P(CarelessLevel, NeverLiftingCrashes) {
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 33));
 
 // The levels where never lifting crashes (or wedges, or falls off) the careless car: braking
-// matters there. On 1, 2, 3, 5, 11 and 18, and (behind the loading screen, as above) on 4 and 12,
-// the careless car scrapes round the bends along the barriers and carries on; on 14 and 23 too
-// since traffic drives ahead of it (a slower start behind a bot).
+// matters there. On 1, 2, 3, 10, 11 and 12 the careless car scrapes round the bends along the
+// barriers and carries on; on 8 and 20 too since its hold boosts (a finger never lifted fills
+// the gauge again and again from level 6 on) carry it through where it used to fall or wedge.
+// The boosted runs add 9, 14, 18 and 23 to the list; 4 and 5 fail with the boost switched off as
+// well (stuck on a barrier).
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(6, 7, 8, 13, 15, 16, 17, 19, 20, 21, 22, 24, 25, 26, 27, 28, 29,
-                                           30, 31, 32));
+                         ::testing::Values(4, 5, 6, 7, 9, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26,
+                                           27, 28, 29, 30, 31, 32));
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A level that ends in the chest room, played through by the simulated player: the won car stops
-// at the finish, the state becomes ChestRoom, the car drives the chest route through the factory
-// onto the stage and is held there, the player opens the free chest of the popup and leaves, and
-// the next attempt begins on the next level.
+// at the finish, the state becomes ChestRoom, the chest room's door rolls up before the car gets
+// to it, the car drives the chest route through the factory onto the stage and is held there, the player
+// opens the free chest of the popup and leaves, and the next attempt begins on the next level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,10 +18,12 @@
 #include "game/boot/boot.h"
 #include "game/entities/car/car.h"
 #include "game/entities/characters/player.h"
+#include "game/entities/factory/factory_rollet.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/chest_rewards_manager.h"
 #include "game/managers/currency_manager.h"
+#include "game/managers/factory_manager.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/lucky_box_manager.h"
 #include "game/managers/player_manager.h"
@@ -101,10 +103,28 @@ TEST_F(ChestRoomDrive, TheEighthLevelEndsOnTheChestStageAndTheNextLevelFollows) 
     const Engine::Transform& block = finish->GetTransform();
     EXPECT_TRUE(dynamic_cast<Entities::Player::ScriptableMovement*>(player->CurrentState()) != nullptr);
 
+    // The chest room's own door, in front of the stop; the new car's door beside it stays shut.
+    Entities::FactoryRollet* door = Managers::FactoryManager::chestRoomRollet;
+    Entities::FactoryRollet* newCarDoor = Managers::FactoryManager::newCarRollet;
+    ASSERT_TRUE(door && door->rollet && newCarDoor && newCarDoor->rollet);
+    const Engine::Vector3 doorway = block.InverseTransformPoint(door->GetTransform().Position());
+    const float shut = newCarDoor->rollet->GetTransform().LocalPosition().y;
+    const float closed = door->rollet->GetTransform().LocalPosition().y;
     const Engine::Vector3 stop = block.InverseTransformPoint(car->GetPosition());
+    EXPECT_NEAR(doorway.x, stop.x, 0.5f) << "straight ahead of the stop";
+    // The longest car reaches 2.1 m ahead of its centre; the panel must be up by then.
+    float raisedAtDoor = -1, nose = 0;
     const bool held = RunUntil(
-        [player] { return dynamic_cast<Entities::Player::ChestFinish*>(player->CurrentState()) != nullptr; },
+        [&] {
+            nose = block.InverseTransformPoint(car->GetPosition()).z + 2.1f;
+            if (raisedAtDoor < 0 && nose >= doorway.z)
+                raisedAtDoor =
+                    (door->rollet->GetTransform().LocalPosition().y - closed) / door->rolletOffsetY;
+            return dynamic_cast<Entities::Player::ChestFinish*>(player->CurrentState()) != nullptr;
+        },
         60 * 6);
+    EXPECT_GT(raisedAtDoor, 0.99f) << "the door was " << raisedAtDoor * 100 << "% open as the car got to it";
+    EXPECT_NEAR(newCarDoor->rollet->GetTransform().LocalPosition().y, shut, 1e-4f);
     // On the stage behind the factory (x -6..6, z 67..77 of the finish block).
     const Engine::Vector3 local = block.InverseTransformPoint(car->GetPosition());
     ASSERT_TRUE(held) << "the chest route runs out and the car is held; from " << stop.x << ", " << stop.z

@@ -38,7 +38,9 @@ public:
     float speed = 0;
     float cap = 10;
     int launches = 0;
+    bool grounded = true;
     float GetCurrentSpeed() const override { return speed; }
+    bool IsAllWheelsGrounded() const override { return grounded; }
     float GetMaxSpeed() const override { return cap; }
     void PerformLaunch() override { ++launches; }
 };

@@ -11,6 +11,7 @@
 #include "framework/events/events.h"
 #include "framework/helpers/data_error.h"
 #include "framework/serialization/serialized_block_data.h"
+#include "game/events/events.h"
 #include "game/generation/level_data.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/levels_manager.h"
@@ -264,4 +265,52 @@ TEST_F(Catalogue, NothingLoadsWhileRunningAndAnUnknownScenarioHasNoParts) {
     Managers::ScenariosManager::currentScenarioType = ScenarioType::None;
     EXPECT_EQ(message([] { DataManager::GetCurrentScenarioLevels(); }),
               "There is no data for unknown scenario type.");
+}
+
+TEST_F(Catalogue, AnAcceptanceTheLevelCannotTakeLeavesItAsItIsAndSaysWhy) {
+    using Managers::ScenariosManager;
+    // Kept in the level as it stands (outside the scenario set a reset takes it out of).
+    SerializedBlockData* scenario = b[5];
+    DataManager::data["blocks.scenarios"] = {};
+    DataManager::levels["parts.bank"] = {Part({b[2], b[3], finish})};
+    DataManager::levels["parts.monster"] = {};
+    struct Case {
+        const char* what;
+        int blockIndex;
+        ScenarioType type;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no scenario block", -1, ScenarioType::Bank, "the level has no scenario block"},
+        {"an index past the end", 9, ScenarioType::Bank, "the level has no scenario block"},
+        {"no type on offer", 1, ScenarioType::None, "no scenario type is on offer"},
+        {"a kind without parts", 1, ScenarioType::Monster, "there are no parts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BlockList blocks{start, scenario, b[1], finish};
+        DataManager::levels["levels"] = {Level(blocks)};
+        Managers::LevelsManager::currentLevelIndex = 0;
+        DataManager::OnReset();
+        DataManager::scenariosDataPool = {scenario};
+        ScenariosManager::currentScenarioBlockIndex = c.blockIndex;
+        ScenariosManager::currentScenarioType = c.type;
+        Engine::Log::ClearCaptured();
+        // Raised whole where no scenario would start; else the catalogue's own handler.
+        if (c.type == ScenarioType::None)
+            EXPECT_NO_THROW(Tolvar::Application::Events::ScenarioAccepted.Call());
+        else
+            EXPECT_NO_THROW(DataManager::OnScenarioAccepted());
+        EXPECT_EQ(DataManager::GetCurrentLevelData()->GetData(), blocks) << "the finish is kept";
+        EXPECT_EQ(DataManager::scenariosDataPool.size(), 1u) << "the offer is not used up";
+        EXPECT_NE(Engine::Log::Captured().find(c.reason), std::string::npos) << Engine::Log::Captured();
+    }
+    // The sound case still splices the part in after the scenario block.
+    ScenariosManager::currentScenarioBlockIndex = 1;
+    ScenariosManager::currentScenarioType = ScenarioType::Bank;
+    DataManager::OnScenarioAccepted();
+    EXPECT_EQ(DataManager::GetCurrentLevelData()->GetData(), (BlockList{start, scenario, b[2], b[3], finish}));
+    ScenariosManager::isScenarioRunning = false;
+    ScenariosManager::currentScenarioType = ScenarioType::None;
+    ScenariosManager::currentScenarioBlockIndex = -1;
 }

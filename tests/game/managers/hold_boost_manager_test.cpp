@@ -87,6 +87,38 @@ TEST_F(HoldBoost, ALiftedFingerDrainsItNeverBelowZero) {
     EXPECT_FLOAT_EQ(HoldBoostManager::currentProgress, 0);
 }
 
+// A steady finger builds the boost up; a lift on the way cuts the build-up back, holding again
+// goes on from what is left; off its wheels the gauge holds, so no boost starts in the air.
+TEST_F(HoldBoost, ABuildUpCutByALiftGoesOnFromWhatIsLeftAndHoldsInTheAir) {
+    HoldBoostManager::BecomeAvailable();
+    car->speed = 10;  // at the cap: 50 a second; lifted: 25 a second off
+    const struct {
+        bool down, grounded;
+        float seconds, progress;
+    } steps[] = {
+        {true, true, 1.2f, 60},    // building up
+        {false, true, 0.8f, 40},   // the lift cuts it
+        {true, false, 1, 40},      // a jump: held as it was
+        {false, false, 0.4f, 30},  // lifted in the air still drains
+        {true, true, 1.2f, 90},    // on again from what was left
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.progress);
+        ControlManager::isPointerDown = s.down;
+        car->grounded = s.grounded;
+        Frames(s.seconds);
+        EXPECT_NEAR(HoldBoostManager::currentProgress, s.progress, 1e-3f);
+        EXPECT_FALSE(HoldBoostManager::IsStarted());
+    }
+    car->grounded = false;
+    ControlManager::isPointerDown = true;
+    Frames(1);
+    EXPECT_FALSE(HoldBoostManager::IsStarted()) << "full only once back on the road";
+    car->grounded = true;
+    Frames(0.2f);
+    EXPECT_TRUE(HoldBoostManager::IsStarted());
+}
+
 TEST_F(HoldBoost, TheGaugeFreezesWhileControlIsUnavailable) {
     HoldBoostManager::BecomeAvailable();
     HoldBoostManager::currentProgress = 40;

@@ -1,6 +1,8 @@
 // When a level keeps its scenario block, what acceptance and cancelling do, and what each
 // scenario pays.
 #include "framework/managers/storage_manager.h"
+#include "game/entities/characters/player.h"
+#include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
 #include "game/scenarios/scenario.h"
 #include "game/scenarios/scenario_rewards.h"
@@ -65,6 +67,25 @@ TEST_F(Offers, AcceptingRunsTheStopsScenarioAndCountsItCancellingEndsTheOffer) {
     EXPECT_EQ(ScenariosManager::GetScenarioBlockIndex(), -1);
     EXPECT_FALSE(ScenariosManager::IsScenarioRunning());
     ScenariosManager::scenarios.erase(ScenarioType::Bank);
+}
+
+// The reset takes every character back before the scenario is cleared, and the new attempt's
+// player may be the former driver's very copy handed out again: clearing must not take it.
+TEST_F(Offers, ClearingLetsGoOfItsDriversButNotOfTheNewAttemptsPlayer) {
+    using Tolvar::Application::Managers::PlayerManager;
+    QuietScenario bank;
+    auto& former = Driver<Tolvar::Application::Entities::Player, Tolvar::Application::Entities::Player::Idle>(
+        {0, 0.6f, 0});
+    auto& police = Driver<Tolvar::Application::Entities::Player, Tolvar::Application::Entities::Player::Idle>(
+        {6, 0.6f, 0});
+    bank.Hold(&former);
+    bank.Hold(&police);
+    // The reset took it back to its pool, and it is out again as the manager's player.
+    PlayerManager::player = &former;
+    bank.Clear();
+    EXPECT_TRUE(former.isCreated) << "the new attempt's player stays";
+    EXPECT_FALSE(police.isCreated) << "what the scenario still held goes";
+    PlayerManager::player = nullptr;
 }
 
 TEST(ScenarioPay, BagsLeftTimesTheRobberyCountsSumAndTheRaceCount) {

@@ -59,13 +59,31 @@ const std::vector<Vector3>& Section(Meshes& meshes) {
     return section;
 }
 
-// Whether the whole cross-section is among `road` at the pose (exit, heading yaw).
-bool EndsAt(const std::vector<Vector3>& road, Vector3 exit, float yaw, Meshes& meshes) {
-    const Quaternion heading = Quaternion::Euler(0, yaw, 0);
-    for (const Vector3& p : Section(meshes))
-        if (!HasPoint(road, exit + heading * p))
+// The monster arena's wider cross-section: its blocks meet each other in it (and the common road
+// through the pieces that open to and close from it).
+const std::vector<Vector3>& ArenaSection(Meshes& meshes) {
+    static std::vector<Vector3> section;
+    if (section.empty())
+        for (const Vector3& v : meshes.Get("Models/stadium%Arena10").vertices)
+            if (std::fabs(v.z) < 1e-4f && !HasPoint(section, v))
+                section.push_back(v);
+    return section;
+}
+
+bool HasSection(const std::vector<Vector3>& road, const std::vector<Vector3>& section, Vector3 at,
+                const Quaternion& heading) {
+    for (const Vector3& p : section)
+        if (!HasPoint(road, at + heading * p))
             return false;
     return true;
+}
+
+// Whether the whole cross-section (the common one or the arena's) is among `road` at the pose
+// (exit, heading yaw).
+bool EndsAt(const std::vector<Vector3>& road, Vector3 exit, float yaw, Meshes& meshes) {
+    const Quaternion heading = Quaternion::Euler(0, yaw, 0);
+    return HasSection(road, Section(meshes), exit, heading) ||
+           HasSection(road, ArenaSection(meshes), exit, heading);
 }
 
 // One built block: its exit and the vertices or triangles of its colliders on a layer, in its own space.
@@ -154,14 +172,9 @@ TEST(ContentTrack, EveryBlockEndsWhereTheNextBegins) {
         }
         // The generator turns the track by the marker's turn: it must be the road's.
         EXPECT_EQ(b.markerTurn, b.turn);
-        const Quaternion heading = Quaternion::Euler(0, b.turn, 0);
-        for (const Vector3& p : section) {
-            EXPECT_TRUE(HasPoint(b.road, p))
-                << "the road does not begin at the origin: " << p.x << ", " << p.y;
-            const Vector3 q = b.exit + heading * p;
-            EXPECT_TRUE(HasPoint(b.road, q))
-                << "the road does not end at the exit: " << q.x << ", " << q.y << ", " << q.z;
-        }
+        EXPECT_TRUE(EndsAt(b.road, {}, 0, meshes)) << "the road does not begin at the origin";
+        EXPECT_TRUE(EndsAt(b.road, b.exit, b.turn, meshes))
+            << "the road does not end at the exit: " << b.exit.x << ", " << b.exit.y << ", " << b.exit.z;
         ++checked;
     }
     EXPECT_GE(checked, 22);

@@ -8,6 +8,7 @@
 
 #include "../../game_fixture.h"
 #include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
 #include "framework/events/events.h"
 #include "framework/managers/storage_manager.h"
@@ -17,6 +18,7 @@
 #include "game/entities/factory/character_garage.h"
 #include "game/entities/factory/factory_rollet.h"
 #include "game/entities/factory/factory_signs.h"
+#include "game/entities/factory/particle_rollet.h"
 #include "game/events/events.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/factory_manager.h"
@@ -30,6 +32,7 @@ using Tolvar::Application::Events;
 using Tolvar::Application::Entities::FactoryCommingSoonPlate;
 using Tolvar::Application::Entities::FactoryRace;
 using Tolvar::Application::Entities::FactoryRollet;
+using Tolvar::Application::Entities::ParticleRollet;
 using Tolvar::Application::Managers::DataManager;
 using Tolvar::Application::Managers::FactoryManager;
 using Tolvar::Application::Managers::SkinManager;
@@ -106,6 +109,34 @@ TEST_F(Factory, TheDoorOpensWhenTheBoardFillsOnlyWithTheProgressWonAndACarLeft) 
     EXPECT_NEAR(panel.LocalPosition().y, closed.y + door->rolletOffsetY, 1e-3f);
     EXPECT_NEAR(panel.LocalScale().y, 0.5f, 1e-3f);
     EXPECT_NEAR(panel.LocalScale().x, 1.0f, 1e-3f);
+}
+
+// The door's effects: the glow loops with the closed door's look while a car is left to win,
+// bursts with the open settings and goes out a tenth of a second later; the dust waits still
+// until the door opens, then gives its one burst.
+TEST_F(Factory, TheDoorsGlowLoopsWhileClosedAndTheDustWaitsForTheOpening) {
+    Finish();
+    FactoryRollet* door = FactoryManager::newCarRollet;
+    ASSERT_NE(door, nullptr);
+    ASSERT_EQ(door->rolletParticles.size(), 1u);
+    ASSERT_EQ(door->smokeParticles.size(), 1u);
+    ParticleRollet& glow = *door->rolletParticles[0];
+    Engine::ParticleSystem& light = *glow.System();
+    Engine::ParticleSystem& dust = *door->smokeParticles[0]->System();
+    EXPECT_EQ(light.shape, Engine::ParticleShape::Box) << "the kind's look, not the default puff";
+    EXPECT_TRUE(light.looping);
+    EXPECT_FLOAT_EQ(light.rateOverTime, glow.closeRolletSettings.rateOverTime);
+    EXPECT_TRUE(light.emissionEnabled);
+    Run(0.5f);
+    EXPECT_GT(light.ParticleCount(), 0);
+    EXPECT_EQ(dust.ParticleCount(), 0) << "no puff when the factory is laid";
+
+    SkinManager::isProgressAccumulated = true;
+    Events::FinishProgressFinishFilled.Call();
+    EXPECT_FLOAT_EQ(light.rateOverTime, glow.openRolletSettings.rateOverTime);
+    Run(0.2f);
+    EXPECT_FALSE(light.emissionEnabled) << "the burst lasts a tenth of a second";
+    EXPECT_GT(dust.ParticleCount(), 0);
 }
 
 int shown = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../game_fixture.h"
+#include "engine/core/layers.h"
 #include "engine/core/transform.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physic_material.h"
@@ -22,11 +23,14 @@
 #include "game/entities/mechanisms/collapse_bridge.h"
 #include "game/entities/mechanisms/draw_bridge.h"
 #include "game/entities/mechanisms/explosion_barier.h"
+#include "game/entities/mechanisms/launch_light.h"
 #include "game/entities/mechanisms/lift.h"
 #include "game/entities/mechanisms/loop.h"
 #include "game/entities/mechanisms/push_button.h"
+#include "game/entities/mechanisms/raft.h"
 #include "game/entities/mechanisms/sand_effect.h"
 #include "game/entities/mechanisms/wave_road.h"
+#include "game/events/events.h"
 #include "game/generation/block_info.h"
 
 namespace {
@@ -154,6 +158,40 @@ TEST_F(MechanismBlocks, TheAuthoredReferencesAreWired) {
     for (auto* part : b->parts) EXPECT_EQ(part->parts.size(), 3u);
     EXPECT_NE(b->pushButton, nullptr);
     bridge->Destroy();
+}
+
+// The start's launch lamps carry their authored colours and light up in the first one when a
+// launch begins; the raft crossing's deck is road that rests at each landing.
+TEST_F(MechanismBlocks, TheStartsLampsLightForALaunchAndTheCarRaftRestsAtItsLandings) {
+    Tolvar::PoolableBlock* start = Build("Data/Blocks/Start/Start");
+    ASSERT_NE(start, nullptr);
+    std::vector<Entities::LaunchLight*> lamps;
+    start->Object().GetComponentsInChildren(lamps, true);
+    ASSERT_EQ(lamps.size(), 6u);
+    Events::LaunchStarted.Call();
+    for (const Entities::LaunchLight* lamp : lamps) {
+        EXPECT_GT(lamp->color1.r, 0.9f);
+        EXPECT_GT(lamp->color1.g, 0.7f) << "yellow, then";
+        EXPECT_LT(lamp->color2.g, 0.3f) << "red";
+        EXPECT_EQ(lamp->GetColor(), lamp->color1);
+    }
+    Events::LaunchFinished.Call();
+    start->Destroy();
+    Tolvar::PoolableBlock* crossing = Build("Data/Blocks/Base/Block.36");
+    ASSERT_NE(crossing, nullptr);
+    auto* raft = Find<Entities::RaftPart>(*crossing);
+    ASSERT_NE(raft, nullptr);
+    EXPECT_EQ(raft->Object().Layer(), Engine::Layers::NameToLayer("Road"));
+    EXPECT_EQ(raft->movingEase, Engine::Ease::InOutSine);
+    ASSERT_EQ(raft->points.size(), 6u);
+    ASSERT_EQ(raft->rigidbody, raft->Object().GetComponent<Engine::Rigidbody>());
+    // The way across runs along the road: the far landing is 8 m further on, on the centre line.
+    const Vector3 before = raft->GetTransform().Position();
+    Run(Entities::Raft::delay * 3 + Entities::RaftPart::movingTime + 0.5f);
+    const Vector3 after = raft->GetTransform().Position();
+    EXPECT_NEAR(after.z - before.z, 8, 0.05f);
+    EXPECT_NEAR(after.x, before.x, 0.05f);
+    crossing->Destroy();
 }
 
 // The loop's trigger holds every point of the way up and over (the player is marked in a loop

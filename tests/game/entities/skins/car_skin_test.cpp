@@ -20,6 +20,8 @@
 #include "framework/serialization/serialized_block_data.h"
 #include "game/entities/car/car.h"
 #include "game/entities/characters/character.h"
+#include "game/entities/particles/car_tube_particles_controller.h"
+#include "game/entities/particles/particle_family.h"
 #include "game/entities/skins/car_skin_controller.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/player_manager.h"
@@ -91,7 +93,48 @@ TEST_F(Collection, SetSkinShowsEachGroupsLevelOnItsHolders) {
     skin.SetDefaultSkin();
     EXPECT_EQ(MeshOf(skin.wheels[0]), "Wheel");
     EXPECT_NE(MeshOf(skin.tube).find("_tube0"), std::string::npos);
-    EXPECT_FALSE(skin.GetAdditionalTubeBlock()) << "no tube level of the shipped cars has an add-on";
+    EXPECT_FALSE(skin.GetAdditionalTubeBlock()) << "an add-on is built only when asked for";
+}
+
+// The shipped add-ons: the cars that name them get their stacks from tube level 1 on, another
+// piece at each level, with the exhaust switch over two smoke and two flame particles; level 0
+// has none.
+TEST_F(Collection, TheTubesHigherLevelsBringTheirAddOnStacks) {
+    int withAddOns = 0;
+    for (size_t car = 0; car < DataManager::carSkinSettings.size(); ++car) {
+        const CarSkinSettings& s = *DataManager::carSkinSettings[car];
+        if (s.tubeAdditionBlocks.empty())
+            continue;
+        SCOPED_TRACE(s.skinName);
+        ++withAddOns;
+        CarSkinController& skin = Build(static_cast<int>(car));
+        for (int level = 0; level < 3; ++level) {
+            skin.SetSkin(0, 0, level, 0);
+            skin.InitializeTubeParticles();
+            PoolableBlock* addOn = skin.GetAdditionalTubeBlock();
+            if (level == 0) {
+                EXPECT_EQ(addOn, nullptr);
+                continue;
+            }
+            ASSERT_NE(addOn, nullptr) << level;
+            // The block's own filter is its merged statics (none here): the stacks are a piece.
+            std::vector<Engine::MeshFilter*> filters;
+            addOn->Object().GetComponentsInChildren(filters, true);
+            EXPECT_TRUE(std::any_of(filters.begin(), filters.end(), [&](const Engine::MeshFilter* f) {
+                return MeshOf(f).ends_with("_tubeAddOn" + std::to_string(level));
+            })) << level;
+            auto* tube = skin.GetTubeParticlesController();
+            ASSERT_NE(tube, nullptr);
+            ASSERT_EQ(tube->smokeParticles.size(), 2u);
+            ASSERT_EQ(tube->boostParticles.size(), 2u);
+            for (auto* p : tube->smokeParticles)
+                EXPECT_NE(dynamic_cast<Tolvar::Application::Entities::ParticleSmoke*>(p), nullptr);
+            for (auto* p : tube->boostParticles)
+                EXPECT_NE(dynamic_cast<Tolvar::Application::Entities::ParticleBoost*>(p), nullptr);
+        }
+        skin.ClearTubeParticles();
+    }
+    EXPECT_GE(withAddOns, 5) << "every car but the farm truck, which has stacks of its own";
 }
 
 class StoredUpgrades : public Collection {

@@ -32,6 +32,7 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/entities/camera.h"
 #include "framework/framework_registration.h"
+#include "framework/helpers/extensions.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/managers/prefab_template.h"
 #include "framework/managers/settings_manager.h"
@@ -50,6 +51,8 @@
 #include "game/entities/coin/coin.h"
 #include "game/entities/control/control.h"
 #include "game/entities/particle.h"
+#include "game/events/events.h"
+#include "game/scenarios/monster_blocks.h"
 #include "tools/content/content_builder.h"
 
 namespace {
@@ -348,18 +351,20 @@ TEST_F(ContentResources, EveryTemplateParsesAndInstantiates) {
         templates.push_back(std::move(t));
     }
     // block, camera, canvas, sun, the three audio nodes, the skid mark, the two drivers, the touch
-    // surface, the coin, the eight particle kinds, the sand burst, the tutorial's stop zone, the
-    // lucky box, the tutorial's bot, the police, the bot truck, the scenarios' two players, the
-    // garage's driver, the models renderer, the store's showroom, and the interface's screens and
-    // popups (UI/Screens, UI/Popups: the tutorial's instruction among them)
+    // surface, the coin, the ten particle kinds (the blast and the lucky box's burst among them), the
+    // robbers' shot, the sand burst, the tutorial's stop zone, the lucky box, the tutorial's bot, the
+    // police, the bot truck, the scenarios' two players, the garage's driver, the models and chest
+    // renderers, the store's showroom, and the interface's screens and popups (UI/Screens, UI/Popups:
+    // the tutorial's instruction among them)
     size_t screens = 0;
     for (const auto& [path, copy] : copies)
         if (path.rfind("UI/Screens/", 0) == 0 || path.rfind("UI/Popups/", 0) == 0)
             ++screens;
     EXPECT_GE(screens, 2u);
-    ASSERT_EQ(copies.size() - screens, 31u);
+    ASSERT_EQ(copies.size() - screens, 35u);
     // Each particle template carries its kind over a system it drives.
-    for (const char* name : {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice"}) {
+    for (const char* name :
+         {"smoke", "boost", "speed", "crash", "hold.boost", "launch", "sand", "ice", "blow", "lucky.box"}) {
         SCOPED_TRACE(name);
         Engine::SceneObject* p = copies.at(std::string("Particles/particle.") + name);
         auto* particle = p->GetComponent<Application::Entities::Particle>();
@@ -431,6 +436,41 @@ TEST_F(ContentResources, SettingsAndMixerLoadWithTheFrameworkReaders) {
     EXPECT_NE(mixer->FindGroup("Sounds"), nullptr);
     EXPECT_TRUE(mixer->SetFloat("pitch", 0.5f));
     Managers::SettingsManager::ResetForTests();
+}
+
+// The truck on show by the stadium's entrance idles in smoke and revs into flames while the race
+// is offered; an offer passed by lets it idle again.
+TEST_F(ContentResources, TheIdleTruckBesideTheRaceOfferRevsWhileItIsOpen) {
+    using Application::Scenarios::MonsterCarIdleTubeParticlesController;
+    PoolableBlock* block =
+        PoolableBlock::Create({0, 0, 0}, Load(root / "Data/Blocks/Scenarios/Scenario.Monster.json"));
+    auto* truck = block->Object().GetComponentInChildren<MonsterCarIdleTubeParticlesController>(true);
+    ASSERT_NE(truck, nullptr);
+    ASSERT_EQ(truck->smokeParticles.size(), 1u);
+    ASSERT_EQ(truck->boostParticles.size(), 1u);
+    ASSERT_NE(truck->smokeParticles[0], nullptr);
+    ASSERT_NE(truck->boostParticles[0], nullptr);
+    const auto emits = [](Application::Entities::Particle* p) {
+        return ParticleSystem_Emission::GetEmission(*p->System());
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> event;
+        bool smoke;
+    };
+    const Step steps[] = {
+        {"built", [] {}, true},
+        {"the offer opens", [] { Application::Events::ScenarioStopStarted.Call(); }, false},
+        {"passed by", [] { Application::Events::ScenarioStopFinished.Call(); }, true},
+    };
+    truck->Subscribe();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.event();
+        EXPECT_EQ(emits(truck->smokeParticles[0]), s.smoke);
+        EXPECT_EQ(emits(truck->boostParticles[0]), !s.smoke);
+    }
+    truck->Unsubscribe();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/core/mesh.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/physics/joints.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -34,6 +35,9 @@
 #include "game/entities/car/car.h"
 #include "game/entities/car/wheel.h"
 #include "game/entities/characters/character.h"
+#include "game/entities/props/passenger.h"
+#include "game/entities/props/pistol.h"
+#include "game/entities/props/poolable_ragdoll.h"
 #include "game/generation/block_info.h"
 #include "game/serialization/car_description.h"
 #include "game/settings/car_settings.h"
@@ -318,6 +322,77 @@ TEST_F(ContentCars, LiftingBeforeTheTurnGetsRound) {
         EXPECT_EQ(run.barrier, 0) << run.name << " entered the turn at " << run.entrySpeed;
         EXPECT_GE(run.reached, 200) << run.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The getaway car's robbers each arm the pistol on their own side, aimed back at the police; the
+// police car's officer is held to it by a joint and rides along at speed in the pose it was built
+// in, and is back in it when the car is built again.
+TEST_F(ContentCars, TheRobbersShootBackAndTheOfficerHoldsOn) {
+    using Application::Entities::Passenger;
+    using Application::Entities::Pistol;
+    using Application::Entities::PoliceMan;
+    SceneObject& floor = scene->CreateObject("floor");
+    floor.SetLayer(Layers::NameToLayer("Road"));
+    floor.GetTransform().SetPosition({0, -0.5f, 100});
+    floor.AddComponent<BoxCollider>().SetSize({40, 1, 400});
+    auto first = [](const fs::path& folder) {
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().extension() == ".json")
+                return e.path();
+        return fs::path();
+    };
+    PoolableBlock* getaway = PoolableBlock::Create({-8, 0.1f, 0}, Load(first(root / "Data/Cabriolet")));
+    Car* cabriolet = getaway->Object().GetComponentInChildren<Car>();
+    ASSERT_NE(cabriolet, nullptr);
+    std::vector<Passenger*> robbers;
+    getaway->Object().GetComponentsInChildren(robbers, true);
+    ASSERT_EQ(robbers.size(), 2u);
+    for (Passenger* robber : robbers) {
+        ASSERT_TRUE(robber->leftPistol && robber->rightPistol);
+        const float side = cabriolet->GetTransform().InverseTransformPoint(robber->GetTransform().Position()).x;
+        Pistol* armed = side < 0 ? robber->leftPistol : robber->rightPistol;
+        Pistol* away = side < 0 ? robber->rightPistol : robber->leftPistol;
+        EXPECT_TRUE(armed->IsActiveAndEnabled()) << "side " << side;
+        EXPECT_FALSE(away->IsActiveAndEnabled()) << "put away";
+        const Vector3 aim = cabriolet->GetTransform().InverseTransformDirection(armed->GetTransform().Forward());
+        EXPECT_LT(aim.z, -0.8f) << "back at the police";
+        EXPECT_GT(aim.x * side, 0) << "and out past the car's side";
+        EXPECT_NE(robber->rb, nullptr);
+        EXPECT_TRUE(robber->rb->IsKinematic()) << "riding: it never shoves its car";
+        for (Collider* c : robber->colliders) EXPECT_EQ(c->Object().Layer(), Layers::NameToLayer("Passenger"));
+    }
+
+    const SerializedBlockData& policeData = Load(first(root / "Data/Police"));
+    PoolableBlock* police = PoolableBlock::Create({8, 0.1f, 0}, policeData);
+    Car* car = police->Object().GetComponentInChildren<Car>();
+    ASSERT_NE(car, nullptr);
+    PoliceMan* officer = police->Object().GetComponentInChildren<PoliceMan>(true);
+    ASSERT_NE(officer, nullptr);
+    ASSERT_NE(officer->fixedJoint, nullptr);
+    EXPECT_EQ(officer->fixedJoint->ConnectedBody(), car->GetBody());
+    const Vector3 seat = car->GetTransform().InverseTransformPoint(officer->GetTransform().Position());
+    EXPECT_LT(seat.x, -0.9f) << "outside the car's left side";
+    for (int i = 0; i < 30; ++i) scene->RunFrame(0.02f);
+    car->GetBody()->SetVelocity({0, 0, 15});
+    for (int i = 0; i < 50; ++i) scene->RunFrame(0.02f);
+    EXPECT_GT(car->GetTransform().Position().z, 8) << "the police car has moved on";
+    const Vector3 held = car->GetTransform().InverseTransformPoint(officer->GetTransform().Position());
+    EXPECT_LT(Vector3::Distance(held, seat), 0.15f) << "held on at speed";
+    EXPECT_LT((car->GetTransform().Up() - Vector3{0, 1, 0}).Magnitude(), 0.05f) << "the officer tips nothing over";
+    // Knocked about, then the car built again from its pool: the officer is back in place.
+    officer->GetTransform().SetLocalPosition(officer->GetTransform().LocalPosition() + Vector3{0, 0.5f, 0.4f});
+    police->Destroy();
+    PoolableBlock* again = PoolableBlock::Create({8, 0.1f, 0}, policeData);
+    PoliceMan* reused = again->Object().GetComponentInChildren<PoliceMan>(true);
+    ASSERT_NE(reused, nullptr);
+    Car* rebuilt = again->Object().GetComponentInChildren<Car>();
+    EXPECT_LT(Vector3::Distance(rebuilt->GetTransform().InverseTransformPoint(reused->GetTransform().Position()), seat),
+              1e-3f);
+    EXPECT_EQ(reused->fixedJoint->ConnectedBody(), rebuilt->GetBody());
 }
 
 }  // namespace
