@@ -89,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 33));
 // matters there. On 1, 2, 3, 10, 11 and 12 the careless car scrapes round the bends along the
 // barriers and carries on; on 8 and 20 too since its hold boosts (a finger never lifted fills
 // the gauge again and again from level 6 on) carry it through where it used to fall or wedge.
-// The boosted runs add 9, 14, 18 and 23 to the list; 4 and 5 fail with the boost switched off as
-// well (stuck on a barrier).
+// The boosted runs add 9, 14, 18 and 23 to the list. 4 and 5 were stuck on a barrier while the
+// ground slab's collider was made anew every few frames; refitted in place, the car carries on.
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(4, 5, 6, 7, 9, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26,
-                                           27, 28, 29, 30, 31, 32));
+                         ::testing::Values(6, 7, 9, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27,
+                                           28, 29, 30, 31, 32));
 
 }  // namespace

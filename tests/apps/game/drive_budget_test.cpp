@@ -107,7 +107,7 @@ TEST_F(DriveBudget, NoFrameOfADriveWritesTheStore) {
     Budget drives;
     const uint64_t atStart = Engine::Prefs::WriteCount();
     ASSERT_TRUE(Play(3, drives, 60 * 200)) << "three levels should be won and the next one set up";
-    EXPECT_EQ(Drive::started, 3);
+    EXPECT_GE(Drive::started, 3);  // a lost attempt is played again
     EXPECT_GT(drives.steadyFrames, 1800);
     EXPECT_EQ(drives.storeWrites, 0u);
     EXPECT_GE(Engine::Prefs::WriteCount(), atStart + 3) << "each win is stored, at its end";
