@@ -127,9 +127,16 @@ void Button::OnEnable() {
     Engine::Application::AddListener(*this);
 }
 
+// A button hidden mid-press springs to where its press animation was going (a screen that goes
+// at the tap would otherwise keep it a little smaller, every visit a little more).
 void Button::OnDisable() {
     Engine::Application::RemoveListener(*this);
     tint.Kill();
+    StopTween(buttonAnimationName, true);
+    if (isPressed) {
+        SetScale(1.0f);
+        isPressed = false;
+    }
     Node::OnDisable();
 }
 

@@ -229,6 +229,8 @@ private:
     bool upgradeTried = false;
     int storeFrames = 0;
     static constexpr int storeSettleFrames = 60;
+    int menuWaitFrames = 0;
+    static constexpr int menuLookFrames = 120;
     int balanceBeforeUpgrade = 0;
     int pendingUpgrades = 0;
     int pendingSpent = 0;

@@ -55,8 +55,12 @@ bool Player::ShopInMenu() {
         }
         return true;  // the store is still coming in or going out
     }
-    if (StatesManager::currentState != State::Menu || holding)
+    if (StatesManager::currentState != State::Menu || holding) {
+        menuWaitFrames = 0;
         return false;
+    }
+    // The menu's buttons grow in: it looks a moment before it taps the road.
+    const bool looking = ++menuWaitFrames < menuLookFrames;
     if (Every(tuning.storeEvery, played) && storeVisitedAt != played) {
         Screens::Menu* menu = Screens::FindScreen<Screens::Menu>(scene);
         if (menu && Screens::IsReadyToTap(menu->buttonStore)) {
@@ -66,6 +70,8 @@ bool Player::ShopInMenu() {
             Tap(*menu->buttonStore);
             return true;
         }
+        if (looking)
+            return true;
     }
     if (Every(tuning.crazyBoostEvery, played) && crazyBoostTriedAt != played) {
         Screens::CrazzyBoost* offer = Screens::FindScreen<Screens::CrazzyBoost>(scene);
@@ -75,6 +81,8 @@ bool Player::ShopInMenu() {
             Tap(*offer->buttonLaunch);
             return true;
         }
+        if (looking && offer && offer->Object().ActiveInHierarchy())
+            return true;
     }
     return false;
 }

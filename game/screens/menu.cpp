@@ -101,6 +101,8 @@ void Menu::OnStartShowing() {
     logo->SetFade(1);
     buttonStore->StopTweens(true, false);
     buttonStore->ResetTransform();
+    // A press's spring back, cut short when the store opened, would leave it a little smaller.
+    buttonStore->SetScale(1.0f);
     buttonStore->Object().SetActive(!Managers::LevelsManager::IsTutorialLevel() && HasStore());
     storeButtonSpine->Reset();
     storeButtonSpine->StartAnimation("animation", false);

@@ -156,6 +156,25 @@ TEST_F(Buttons, PhaseScaleIsTheNamedAnimationAndFocusLossResetsIt) {
     EXPECT_FLOAT_EQ(button->GetScaleX(), 1.0f);
 }
 
+// A tap that hides its screen: the spring back is cut by the hiding, not left half-way.
+TEST_F(Buttons, HiddenMidSpringComesBackAtFullSize) {
+    button->buttonScale.onPointerDown = {0.9f, 0.05f};
+    button->buttonScale.onPointerUp = {1.0f, 0.4f};
+    for (bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released" : "still held");
+        button->OnPointerDown(data);
+        Frames(2);
+        if (released)
+            button->OnPointerUp(data);
+        Frames(1);
+        ASSERT_LT(button->GetScaleX(), 0.99f);
+        button->Object().SetActive(false);
+        button->Object().SetActive(true);
+        EXPECT_FLOAT_EQ(button->GetScaleX(), 1.0f);
+        EXPECT_FALSE(button->isPressed);
+    }
+}
+
 TEST_F(Buttons, PointerMoveCallbacksRunEveryFrameWhileHeld) {
     int moves = 0;
     button->pointerMove.push_back([&] { ++moves; });
