@@ -374,19 +374,28 @@ void Player::ReadRoad() {
     road.clear();
     // A loop is driven on the throttle: its points up and over are no crest or bend to read, and
     // the surface under the line across it is the loop's own ribbon, no road to follow.
-    std::vector<char> inLoop;
+    // The line from the last point before the climb to the first after it is no road either: no
+    // bend lies at its ends.
+    std::vector<char> inLoop, acrossLoop;
     for (const Generation::BlockInfo* b : blocks) {
         const bool loop = b->Object().GetComponentInChildren<Entities::Loop>(true) != nullptr;
         const float ground = b->GetTransform().Position().y;
+        bool climbed = false;
         for (const Engine::Transform* point : b->playerNavigationPoints) {
             if (!point)
                 continue;
             const Vector3 p = point->Position();
-            if (loop && p.y > ground + 1.0f)
+            if (loop && p.y > ground + 1.0f) {
+                if (!climbed && !acrossLoop.empty())
+                    acrossLoop.back() = true;
+                climbed = true;
                 continue;
+            }
             if (road.empty() || Vector3::Distance(road.back(), p) > 0.5f) {
                 road.push_back(p);
                 inLoop.push_back(loop);
+                acrossLoop.push_back(climbed);
+                climbed = false;
             }
         }
     }
@@ -405,9 +414,10 @@ void Player::ReadRoad() {
     };
     surface.clear();
     surfaceBend.clear();
+    surfaceLoop.clear();
     for (size_t i = 0; i < road.size(); ++i) {
         float bendSpeed = 1e9f;
-        if (i > 0 && i + 1 < road.size()) {
+        if (i > 0 && i + 1 < road.size() && !acrossLoop[i]) {
             const float turn = TurnAt(road[i - 1], road[i], road[i + 1]);
             const float span =
                 0.5f * (Vector3::Distance(road[i - 1], road[i]) + Vector3::Distance(road[i], road[i + 1]));
@@ -418,6 +428,7 @@ void Player::ReadRoad() {
         bool moving = false;
         surface.push_back(surfaceAt(road[i], hit, moving) ? hit : road[i]);
         surfaceBend.push_back(moving ? std::min(bendSpeed, tuning.movingRoadSpeed) : bendSpeed);
+        surfaceLoop.push_back(inLoop[i]);
         if (i + 1 == road.size())
             break;
         if (inLoop[i] && inLoop[i + 1])
@@ -427,6 +438,7 @@ void Player::ReadRoad() {
             if (surfaceAt(Vector3::Lerp(road[i], road[i + 1], static_cast<float>(k) / steps), hit, moving)) {
                 surface.push_back(hit);
                 surfaceBend.push_back(moving ? tuning.movingRoadSpeed : 1e9f);
+                surfaceLoop.push_back(inLoop[i]);
             }
     }
     readBlock = current;
@@ -460,7 +472,8 @@ void Player::Plan(size_t start, float speed, float cap, float gain) {
         const float length = Vector3::Distance(road[i], road[i + 1]);
         float v =
             std::min(bend[i], std::sqrt(plan[i + 1] * plan[i + 1] + 2 * tuning.brakingDeceleration * length));
-        if (i > 0) {
+        // A loop's climb bends up, not away: the car is pressed onto it, never launched.
+        if (i > 0 && !sightLoop[i]) {
             // The speed at which the car would leave the road here: its path bends down by
             // g cos(pitch) / v², the road by the change of pitch over the span.
             const float in = PitchOf(road[i - 1], road[i]);
@@ -533,6 +546,10 @@ bool Player::WantsThrottle() {
         readFrames = 0;
         ReadRoad();
     }
+    // Round a loop the finger stays down: only speed carries the car over the top, and the line
+    // read across the loop is no road to brake for.
+    if (Entities::Loop::IsCarInLoop(car))
+        return true;
     const Vector3 p = car->GetPosition();
     const Vector3 f = car->GetTransform().Forward();
     const float v = car->GetCurrentSpeed();
@@ -555,6 +572,7 @@ bool Player::WantsThrottle() {
     const auto to = static_cast<std::ptrdiff_t>(end);
     sight.assign(surface.begin() + from, surface.begin() + to);
     sightBend.assign(surfaceBend.begin() + from, surfaceBend.begin() + to);
+    sightLoop.assign(surfaceLoop.begin() + from, surfaceLoop.begin() + to);
     const size_t ahead = start > 0 ? 1 : 0;
     Plan(ahead, v, car->GetMaxSpeed(), car->GetCurrentAcceleration() * 50.0f);
     // The samples just ahead set the speed, less what the car covers before it reacts.

@@ -246,7 +246,8 @@ private:
     static constexpr float surfaceStep = 1.0f;
     std::vector<Engine::Vector3> surface, sight;
     std::vector<float> surfaceBend, sightBend, plan, expected;
-    size_t firstTakeOff = 0;  // the last plan's first sample the car would take off from
+    std::vector<char> surfaceLoop, sightLoop;  // the sample lies in a loop's block
+    size_t firstTakeOff = 0;                   // the last plan's first sample the car would take off from
     RaftCrossing rafts;
     float frameSeconds = 0;
 };

@@ -8,16 +8,30 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+
+#include "engine/prefs/prefs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Play(int level, bool neverLift) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("tolvar-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+// The store of a player who has unlocked `car` and drives it (the garage's two keys).
+void ChooseCar(const fs::path& prefs, int car) {
+    Engine::Prefs::Open(prefs.string());
+    Engine::Prefs::SetInt("currentCarDataIndex", car);
+    Engine::Prefs::SetString("unlockedCarIndexes", "- 0\n- " + std::to_string(car) + "\n");
+    Engine::Prefs::Close();
+}
+
+// `car` < 0: a new player's store (the starter car).
+std::string Play(int level, bool neverLift, int car = -1) {
+    const fs::path dir = fs::temp_directory_path() / ("tolvar-autoplay-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(level) + "-" + std::to_string(car));
     fs::create_directories(dir);
     const fs::path report = dir / "report.jsonl";
+    if (car >= 0)
+        ChooseCar(dir / "prefs.sqlite", car);
     // The executable itself, as the play command runs it; 240 s of play at most (a car stuck
     // against the scenery would otherwise wait for a restart that only the screens will offer).
     const std::string command =
@@ -74,6 +88,30 @@ TEST(AutoplayTutorial, TheCarefulPlayerStopsInTheZoneAndFinishes) {
     EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
     EXPECT_NE(line.find("\"tutorial\": \"completed\""), std::string::npos) << line;
 }
+
+// Cars of the garage other than the starter, driven carefully round the loops (21, 24, 29) and
+// over level 5's arrow plates and kicker and level 12. The player used to read the loop's run-in
+// as a crest to take off from and braked into the climb, and lifted in the loop itself, so the
+// slower cars stalled short of the top and fell back. (car, level)
+class CarOnLevel : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(CarOnLevel, TheCarefulPlayerCompletesTheTrack) {
+    const auto [car, level] = GetParam();
+    const std::string line = Play(level, false, car);
+    EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << "car " << car << ": " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, CarOnLevel,
+                         ::testing::Values(std::tuple{1, 5}, std::tuple{1, 12}, std::tuple{1, 21},
+                                           std::tuple{2, 5}, std::tuple{2, 12}, std::tuple{2, 29},
+                                           std::tuple{3, 5}, std::tuple{3, 12}, std::tuple{3, 21},
+                                           std::tuple{3, 24}, std::tuple{4, 12}, std::tuple{4, 21},
+                                           std::tuple{4, 24}, std::tuple{5, 5}, std::tuple{5, 21},
+                                           std::tuple{5, 24}, std::tuple{5, 29}),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "Car" + std::to_string(std::get<0>(info.param)) + "Level" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 TEST_P(CarelessLevel, NeverLiftingCrashes) {
     const std::string line = Play(GetParam(), true);
