@@ -23,11 +23,11 @@ constexpr const char* entities = "Tolvar.Application.Entities.";
 constexpr float panelTop = 0.5f;
 constexpr float panelDepth = 0.12f;
 
-json Transform(const std::string& name, Vector3 position, float yaw) {
+json Transform(const std::string& name, Vector3 position, Vector3 euler) {
     using T = TransformData;
     return StoredValues<T>()
         .Set(&T::localPosition, position)
-        .Set(&T::localRotation, Engine::Quaternion::Euler(0, yaw, 0))
+        .Set(&T::localRotation, Engine::Quaternion::Euler(euler.x, euler.y, euler.z))
         .Set(&T::localScale, {1, 1, 1})
         .Set(&T::tag, "Untagged")
         .Set(&T::name, name)
@@ -76,18 +76,6 @@ ComponentValues Text(const std::string& name, const std::string& text, float siz
 // the glow's two moments are stored here.
 constexpr float groundBelow = 2.6f;
 
-json Transform(const std::string& name, Vector3 position, Vector3 euler) {
-    using T = TransformData;
-    return StoredValues<T>()
-        .Set(&T::localPosition, position)
-        .Set(&T::localRotation, Engine::Quaternion::Euler(euler.x, euler.y, euler.z))
-        .Set(&T::localScale, {1, 1, 1})
-        .Set(&T::tag, "Untagged")
-        .Set(&T::name, name)
-        .Set(&T::isEnabled, true)
-        .Set(&T::layer, 0)
-        .ToJson();
-}
 
 void AddDoorEffects(int index, std::vector<MarkerElement>& out) {
     using P = Application::ParticleRolletRecord;
@@ -135,10 +123,10 @@ void AddDoor(SourceFields& d, const char* kind, int index, const ModelCatalogue&
         .Set(&R::smokeParticles, std::vector<ObjectPath>{ObjectPath{{index, 2}}});
     // Turned a quarter right, so that the waiting car (-3.5 m along the door's x) stands inside.
     out.push_back({{index},
-                   {{"Engine.Transform", Transform(kind, position, 90)},
+                   {{"Engine.Transform", Transform(kind, position, {0, 90, 0})},
                     {std::string(entities) + kind, values.ToJson()}}});
     MarkerElement panel{{index, 0},
-                        {{"Engine.Transform", Transform("rollet", {-panelDepth, panelTop, 0}, -90)}}};
+                        {{"Engine.Transform", Transform("rollet", {-panelDepth, panelTop, 0}, {0, -90, 0})}}};
     panel.components.push_back({"Tolvar.Entities.Node", Behaviour<Application::NodeRecord>().ToJson()});
     AddMesh(panel.components, models, d, mesh, "rollet");
     out.push_back(std::move(panel));
@@ -152,12 +140,12 @@ void AddPlate(SourceFields& p, const char* kind, json values, const std::string&
     const Vector3 position = p.Vector("position");
     out.push_back(
         {{index},
-         {{"Engine.Transform", Transform(kind, position, 0)}, {std::string(entities) + kind, values}}});
-    MarkerElement board{{index, 0}, {{"Engine.Transform", Transform("plate", {}, 0)}}};
+         {{"Engine.Transform", Transform(kind, position, {})}, {std::string(entities) + kind, values}}});
+    MarkerElement board{{index, 0}, {{"Engine.Transform", Transform("plate", {}, {})}}};
     AddMesh(board.components, models, p, mesh, "plate");
     out.push_back(std::move(board));
     out.push_back({{index, 1},
-                   {{"Engine.Transform", Transform("text", {0, 0, -0.06f}, 0)},
+                   {{"Engine.Transform", Transform("text", {0, 0, -0.06f}, {})},
                     Text("text", text, 1.2f, Engine::Color(1, 1, 1, 1))}});
     p.Finish();
 }

@@ -307,4 +307,23 @@ TEST(ContentTrack, LevelsNeverLayGroundOverGround) {
     }
 }
 
+// A launch from the start takes the driver's control away until a launch-end trigger: every
+// launch part must run through one, or a launched car drives on without control for ever.
+TEST(ContentTrack, EveryLaunchPartHandsTheCarBack) {
+    const fs::path built = ContentTest::BuiltResources();
+    const auto launches = ContentTest::FilesWithSuffix(built / "Parts/Launch", ".json");
+    ASSERT_GE(launches.size(), 2u);
+    for (const fs::path& part : launches) {
+        SCOPED_TRACE(part.filename().string());
+        bool handsBack = false;
+        for (const std::string& block : BlocksOf(part)) {
+            // Components are stored as JSON text inside the block's JSON.
+            const std::string text = ReadJson(built / (block + ".json")).dump();
+            handsBack = handsBack || (text.find("FinishLaunchTrigger") != std::string::npos &&
+                                      text.find("isTrigger\\\":true") != std::string::npos);
+        }
+        EXPECT_TRUE(handsBack) << "no block of the part ends the launch";
+    }
+}
+
 }  // namespace
