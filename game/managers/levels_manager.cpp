@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/serialization/poolable_block.h"
+#include "framework/serialization/serialized_block_data.h"
 #include "framework/services/publisher/publisher.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
@@ -172,8 +173,17 @@ void LevelsManager::OnPlayerChangedCurrentBlock() {
     const Generation::BlockInfo* block = car ? car->GetCurrentGroundElement() : nullptr;
     if (!block || block->blockIndex <= currentBlockIndex)
         return;
-    currentBlockIndex = block->blockIndex;
     passedProgress += currentBlockLength;
+    // A car that flies over a whole block (a long jump off a kicker) never touches it: its length
+    // still counts, or the level could never reach its end.
+    if (currentBlockIndex >= 0)
+        if (const Generation::LevelData* level = DataManager::GetCurrentLevelData()) {
+            const auto& list = level->GetData();
+            for (int32_t i = currentBlockIndex + 1; i < block->blockIndex; ++i)
+                if (i < static_cast<int32_t>(list.size()) && list[static_cast<size_t>(i)])
+                    passedProgress += list[static_cast<size_t>(i)]->size.w;
+        }
+    currentBlockIndex = block->blockIndex;
     currentBlockLength = GetBlockLength(*block);
     blockEndPoint = GetBlockEndPoint(*block);
 }

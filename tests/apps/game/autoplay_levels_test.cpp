@@ -92,7 +92,9 @@ TEST(AutoplayTutorial, TheCarefulPlayerStopsInTheZoneAndFinishes) {
 // Cars of the garage other than the starter, driven carefully round the loops (21, 24, 29) and
 // over level 5's arrow plates and kicker and level 12. The player used to read the loop's run-in
 // as a crest to take off from and braked into the climb, and lifted in the loop itself, so the
-// slower cars stalled short of the top and fell back. (car, level)
+// slower cars stalled short of the top and fell back. Car 4 flies level 5's kicker clean over the
+// next block: that block's length used to go uncounted, so the level never reached its end and
+// the car drove on into the chest room. (car, level)
 class CarOnLevel : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(CarOnLevel, TheCarefulPlayerCompletesTheTrack) {
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Cars, CarOnLevel,
                          ::testing::Values(std::tuple{1, 5}, std::tuple{1, 12}, std::tuple{1, 21},
                                            std::tuple{2, 5}, std::tuple{2, 12}, std::tuple{2, 29},
                                            std::tuple{3, 5}, std::tuple{3, 12}, std::tuple{3, 21},
-                                           std::tuple{3, 24}, std::tuple{4, 12}, std::tuple{4, 21},
+                                           std::tuple{3, 24}, std::tuple{4, 5}, std::tuple{4, 12}, std::tuple{4, 21},
                                            std::tuple{4, 24}, std::tuple{5, 5}, std::tuple{5, 21},
                                            std::tuple{5, 24}, std::tuple{5, 29}),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
