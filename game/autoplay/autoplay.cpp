@@ -591,14 +591,15 @@ bool Player::WantsThrottle() {
     // A raft crossing in the way: its waits hold at a standstill too.
     const float crossing = rafts.AllowedSpeed(scene, *car, frameSeconds, 0.6f * tuning.brakingDeceleration,
                                               tuning.reactionSeconds);
+    // A little hysteresis, so the finger does not flutter at the limit.
+    const auto below = [&](float limit) { return holding ? v < limit : v < limit - 0.5f; };
     if (crossing >= 0) {
         allowedSpeed = std::min(allowed, crossing);
-        return holding ? v < allowedSpeed : v < allowedSpeed - 0.5f;
+        return below(allowedSpeed);
     }
     if (v < tuning.minimumSpeed)
         return true;
-    // A little hysteresis, so the finger does not flutter at the limit.
-    const bool wants = v < tuning.minimumSpeed || (holding ? v < allowed : v < allowed - 0.5f);
+    const bool wants = below(allowed);
     if (!wants || car->IsHoldBoostStarted()) {
         boostHeldBack = false;
         return wants;

@@ -16,10 +16,6 @@
 
 namespace Tolvar::Application::Entities {
 
-bool Loop::IsCarCollider(const Engine::Collider& other) {
-    return other.Object().GetComponentInParent<Car>(true) != nullptr;
-}
-
 bool Loop::IsCarInLoop(const Car* car) {
     return car && std::any_of(inside.begin(), inside.end(),
                               [car](const Inside& i) { return i.car == car && i.colliders > 0; });

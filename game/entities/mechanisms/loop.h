@@ -34,8 +34,6 @@ public:
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
 
-    // Whether the collider is part of a car (any car: the user's, a bot's, the police).
-    static bool IsCarCollider(const Engine::Collider& other);
     // Whether any collider of the car is inside a loop's trigger.
     static bool IsCarInLoop(const Car* car);
 
