@@ -142,6 +142,10 @@ FrameStats::Summary FrameStats::Summarize() const {
             s.maxDrawCalls = f.drawCalls;
             s.maxDrawCallsFrame = static_cast<int>(i);
         }
+        if (f.drawCalls + f.shadowDrawCalls > s.maxAllDrawCalls || s.maxAllDrawCallsFrame < 0) {
+            s.maxAllDrawCalls = f.drawCalls + f.shadowDrawCalls;
+            s.maxAllDrawCallsFrame = static_cast<int>(i);
+        }
         if (f.shadowDrawCalls > s.maxShadowDrawCalls || s.maxShadowDrawCallsFrame < 0) {
             s.maxShadowDrawCalls = f.shadowDrawCalls;
             s.maxShadowDrawCallsFrame = static_cast<int>(i);
@@ -176,8 +180,13 @@ FrameStats::Summary FrameStats::Summarize() const {
     s.meanUpdateAllocations = warmFrames ? static_cast<float>(updateAllocs / warmFrames) : 0.0f;
     s.meanSteadyAllocations = s.steadyFrames ? static_cast<float>(steadyAllocs / s.steadyFrames) : 0.0f;
     s.medianFrameMs = Median(frame);
+    constexpr size_t listedSlowFrames = 8;
     for (size_t i = 1; i < recorded.size(); ++i)
-        s.framesAbove3xMedian += recorded[i].updateMs + recorded[i].renderMs > 3 * s.medianFrameMs;
+        if (recorded[i].updateMs + recorded[i].renderMs > 3 * s.medianFrameMs) {
+            ++s.framesAbove3xMedian;
+            if (s.slowFrames.size() < listedSlowFrames)
+                s.slowFrames.push_back(static_cast<int>(i));
+        }
     s.medianUpdateMs = Median(update);
     s.medianRenderMs = Median(render);
     s.p95RenderMs = Percentile(render, 0.95f);
@@ -188,6 +197,8 @@ FrameStats::Summary FrameStats::Summarize() const {
 
 bool FrameStats::WriteReport(const std::string& path) const {
     const Summary s = Summarize();
+    std::string slow;
+    for (int i : s.slowFrames) slow += (slow.empty() ? "" : ", ") + std::to_string(i);
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
         Log::Error("frame statistics: cannot write ", path);
@@ -203,14 +214,15 @@ bool FrameStats::WriteReport(const std::string& path) const {
                  "\"meanUpdateAllocationsPerWarmFrame\": %.3f, \"maxAllocations\": %u, "
                  "\"maxDrawCallsFrame\": %d, \"maxShadowDrawCallsFrame\": %d, \"steadyFrames\": %d, "
                  "\"meanAllocationsPerSteadyFrame\": %.3f, \"maxSteadyAllocations\": %u, "
-                 "\"steadyFramesAllocating\": %d, \"steadyStoreWrites\": %u}\n",
+                 "\"steadyFramesAllocating\": %d, \"steadyStoreWrites\": %u, \"maxAllDrawCalls\": %d, "
+                 "\"maxAllDrawCallsFrame\": %d, \"slowFrames\": [%s]}\n",
                  s.frames, s.firstFrameMs, s.medianFrameMs, s.maxFrameMs, s.framesAbove3xMedian,
                  s.medianUpdateMs, s.p99UpdateMs, s.maxUpdateMs, s.medianRenderMs, s.p95RenderMs,
                  s.p99RenderMs, s.maxRenderMs, s.meanDrawCalls, s.maxDrawCalls, s.meanShadowDrawCalls,
                  s.maxShadowDrawCalls, s.meanTriangles, s.meanAllocations, s.meanUpdateAllocations,
                  s.maxAllocations, s.maxDrawCallsFrame, s.maxShadowDrawCallsFrame, s.steadyFrames,
                  s.meanSteadyAllocations, s.maxSteadyAllocations, s.steadyFramesAllocating,
-                 s.steadyStoreWrites);
+                 s.steadyStoreWrites, s.maxAllDrawCalls, s.maxAllDrawCallsFrame, slow.c_str());
     const bool ok = std::fclose(f) == 0;
     if (!ok)
         Log::Error("frame statistics: cannot write ", path);

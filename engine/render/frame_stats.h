@@ -91,6 +91,8 @@ public:
         int steadyFramesAllocating = 0;
         uint32_t steadyStoreWrites = 0;
         int maxDrawCallsFrame = -1, maxShadowDrawCallsFrame = -1;  // indices of the peaks
+        int maxAllDrawCalls = 0, maxAllDrawCallsFrame = -1;        // colour and shadow draws together
+        std::vector<int> slowFrames;                               // the first frames above 3x the median
     };
     // Of the recorded frames; "frame" there is update + render (the CPU work of a frame).
     Summary Summarize() const;

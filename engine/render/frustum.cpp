@@ -49,6 +49,26 @@ Overlap Frustum::Test(const Aabb& raw) const {
     return inside ? Overlap::Inside : Overlap::Intersects;
 }
 
+bool Frustum::SweptVisible(const Aabb& box, Vector3 sweep) const {
+    const Aabb moved{box.min + sweep, box.max + sweep};
+    const Aabb hull = Aabb::Union(box, moved);
+    const Aabb bentHull = Bent(hull);
+    const Vector3 lo = bentHull.min - hull.min, hi = bentHull.max - hull.max;
+    const Aabb ends[2] = {{box.min + lo, box.max + hi}, {moved.min + lo, moved.max + hi}};
+    for (const Vector4& p : planes) {
+        bool outside = true;
+        for (const Aabb& b : ends) {
+            const Vector3 c = (b.min + b.max) * 0.5f, e = (b.max - b.min) * 0.5f;
+            const float distance = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
+            const float reach = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
+            outside = outside && distance < -reach;
+        }
+        if (outside)
+            return false;
+    }
+    return true;
+}
+
 Aabb TransformBox(const Matrix4x4& m, Vector3 c, Vector3 e) {
     const Vector3 center = m.MultiplyPoint3x4(c);
     // Each world axis reaches as far as the absolute matrix carries the local extents.

@@ -21,6 +21,10 @@ struct Frustum {
     // its squared horizontal distance, which over the box ranges between the nearest and the
     // farthest horizontal distance from the bend origin.
     Aabb Bent(const Aabb& box) const;
+    // Whether the box, moved along `sweep` by any fraction of it and then bent, can meet the
+    // frustum (a shadow's reach from its caster). Outside only when both ends of the sweep are
+    // outside one plane; each end takes the bend range of the whole sweep.
+    bool SweptVisible(const Aabb& box, Vector3 sweep) const;
 };
 
 // The world box of a local box under a transform (exact for the box's corners).

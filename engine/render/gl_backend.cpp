@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -135,8 +137,6 @@ bool GlBackend::Initialize(std::string& error) {
     lit.baseMapST = u("_BaseMap_ST");
     lit.worldBend = u("_WorldBend");
     lit.cameraPos = u("uCameraPos");
-    lit.baseColor = u("_BaseColor");
-    lit.finalColor = u("_FinalColor");
     lit.baseMap = u("_BaseMap");
     lit.hasBaseMap = u("uHasBaseMap");
     lit.lit = u("uLit");
@@ -246,6 +246,9 @@ bool GlBackend::Initialize(std::string& error) {
     dynamicVertices.reserve(4096);
     dynamicIndices.reserve(8192);
     cameras.reserve(8);
+    overlayBatch.Reserve(256, 16384);
+    if (const char* dump = std::getenv("TOLVAR_DRAW_DUMP"); dump && *dump)
+        dumpAbove = std::atoi(dump);
     if (!WarmUpShaders(error))
         return false;
     Log::Info("render: GL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
@@ -336,6 +339,14 @@ void GlBackend::RenderFrame(Scene& scene, const DrawList2D* overlay, int width, 
     if (overlay && !overlay->commands.empty())
         DrawOverlay(*overlay, width, height, stats);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (dumpAbove >= 0) {
+        if (stats.drawCalls + stats.shadowDrawCalls > dumpAbove && dumpedFrames < 8) {
+            ++dumpedFrames;
+            std::fprintf(stderr, "draw-dump frame %u: %d colour + %d shadow\n%s", frameIndex, stats.drawCalls,
+                         stats.shadowDrawCalls, dumpText.c_str());
+        }
+        dumpText.clear();
+    }
     stats.meshUploads = static_cast<int>(meshUploads - meshesBefore);
     stats.textureUploads = static_cast<int>(textureUploads - texturesBefore);
 }
@@ -378,9 +389,48 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
     const Vector3 cp = ct.Position();
     const Frustum frustum = Frustum::FromViewProjection(lightVP, bend, cp);
 
+    // A caster counts only when its shadow can fall in view: its box, bent as the depth pass bends
+    // it and swept away from the light through the light's box, must meet the frustum of a camera
+    // that draws it. What the light's box holds beside or behind the views darkens nothing seen.
+    constexpr size_t maxViews = 8;
+    Frustum views[maxViews];
+    uint32_t viewMasks[maxViews];
+    size_t viewCount = 0;
+    const bool byView = cameras.size() <= maxViews;  // beyond that every caster in the light's box casts
+    for (const Camera* c : cameras) {
+        if (!byView)
+            break;
+        const float w =
+            c->targetTexture ? static_cast<float>(c->targetTexture->width) : static_cast<float>(frameWidth);
+        const float h =
+            c->targetTexture ? static_cast<float>(c->targetTexture->height) : static_cast<float>(frameHeight);
+        const float aspect = std::max(1e-4f, c->rect.width * w) / std::max(1e-4f, c->rect.height * h);
+        views[viewCount] = Frustum::FromViewProjection(ProjectionFor(*c, aspect) * c->WorldToCameraMatrix(),
+                                                       bend, c->GetTransform().Position());
+        viewMasks[viewCount++] = c->cullingMask;
+    }
+    auto shadowSeen = [&](const Aabb& box, int layer, float lowest) {
+        if (!byView)
+            return true;
+        // A shadow reaches no lower than the lowest thing in the light's box that could take it.
+        const Vector3 away = -sunDirection;
+        const float reach = radius * 6.0f;
+        const float length =
+            away.y < -1e-3f ? std::min(reach, std::max(0.0f, box.max.y - lowest) / -away.y) : reach;
+        for (size_t v = 0; v < viewCount; ++v) {
+            if (!(viewMasks[v] & (1u << layer)))
+                continue;
+            if (views[v].SweptVisible(views[v].Bent(box), away * length))
+                return true;
+        }
+        return false;
+    };
+
     // Casters: what the light's box holds, sorted by mesh so each mesh is one instanced draw.
     visible.clear();
     RenderIndex::Query(scene, frustum, visible);
+    float lowest = 1e30f;
+    for (int32_t id : visible) lowest = std::min(lowest, RenderIndex::Entry(id).bounds.min.y);
     shadowItems.clear();
     for (int32_t id : visible) {
         const IndexEntry& e = RenderIndex::Entry(id);
@@ -388,6 +438,8 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
         if (r.forceRenderingOff || r.shadowCastingMode == ShadowCastingMode::Off)
             continue;
         if (!(sun->cullingMask & (1u << r.Object().Layer())))
+            continue;
+        if (!shadowSeen(e.bounds, r.Object().Layer(), lowest))
             continue;
         const GpuMesh& g = Upload(*e.mesh);
         // Neighbouring opaque sub-meshes are one index range: depth needs no material, only
@@ -409,7 +461,7 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
                 shadowItems.push_back({static_cast<uint64_t>(runTwoSided) << 63 |
                                            static_cast<uint64_t>(g.id) << 40 |
                                            static_cast<uint64_t>(count) << 20 | first,
-                                       &g, first, count, model, runTwoSided});
+                                       &g, first, count, model, &r, runTwoSided});
             first = casts ? g.firstIndex[s] : 0;
             count = casts ? g.indexCount[s] : 0;
             runTwoSided = twoSided;
@@ -425,7 +477,7 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
         const ShadowItem& a = shadowItems[i];
         while (j < shadowItems.size() && shadowItems[j].mesh == a.mesh && shadowItems[j].first == a.first &&
                shadowItems[j].count == a.count && shadowItems[j].twoSided == a.twoSided)
-            instances.push_back(*shadowItems[j++].model);
+            instances.push_back({*shadowItems[j++].model, Color::White(), Color{1, 1, 1, 0}});
         draws.push_back({i, j, first});
         i = j;
     }
@@ -440,7 +492,7 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
     glUniform4f(depthBend, bend.x, bend.y, bend.z, bend.w);
     glUniform3f(depthCameraPos, cp.x, cp.y, cp.z);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f + sun->shadowBias * 20.0f, 4.0f);
+    glPolygonOffset(ShadowSlopeOffset(sun->shadowBias), ShadowConstantOffset);
     SetBlend(0);
     UploadInstances();
     for (const Draw& d : draws) {
@@ -450,6 +502,10 @@ void GlBackend::RenderShadowMap(Scene& scene, const Camera& main, RenderStats& s
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * 4),
                                 static_cast<GLsizei>(d.end - d.begin));
+        if (dumpAbove >= 0) {
+            DumpDraw(item.twoSided ? "shadow2" : "shadow", item.mesh->mesh, nullptr, item.renderer,
+                     d.end - d.begin, false);
+        }
         ++stats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

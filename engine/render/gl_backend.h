@@ -18,6 +18,7 @@
 #include "engine/core/mesh.h"
 #include "engine/core/scene.h"
 #include "engine/render/frustum.h"
+#include "engine/render/overlay_batch.h"
 #include "engine/render/render_system.h"
 
 namespace Engine {
@@ -31,8 +32,16 @@ struct ShaderValues;
 struct IndexEntry;
 
 // Binds the Vertex layout to attribute slots 0..3 of the bound vertex array, and the per-instance
-// model matrix to slots 4..7 (pointed at the instance buffer before each draw).
+// model matrix to slots 4..7 and its base and final colours to 8 and 9 (pointed at the instance
+// buffer before each draw).
 void GlSetupVertexLayout();
+
+// The shadow pass's slope-scaled depth offset for a light's bias (the warm-up draws with the
+// default light's, as the offset is part of what the driver compiles).
+inline float ShadowSlopeOffset(float shadowBias) {
+    return 1.5f + shadowBias * 20.0f;
+}
+constexpr float ShadowConstantOffset = 4.0f;
 
 class GlBackend {
 public:
@@ -54,6 +63,13 @@ public:
         Vector3 normal;
         Vector2 uv;
         uint32_t color;
+    };
+    // What each instance of a draw brings: its pose and the colours its property blocks give, so
+    // renderers told apart only by colour still share one draw.
+    struct Instance {
+        Matrix4x4 model;
+        Color baseColor;
+        Color finalColor;
     };
 
 private:
@@ -78,7 +94,7 @@ private:
     struct LitProgram {
         uint32_t id = 0;
         int viewProj, shadowMatrix, baseMapST, worldBend, cameraPos;
-        int baseColor, finalColor, baseMap, hasBaseMap, lit, receiveShadows;
+        int baseMap, hasBaseMap, lit, receiveShadows;
         int ambientSky, ambientEquator, ambientGround, sunDirection, sunColor;
         int lightCount, lightPosRange, lightColor, lightSpot, lightCone;
         int fog, fogColor, rectFogColor, shadowMap, shadowParams;
@@ -92,6 +108,7 @@ private:
         uint32_t first, count;
         const Matrix4x4* model;  // nullptr: identity (dynamic geometry is in world space)
         const Texture* texture;  // replaces the material's _BaseMap (sprites)
+        Color baseColor, finalColor;
         uint16_t slot;
         bool alone;  // has property blocks: drawn on its own
         bool transparent;
@@ -101,6 +118,7 @@ private:
         const GpuMesh* mesh;
         uint32_t first, count;
         const Matrix4x4* model;
+        const Renderer* renderer;
         bool twoSided;  // faces turned away from the light cast as well
     };
     struct Target {
@@ -111,7 +129,6 @@ private:
     struct DrawState {
         uint32_t program = 0, vao = 0, texture = ~0u;
         int blend = -1, cull = -1, depthWrite = -1, lit = -1, receive = -1, hasBaseMap = -1;
-        Color baseColor{-1, -1, -1, -1}, finalColor{-1, -1, -1, -1};
         Vector4 baseMapST{-1, -1, -1, -1};
     };
 
@@ -168,7 +185,7 @@ private:
     std::vector<Item> items;
     std::vector<ShadowItem> shadowItems;
     std::vector<int32_t> visible;
-    std::vector<Matrix4x4> instances;
+    std::vector<Instance> instances;
     // Draws of the pass: [first item, end item) drawn from instance `firstInstance` on.
     struct Draw {
         uint32_t begin, end;
@@ -180,6 +197,7 @@ private:
     std::vector<uint32_t> uploadIndices;
     std::vector<Vertex> uploadVertices;
     std::vector<const Camera*> cameras;
+    OverlayBatch overlayBatch;
     std::vector<const Asset*> pinnedToUpload;  // pinned since the last frame, copied before it draws
     DrawState state;
     struct WarmedModes {
@@ -206,6 +224,14 @@ private:
     Material* defaultParticleMaterial = nullptr;
     Material* defaultSpriteMaterial = nullptr;
     std::unique_ptr<Texture> particleTexture;
+
+    // TOLVAR_DRAW_DUMP=N: the draws of the first frames above N colour plus shadow draws go to
+    // stderr (what each draw holds), to find what breaks batching in a busy frame.
+    int dumpAbove = -1;
+    int dumpedFrames = 0;
+    std::string dumpText;
+    void DumpDraw(const char* pass, const Mesh* mesh, const Material* material, const Renderer* renderer,
+                  uint32_t instances, bool alone);
 };
 
 }  // namespace Engine

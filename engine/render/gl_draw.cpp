@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
@@ -29,13 +30,34 @@ uint64_t SortKey(const Material& m, uint32_t mesh, uint32_t slot, bool receive, 
            static_cast<uint64_t>(alone);
 }
 
-// A block that only holds a flash at rest (a "_FinalColor" without alpha, as a coin keeps between
-// its flashes) draws exactly as the material alone, so it need not break an instanced run.
-bool ChangesNothing(const PropertySet& block, const Material& m) {
-    const ShaderValues& v = block.Resolved();
-    if (v.has != ShaderValues::FinalColor || v.finalColor.a > 0 || block.Properties().size() != 1)
-        return false;
-    return !(m.Resolved().has & ShaderValues::FinalColor) || m.Resolved().finalColor.a <= 0;
+// The material, then the renderer's block, then the slot's block: later layers win. Colours go
+// with the instance; only a block that changes the texture or its tiling needs a draw of its own.
+struct Layers {
+    const ShaderValues* v[3];
+};
+
+Layers LayersOf(const Material& m, const Renderer* r, size_t slot) {
+    const MaterialPropertyBlock* slotBlock = r ? r->SlotPropertyBlock(slot) : nullptr;
+    return {{&m.Resolved(), r && r->HasPropertyBlock() ? &r->PropertyBlock().Resolved() : nullptr,
+             slotBlock ? &slotBlock->Resolved() : nullptr}};
+}
+
+void ResolveColours(const Layers& layers, Color& base, Color& final) {
+    base = Color::White();
+    final = Color{1, 1, 1, 0};
+    for (const ShaderValues* v : layers.v) {
+        if (!v)
+            continue;
+        if (v->has & ShaderValues::BaseColor)
+            base = v->baseColor;
+        if (v->has & ShaderValues::FinalColor)
+            final = v->finalColor;
+    }
+}
+
+bool ChangesTexture(const Layers& layers) {
+    constexpr uint8_t texture = ShaderValues::BaseMap | ShaderValues::BaseMapST;
+    return (layers.v[1] && (layers.v[1]->has & texture)) || (layers.v[2] && (layers.v[2]->has & texture));
 }
 
 }  // namespace
@@ -55,7 +77,6 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Frustum& 
             continue;
         const GpuMesh& g = Upload(*e.mesh);
         const float dist = ((e.bounds.min + e.bounds.max) * 0.5f - cameraPos).SqrMagnitude();
-        const bool block = r.HasPropertyBlock();
         const Matrix4x4* model = &e.transform->LocalToWorldMatrix();
         for (size_t s = 0; s < g.indexCount.size(); ++s) {
             if (g.indexCount[s] == 0)
@@ -63,12 +84,25 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Frustum& 
             const Material* m = r.MaterialAt(s);
             if (!m)
                 m = defaultMaterial;
-            const bool alone =
-                (block && !ChangesNothing(r.PropertyBlock(), *m)) || r.SlotPropertyBlock(s) != nullptr;
+            const Layers layers = LayersOf(*m, &r, s);
+            const bool alone = ChangesTexture(layers);
             const uint16_t slot = static_cast<uint16_t>(s);
-            items.push_back({SortKey(*m, g.id, slot, r.receiveShadows, alone), dist, &r, m, &g,
-                             g.firstIndex[s], g.indexCount[s], model, nullptr, slot, alone,
-                             m->IsTransparent()});
+            Item& item = items.emplace_back();
+            item = {SortKey(*m, g.id, slot, r.receiveShadows, alone),
+                    dist,
+                    &r,
+                    m,
+                    &g,
+                    g.firstIndex[s],
+                    g.indexCount[s],
+                    model,
+                    nullptr,
+                    {},
+                    {},
+                    slot,
+                    alone,
+                    m->IsTransparent()};
+            ResolveColours(layers, item.baseColor, item.finalColor);
         }
     }
     const bool particles = QualityLevels::Current().particles;
@@ -97,8 +131,22 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Frustum& 
             texture = sprite.sprite ? sprite.sprite->texture : nullptr;
         }
         const float dist = (e.transform->Position() - cameraPos).SqrMagnitude();
-        items.push_back({SortKey(*m, 0, 0, r.receiveShadows, true), dist, &r, m, nullptr, first, count,
-                         nullptr, texture, 0, true, m->IsTransparent()});
+        Item& item = items.emplace_back();
+        item = {SortKey(*m, 0, 0, r.receiveShadows, true),
+                dist,
+                &r,
+                m,
+                nullptr,
+                first,
+                count,
+                nullptr,
+                texture,
+                {},
+                {},
+                0,
+                true,
+                m->IsTransparent()};
+        ResolveColours(LayersOf(*m, &r, 0), item.baseColor, item.finalColor);
     }
     // Opaque by key, near first among equals; transparent back to front.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -117,10 +165,9 @@ void GlBackend::CollectItems(Scene& scene, const Camera& camera, const Frustum& 
 
 void GlBackend::DrawItems(RenderStats& stats) {
     // Runs of equal neighbours become one draw; dynamic geometry is already in world space and
-    // uses the identity at instance 0.
+    // draws one instance of the identity with its colours.
     instances.clear();
     draws.clear();
-    instances.push_back(Matrix4x4::Identity());
     auto together = [](const Item& a, const Item& b) {
         return b.mesh == a.mesh && b.first == a.first && b.count == a.count && b.material == a.material &&
                !b.alone && b.renderer->receiveShadows == a.renderer->receiveShadows;
@@ -129,14 +176,16 @@ void GlBackend::DrawItems(RenderStats& stats) {
         const Item& a = items[i];
         uint32_t j = i + 1;
         if (!a.mesh) {
-            draws.push_back({i, j, 0});
+            draws.push_back({i, j, static_cast<uint32_t>(instances.size())});
+            instances.push_back({Matrix4x4::Identity(), a.baseColor, a.finalColor});
             i = j;
             continue;
         }
         if (!a.alone)
             while (j < items.size() && together(a, items[j])) ++j;
         draws.push_back({i, j, static_cast<uint32_t>(instances.size())});
-        for (uint32_t k = i; k < j; ++k) instances.push_back(*items[k].model);
+        for (uint32_t k = i; k < j; ++k)
+            instances.push_back({*items[k].model, items[k].baseColor, items[k].finalColor});
         i = j;
     }
     UploadInstances();
@@ -148,6 +197,9 @@ void GlBackend::DrawItems(RenderStats& stats) {
         const GLsizei n = static_cast<GLsizei>(d.end - d.begin);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(a.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(static_cast<uintptr_t>(a.first) * 4), n);
+        if (dumpAbove >= 0)
+            DumpDraw("colour", a.mesh ? a.mesh->mesh : nullptr, a.material, a.renderer,
+                     static_cast<uint32_t>(n), a.alone);
         ++stats.drawCalls;
         stats.triangles += static_cast<int64_t>(a.count / 3) * n;
     }
@@ -155,7 +207,7 @@ void GlBackend::DrawItems(RenderStats& stats) {
 
 void GlBackend::UploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const size_t bytes = instances.size() * sizeof(Matrix4x4);
+    const size_t bytes = instances.size() * sizeof(Instance);
     if (bytes > instanceCapacity)
         instanceCapacity = std::max<size_t>(bytes * 2, 64 * 1024);
     // A fresh store each pass, so the driver need not wait for the last pass's draws.
@@ -169,11 +221,12 @@ void GlBackend::BindGeometry(uint32_t vao, size_t firstInstance) {
         glBindVertexArray(vao);
         state.vao = vao;
     }
-    // GLES 3.0 has no base instance: the model matrix columns are pointed at this draw's first.
+    // GLES 3.0 has no base instance: the instance attributes are pointed at this draw's first.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const size_t base = firstInstance * sizeof(Matrix4x4);
-    for (int c = 0; c < 4; ++c)
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+    const size_t base = firstInstance * sizeof(Instance);
+    // Model matrix columns, then the base and final colours, 16 bytes each.
+    for (int c = 0; c < 6; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + static_cast<size_t>(c) * 16));
 }
 
@@ -211,21 +264,12 @@ void GlBackend::SetDepthWrite(bool write) {
 
 void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot, bool cullFaces,
                               const Texture* mainTexture) {
-    // The material, then the renderer's block, then the slot's block: later layers win.
-    const MaterialPropertyBlock* slotBlock = r ? r->SlotPropertyBlock(static_cast<size_t>(slot)) : nullptr;
-    const ShaderValues* layers[3] = {&m.Resolved(),
-                                     r && r->HasPropertyBlock() ? &r->PropertyBlock().Resolved() : nullptr,
-                                     slotBlock ? &slotBlock->Resolved() : nullptr};
-    Color base = Color::White(), final{1, 1, 1, 0};
+    // Colours came with the instances; the texture and its tiling are the draw's.
     Vector4 st{1, 1, 0, 0};
     const Texture* baseMap = nullptr;
-    for (const ShaderValues* v : layers) {
+    for (const ShaderValues* v : LayersOf(m, r, static_cast<size_t>(slot)).v) {
         if (!v)
             continue;
-        if (v->has & ShaderValues::BaseColor)
-            base = v->baseColor;
-        if (v->has & ShaderValues::FinalColor)
-            final = v->finalColor;
         if (v->has & ShaderValues::BaseMap)
             baseMap = v->baseMap;
         if (v->has & ShaderValues::BaseMapST)
@@ -233,14 +277,6 @@ void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot, bo
     }
     if (mainTexture)
         baseMap = mainTexture;  // a sprite's own texture
-    if (!(state.baseColor == base)) {
-        state.baseColor = base;
-        glUniform4f(lit.baseColor, base.r, base.g, base.b, base.a);
-    }
-    if (!(state.finalColor == final)) {
-        state.finalColor = final;
-        glUniform4f(lit.finalColor, final.r, final.g, final.b, final.a);
-    }
     if (!(state.baseMapST == st)) {
         state.baseMapST = st;
         glUniform4f(lit.baseMapST, st.x, st.y, st.z, st.w);
@@ -269,6 +305,15 @@ void GlBackend::ApplyMaterial(const Material& m, const Renderer* r, int slot, bo
     SetBlend(!transparent ? 0 : (m.blend == BlendMode::Additive ? 2 : 1));
     SetDepthWrite(!transparent);
     SetCull(cullFaces && !m.doubleSided);
+}
+
+void GlBackend::DumpDraw(const char* pass, const Mesh* mesh, const Material* material,
+                         const Renderer* renderer, uint32_t instances, bool alone) {
+    char line[512];
+    std::snprintf(line, sizeof line, "  %s x%u mesh=%s material=%s object=%s%s\n", pass, instances,
+                  mesh ? mesh->Name().c_str() : "-", material ? material->Name().c_str() : "-",
+                  renderer ? renderer->Object().Name().c_str() : "-", alone ? " alone" : "");
+    dumpText += line;
 }
 
 }  // namespace Engine

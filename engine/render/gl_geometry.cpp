@@ -146,8 +146,10 @@ void GlBackend::DrawOverlay(const DrawList2D& list, int width, int height, Rende
     glUniform2f(overlayScreen, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(overlayVao);
     state.vao = overlayVao;
+    overlayBatch.Build(list);
+    const std::vector<uint32_t>& indices = overlayBatch.indices;
     // Stores grow to the largest list seen and are refilled in place.
-    const size_t vbytes = list.vertices.size() * sizeof(Vertex2D), ibytes = list.indices.size() * 4;
+    const size_t vbytes = list.vertices.size() * sizeof(Vertex2D), ibytes = indices.size() * 4;
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
     if (vbytes > overlayVboCapacity) {
         overlayVboCapacity = vbytes * 2;
@@ -159,11 +161,9 @@ void GlBackend::DrawOverlay(const DrawList2D& list, int width, int height, Rende
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayIboCapacity), nullptr,
                      GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.indices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices.data());
     glActiveTexture(GL_TEXTURE0);
-    for (const DrawCommand2D& cmd : list.commands) {
-        if (cmd.indexCount == 0)
-            continue;
+    for (const OverlayDraw& cmd : overlayBatch.draws) {
         if (cmd.clip) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<int>(cmd.clipRect.x), static_cast<int>(cmd.clipRect.y),
@@ -179,6 +179,9 @@ void GlBackend::DrawOverlay(const DrawList2D& list, int width, int height, Rende
         }
         glDrawElements(GL_TRIANGLES, cmd.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * 4));
+        if (dumpAbove >= 0)
+            dumpText +=
+                cmd.texture ? "  overlay textured " + cmd.texture->Name() + "\n" : "  overlay plain\n";
         ++stats.drawCalls;
         stats.triangles += cmd.indexCount / 3;
     }

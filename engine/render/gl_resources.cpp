@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -18,9 +19,9 @@ namespace Engine {
 void GlSetupVertexLayout() {
     using V = GlBackend::Vertex;
     // Columns of the model matrix, one step per instance; pointed at the instance buffer per draw.
-    for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(4 + c);
-        glVertexAttribDivisor(4 + c, 1);
+    for (int c = 4; c < 10; ++c) {
+        glEnableVertexAttribArray(c);
+        glVertexAttribDivisor(c, 1);
     }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V),
@@ -43,6 +44,9 @@ GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
         return g;
     ++meshUploads;
     if (!g.vao) {
+        if (dumpAbove >= 0)
+            std::fprintf(stderr, "draw-dump frame %u: new GPU copy of mesh '%s' (%zu vertices)\n", frameIndex,
+                         mesh.Name().c_str(), mesh.vertices.size());
         g.id = ++nextMeshId;
         g.mesh = &mesh;
         glGenVertexArrays(1, &g.vao);
@@ -237,17 +241,17 @@ void GlBackend::EnsureShadowMap(int size) {
 void GlBackend::SweepCaches() {
     // Unpinned meshes and textures not drawn for a while give their GPU memory back; pinned ones
     // stay for as long as their owner holds them.
+    // A mesh's entry stays (until the mesh goes), so drawing it again later allocates nothing
+    // here: a skid segment taken from its pool in the next level only refills its buffers.
     constexpr uint32_t idleFrames = 600;
-    for (auto it = meshes.begin(); it != meshes.end();) {
-        if (!it->first->IsPinned() && frameIndex - it->second.lastFrame > idleFrames) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
-            if (state.vao == it->second.vao)
+    for (auto& [asset, g] : meshes) {
+        if (g.vao && !asset->IsPinned() && frameIndex - g.lastFrame > idleFrames) {
+            glDeleteVertexArrays(1, &g.vao);
+            glDeleteBuffers(1, &g.vbo);
+            glDeleteBuffers(1, &g.ibo);
+            if (state.vao == g.vao)
                 state.vao = 0;
-            it = meshes.erase(it);
-        } else {
-            ++it;
+            g.vao = g.vbo = g.ibo = 0;
         }
     }
     for (auto it = textures.begin(); it != textures.end();) {

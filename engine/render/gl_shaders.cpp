@@ -12,8 +12,8 @@ namespace Engine::GlShaders {
     "    return w + _WorldBend.xyz * dot(d, d);\n" \
     "}\n"
 
-// The model matrix comes per instance. Normals go through its cofactor matrix: the inverse
-// transpose up to a factor, so non-uniform scale keeps them right once normalised (a mirroring
+// The model matrix and the base and final colours come per instance. Normals go through its cofactor matrix:
+// the inverse transpose up to a factor, so non-uniform scale keeps them right once normalised (a mirroring
 // matrix flips the sign back).
 const char* const LitVertex =
     "layout(location = 0) in vec3 aPosition;\n"
@@ -21,6 +21,8 @@ const char* const LitVertex =
     "layout(location = 2) in vec2 aUv;\n"
     "layout(location = 3) in vec4 aColor;\n"
     "layout(location = 4) in mat4 aModel;\n"
+    "layout(location = 8) in vec4 aBaseColor;\n"
+    "layout(location = 9) in vec4 aFinalColor;\n"
     "uniform mat4 uViewProj;\n"
     "uniform mat4 uShadowMatrix;\n"
     "uniform vec4 _BaseMap_ST;\n" BEND_FUNCTION
@@ -29,6 +31,8 @@ const char* const LitVertex =
     "out vec2 vUv;\n"
     "out vec4 vColor;\n"
     "out vec4 vShadow;\n"
+    "flat out vec4 vBaseColor;\n"
+    "flat out vec4 vFinalColor;\n"
     "void main() {\n"
     "    vec3 world = (aModel * vec4(aPosition, 1.0)).xyz;\n"
     "    mat3 m = mat3(aModel);\n"
@@ -39,6 +43,8 @@ const char* const LitVertex =
     "    vShadow = uShadowMatrix * vec4(world, 1.0);\n"
     "    vUv = aUv * _BaseMap_ST.xy + _BaseMap_ST.zw;\n"
     "    vColor = aColor;\n"
+    "    vBaseColor = aBaseColor;\n"
+    "    vFinalColor = aFinalColor;\n"
     "    gl_Position = uViewProj * vec4(Bend(world), 1.0);\n"
     "}\n";
 
@@ -49,8 +55,8 @@ const char* const LitFragment =
     "in vec2 vUv;\n"
     "in vec4 vColor;\n"
     "in vec4 vShadow;\n"
-    "uniform vec4 _BaseColor;\n"
-    "uniform vec4 _FinalColor;\n"
+    "flat in vec4 vBaseColor;\n"
+    "flat in vec4 vFinalColor;\n"
     "uniform sampler2D _BaseMap;\n"
     "uniform int uHasBaseMap;\n"
     "uniform int uLit;\n"
@@ -88,7 +94,7 @@ const char* const LitFragment =
     "    return mix(1.0, lit, uShadowParams.x);\n"
     "}\n"
     "void main() {\n"
-    "    vec4 albedo = _BaseColor * vColor;\n"
+    "    vec4 albedo = vBaseColor * vColor;\n"
     "    if (uHasBaseMap != 0) albedo *= texture(_BaseMap, vUv);\n"
     "    vec3 color = albedo.rgb;\n"
     "    if (uLit != 0) {\n"
@@ -119,7 +125,7 @@ const char* const LitFragment =
     "        vec3 fogColor = mix(uFogColor, _RectFogColor.rgb, clamp(_RectFogColor.a, 0.0, 1.0));\n"
     "        color = mix(fogColor, color, keep);\n"
     "    }\n"
-    "    color = mix(color, _FinalColor.rgb, clamp(_FinalColor.a, 0.0, 1.0));\n"
+    "    color = mix(color, vFinalColor.rgb, clamp(vFinalColor.a, 0.0, 1.0));\n"
     "    fragColor = vec4(color, albedo.a);\n"
     "}\n";
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "engine/render/gl_backend.h"
+#include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 
 namespace Engine {
@@ -54,7 +55,7 @@ bool GlBackend::WarmUpShaders(std::string& error) {
     glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, identity.m.data());
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 4.0f);
+    glPolygonOffset(ShadowSlopeOffset(Light::defaultShadowBias), ShadowConstantOffset);
     state = DrawState{};
     SetBlend(0);
     SetDepthWrite(true);
@@ -122,7 +123,7 @@ void GlBackend::WarmVariants(int samples, uint32_t variants) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
     dynamicVboCapacity = sizeof triangle;
     dynamicIboCapacity = sizeof indices;
-    instances.assign(1, Matrix4x4::Identity());
+    instances.assign(1, Instance{Matrix4x4::Identity(), Color::White(), Color{1, 1, 1, 0}});
     UploadInstances();
 
     uint32_t texture = 0;

@@ -26,7 +26,8 @@ public:
     float range = 10.0f;
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1.0f;
-    float shadowBias = 0.05f;
+    static constexpr float defaultShadowBias = 0.05f;
+    float shadowBias = defaultShadowBias;
     float shadowNormalBias = 0.4f;
     float shadowNearPlane = 0.2f;
     int shadowCustomResolution = -1;

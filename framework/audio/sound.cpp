@@ -1,6 +1,8 @@
 #include "framework/audio/sound.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
 #include "framework/audio/audio_nodes.h"
 #include "framework/audio/audio_pools.h"
 #include "framework/audio/audio_registration.h"
@@ -39,6 +41,10 @@ void Sound::Load() {
 
 void Sound::OnApplicationLoaded() {
     Load();
+    // Every clip decoded and handed to the device now, so no first play mid-drive reads, decodes
+    // or allocates (the clips are small; the music too is decoded whole).
+    for (Engine::AudioClip* clip : Engine::Resources::LoadAll<Engine::AudioClip>(clipsFolder))
+        clip->DeviceBuffer();
 }
 
 Audio::Entities::Node* Sound::Play(const Audio::Reference& reference, float pitch, float volume, bool loop) {

@@ -18,6 +18,8 @@ public:
     enum class State : int32_t { Enabled = 0, Disabled = 1 };
 
     static inline State state = State::Enabled;
+    // Where the clips are; all of them load when the application has loaded.
+    static constexpr const char* clipsFolder = "Audio";
 
     static void Initialize();
     static void Subscribe();

@@ -1,5 +1,8 @@
 #include "framework/presentations/presentation.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/kind.h"
 #include "engine/core/scene_object.h"
 
@@ -108,8 +111,16 @@ void Presentation::CollectInteractableButtons() {
     Object().GetComponentsInChildren<Entities::Button>(interactableButtons, true);
 }
 
-std::string Presentation::ClassName() const {
-    return Engine::ComponentKinds::ShortNameOf(Engine::ComponentKinds::FullNameOf(typeid(*this)));
+const std::string& Presentation::ClassName() const {
+    static std::unordered_map<std::type_index, std::string> names;
+    const std::type_index type(typeid(*this));
+    auto it = names.find(type);
+    if (it == names.end())
+        it = names
+                 .emplace(type, Engine::ComponentKinds::ShortNameOf(
+                                    Engine::ComponentKinds::FullNameOf(typeid(*this))))
+                 .first;
+    return it->second;
 }
 
 }  // namespace Tolvar::Presentations

@@ -56,8 +56,9 @@ public:
     // U+0421, Cyrillic Es).
     void СollectInteractableButtons() { CollectInteractableButtons(); }
 
-    // The simple name of the concrete class ("Menu"), as the by-name events carry it.
-    std::string ClassName() const;
+    // The simple name of the concrete class ("Menu"), as the by-name events carry it; made once
+    // per class, so showing and hiding build no string.
+    const std::string& ClassName() const;
 
 private:
     void EndShowing();

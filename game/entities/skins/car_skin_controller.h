@@ -8,12 +8,18 @@
 // builds it at the controller's pose under the car's visual body, on the controller's layer;
 // ClearTubeParticles puts it back on "Default" and returns it to its pool. The driver releases it
 // when it lets go of the car.
+//
+// The body and the five parts under it share one material and never move apart, so SetSkin draws
+// them as one mesh: the body's filter gets the body merged with the shown parts (made once per
+// combination, kept for the run) and the parts' renderers stand aside. The holders keep their
+// meshes, so what a car shows reads as before.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
 
 namespace Engine {
+class Mesh;
 class MeshFilter;
 class SceneObject;
 }  // namespace Engine
@@ -48,6 +54,7 @@ public:
     // State.
     PoolableBlock* additionalTubeBlock = nullptr;
     int32_t currentTubeIndex = 0;
+    Engine::Mesh* ownBodyMesh = nullptr;  // the body's own mesh, before merging
 
     void SetSkin(int32_t wheelIndex, int32_t glassIndex, int32_t tubeIndex, int32_t bumperIndex);
     void SetSkin(const SkinUpgrades& upgrades);
@@ -61,6 +68,9 @@ public:
 
     // Every object from `root` down (inactive ones too) on `layer`.
     static void SetLayerRecursively(Engine::SceneObject& root, int layer);
+
+private:
+    void MergeBody();
 };
 
 }  // namespace Tolvar::Application::Entities

@@ -114,7 +114,7 @@ TEST(AabbTree, QueriesMatchTestingEveryBox) {
 using CullingTest = GlFixture;
 
 // The colour pass draws what is in view and nothing else; the shadow pass also takes the caster
-// behind the camera whose shadow falls into view.
+// behind the camera whose shadow falls into view, but not one whose shadow falls out of it.
 TEST_F(CullingTest, DrawsWhatIsInViewAndTheCastersThatShadowIt) {
     Camera& camera = AddCamera({0, 6, -10}, {0, 0, 4});
     RenderSettings::ambientSkyColor = RenderSettings::ambientEquatorColor =
@@ -133,6 +133,8 @@ TEST_F(CullingTest, DrawsWhatIsInViewAndTheCastersThatShadowIt) {
     AddMesh(wall, blue, {0, 7, -16});         // behind the camera, high: its shadow falls ahead, in view
     AddMesh(BoxMesh(), red, {0, 0.5f, -40});  // far behind: neither seen nor in the light's box
     AddMesh(BoxMesh(), red, {60, 0.5f, 6});   // far to the side
+    // Under the camera, in the light's box, but neither it nor its short shadow is in view.
+    AddMesh(BoxMesh({1.2f, 1, 1}), red, {0, 0.5f, -9});
     const Texture t = Render();
     EXPECT_EQ(renderer.Stats().triangles, 2 * 1 + 12);  // the ground's two triangles and the red box
     EXPECT_EQ(renderer.Stats().drawCalls, 2);

@@ -197,7 +197,8 @@ TEST_F(ImageTest, SharedMaterialAndPropertyBlockOverrides) {
     Texture t = Render();
     EXPECT_GT(t.GetPixel(lx, y).g, 0.9f);
     EXPECT_GT(t.GetPixel(rx, y).r, 0.9f);
-    shared.SetMainColor({0, 0, 1, 1});  // every user of the shared material changes
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);  // a colour rides on the instance
+    shared.SetMainColor({0, 0, 1, 1});         // every user of the shared material changes
     left.ClearPropertyBlock();
     t = Render();
     EXPECT_GT(t.GetPixel(lx, y).b, 0.9f);
@@ -208,14 +209,21 @@ TEST_F(ImageTest, SharedMaterialAndPropertyBlockOverrides) {
     left.SetPropertyBlock(block);
     t = Render();
     EXPECT_GT(t.GetPixel(lx, y).g, 0.95f);
-    EXPECT_EQ(renderer.Stats().drawCalls, 2);
-    // A flash at rest (no alpha) changes nothing: both boxes are one instanced draw again.
+    EXPECT_GT(t.GetPixel(rx, y).b, 0.9f);
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    // A flash at rest (no alpha) changes nothing.
     block.SetColor("_FinalColor", {1, 1, 1, 0});
     left.SetPropertyBlock(block);
     t = Render();
     EXPECT_EQ(renderer.Stats().drawCalls, 1);
     EXPECT_GT(t.GetPixel(lx, y).b, 0.9f);
     EXPECT_LT(t.GetPixel(lx, y).g, 0.1f);
+    // Another tiling is the draw's state, not the instance's: that box draws on its own.
+    block.Clear();
+    block.SetVector("_BaseMap_ST", {2, 2, 0, 0});
+    left.SetPropertyBlock(block);
+    Render();
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
 }
 
 TEST_F(ImageTest, TransparentMaterialBlendsWithWhatIsBehind) {
