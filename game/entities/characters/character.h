@@ -75,6 +75,9 @@ public:
     static constexpr float fallLimit = -20.0f;
     static constexpr float maxPointAngle = 120.0f;
     static constexpr float steeringPivotDistance = 3.0f;
+    // Beyond this angle between the car's nose and the line (degrees, on the ground plane) the
+    // points are picked along the line's direction instead of the nose's.
+    static constexpr float maxNoseOffLine = 45.0f;
 
     PoolableBlock* carBlock = nullptr;
     Car* car = nullptr;
@@ -126,13 +129,21 @@ public:
     virtual float GetTargetDirectionX() { return targetDirection.x; }
     virtual float GetTargetDirectionY() { return targetDirection.y; }
     virtual float GetTargetDirectionZ() { return targetDirection.z; }
-    virtual void SetTargetPreviousDirection(Engine::Vector3 direction) { targetPreviousDirection = direction; }
+    virtual void SetTargetPreviousDirection(Engine::Vector3 direction) {
+        targetPreviousDirection = direction;
+    }
     virtual Engine::Vector3 GetTargetPreviousDirection() { return targetPreviousDirection; }
     virtual void ResetPoints();
     // World positions of the current block's points of this driver's kind, or nullptr.
     virtual const std::vector<Engine::Vector3>* GetPoints();
     virtual bool IsPointAvailableSincePlayerRun() { return isPointAvailableSincePlayerRun; }
     virtual void UpdatePoints();
+    // Whether a car turned far off its line picks its points along the line (the user's car,
+    // outside a loop).
+    virtual bool IsAimAlongTheLine() { return IsUser(); }
+    // The direction the points are picked along (see UpdatePoints).
+    Engine::Vector3 AimDirection(const std::vector<Engine::Vector3>& points, Engine::Vector3 at,
+                                 Engine::Vector3 forward);
 
     // Steering.
     virtual void OnCreateSteering() {}
