@@ -24,14 +24,24 @@ void ChooseCar(const fs::path& prefs, int car) {
     Engine::Prefs::Close();
 }
 
-// `car` < 0: a new player's store (the starter car).
-std::string Play(int level, bool neverLift, int car = -1) {
-    const fs::path dir = fs::temp_directory_path() / ("tolvar-autoplay-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(level) + "-" + std::to_string(car));
+// The starter car's store with every upgrade (wheels, glass, tube) at `level`.
+void Upgrade(const fs::path& prefs, int level) {
+    Engine::Prefs::Open(prefs.string());
+    for (const char* key : {"wheels0", "glass0", "tube0"}) Engine::Prefs::SetInt(key, level);
+    Engine::Prefs::Close();
+}
+
+// `car` < 0: a new player's store (the starter car), with its upgrades at `upgrades`.
+std::string Play(int level, bool neverLift, int car = -1, int upgrades = 0) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tolvar-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(level) +
+                          "-" + std::to_string(car) + "-" + std::to_string(upgrades));
     fs::create_directories(dir);
     const fs::path report = dir / "report.jsonl";
     if (car >= 0)
         ChooseCar(dir / "prefs.sqlite", car);
+    if (upgrades > 0)
+        Upgrade(dir / "prefs.sqlite", upgrades);
     // The executable itself, as the play command runs it; 240 s of play at most (a car stuck
     // against the scenery would otherwise wait for a restart that only the screens will offer).
     const std::string command =
@@ -81,6 +91,25 @@ TEST(AutoplayReport, TheCarefulPlayerDrivesAHoldBoostWhereTheRoadAllows) {
     EXPECT_GE(Field(line, "boosts"), 1) << line;
 }
 
+// Starting states that once ended short of the end. The starter car fully upgraded flies level
+// 12's last ramp past the finish block's end point and lands beyond it: measured by the distance
+// to that point, the progress never reached the end, and the car ran on into the factory's door.
+// With its first upgrades, level 2's rollers kicked it across the road against the barrier, where
+// it stood at full throttle. (level, upgrades)
+class UpgradedOnLevel : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(UpgradedOnLevel, TheCarefulPlayerCompletesTheTrack) {
+    const auto [level, upgrades] = GetParam();
+    const std::string line = Play(level, false, -1, upgrades);
+    EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Starter, UpgradedOnLevel, ::testing::Values(std::tuple{12, 3}, std::tuple{2, 1}),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param)) + "Upgrades" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
 // The tutorial level: the pause comes, the simulated player lifts as the instruction says, the
 // car comes to rest in the stop zone, and the level is won.
 TEST(AutoplayTutorial, TheCarefulPlayerStopsInTheZoneAndFinishes) {
@@ -107,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Cars, CarOnLevel,
                          ::testing::Values(std::tuple{1, 5}, std::tuple{1, 12}, std::tuple{1, 21},
                                            std::tuple{2, 5}, std::tuple{2, 12}, std::tuple{2, 29},
                                            std::tuple{3, 5}, std::tuple{3, 12}, std::tuple{3, 21},
-                                           std::tuple{3, 24}, std::tuple{4, 5}, std::tuple{4, 12}, std::tuple{4, 21},
-                                           std::tuple{4, 24}, std::tuple{5, 5}, std::tuple{5, 21},
-                                           std::tuple{5, 24}, std::tuple{5, 29}),
+                                           std::tuple{3, 24}, std::tuple{4, 5}, std::tuple{4, 12},
+                                           std::tuple{4, 21}, std::tuple{4, 24}, std::tuple{5, 5},
+                                           std::tuple{5, 21}, std::tuple{5, 24}, std::tuple{5, 29}),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
                              return "Car" + std::to_string(std::get<0>(info.param)) + "Level" +
                                     std::to_string(std::get<1>(info.param));
