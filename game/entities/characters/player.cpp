@@ -222,7 +222,7 @@ const std::vector<Vector3>* Player::GetPoints() {
 
 void Player::UpdateWedge() {
     Engine::Rigidbody* body = car ? car->GetBody() : nullptr;
-    if (!body || isInLoop || !car->IsAccelerationEnabled() || !car->IsAnyWheelGrounded()) {
+    if (!body || isInLoop || car->IsOnLift() || !car->IsAccelerationEnabled() || !car->IsAnyWheelGrounded()) {
         isWedgeTurning = false;
         return;
     }
