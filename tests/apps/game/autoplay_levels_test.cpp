@@ -160,11 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 33));
 // the gauge again and again from level 6 on) carry it through where it used to fall or wedge.
 // The boosted runs add 9, 14, 18 and 23 to the list. 4 and 5 were stuck on a barrier while the
 // ground slab's collider was made anew every few frames; refitted in place, the car carries on.
-// 6, 18, 21, 26 and 27 only ever failed by wedging against a barrier: a car held against one now
+// 6, 9, 18, 21, 26 and 27 only ever failed by wedging against a barrier: a car held against one now
 // gets going again, as a person holding the finger would expect. 15, 16 and 30 (a crash, the load
 // lost) are driven through since, by the changed lines of the cars that turned round. The jumps and
 // big leaps still throw the careless car off.
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(7, 9, 13, 14, 17, 19, 22, 23, 24, 25, 28, 29, 31, 32));
+                         ::testing::Values(7, 13, 14, 17, 19, 22, 23, 24, 25, 28, 29, 31, 32));
 
 }  // namespace
