@@ -6,7 +6,8 @@
 //  - UpdatePoints: of the current block's points (GetPoints: bot points here) keep those closer to
 //    the car than GetPositionDistace() + GetPointsFindDistace() and less than 120 degrees off the
 //    car's forward; the two nearest to the look-ahead point (car + forward × GetPositionDistace(),
-//    ties to the smaller angle) become targetPoint1/2. No point: OnPointUnavailable, which aims
+//    ties to the smaller angle) become targetPoint1/2. For a car turned more than maxNoseOffLine
+//    off its line (IsAimAlongTheLine) "forward" is the line's direction at its nearest point. No point: OnPointUnavailable, which aims
 //    at the fallback point (ResetPoints): straight on along targetDirection, from the block's
 //    origin in the lane steeringTarget (to the right of the direction), or from the character
 //    itself on a turning block or without a block.
