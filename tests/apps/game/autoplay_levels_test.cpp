@@ -83,6 +83,12 @@ TEST(AutoplayReport, AWonAttemptCountsTheCoinsCollected) {
     EXPECT_GT(std::stoi(line.substr(at + 9)), 0) << line;
 }
 
+// The line says how many cars the store holds: the starter and the one chosen.
+TEST(AutoplayReport, ALineCountsTheCarsOwned) {
+    const std::string line = Play(1, false, 3);
+    EXPECT_EQ(Field(line, "cars"), 2) << line;
+}
+
 // A steady finger on level 8's long straights fills the hold-boost gauge: the careful player
 // drives a boost where the road ahead can take it, and still wins.
 TEST(AutoplayReport, TheCarefulPlayerDrivesAHoldBoostWhereTheRoadAllows) {
