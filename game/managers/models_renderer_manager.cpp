@@ -12,28 +12,6 @@ void ModelsRendererManager::Initialize() {
     once.Run([] { ::Tolvar::Events::ApplicationStarted += &OnApplicationStarted; });
 }
 
-void ModelsRendererManager::OnApplicationStarted() {
-    isApplicationStarted = true;
-    GetModelsRenderer();
-    for (int i = static_cast<int>(chestRenderers.size()); i < startChestRenderers; ++i)
-        if (!MakeChestRenderer(nullptr))
-            break;
-}
-
-Entities::ChestRenderer* ModelsRendererManager::MakeChestRenderer(Engine::RenderTexture* texture) {
-    using ::Tolvar::Managers::PrefabsManager;
-    auto* renderer = PrefabsManager::Instantiate<Entities::ChestRenderer>(chestRendererTemplatePath);
-    if (!renderer)
-        return nullptr;
-    const float along = chestsSpacing * static_cast<float>(chestRenderers.size());
-    renderer->GetTransform().SetPosition(chestsPlace + Engine::Vector3{along, 0, 0});
-    renderer->Create();
-    chestRenderers.push_back({texture, renderer});
-    if (!chestRenderer)
-        chestRenderer = renderer;
-    return renderer;
-}
-
 Entities::ModelsRenderer* ModelsRendererManager::GetModelsRenderer() {
     if (!modelsRenderer && isApplicationStarted) {
         using ::Tolvar::Managers::PrefabsManager;
@@ -60,7 +38,17 @@ Entities::ChestRenderer* ModelsRendererManager::GetChestRenderer(Engine::RenderT
             target = texture;
             return renderer;
         }
-    return MakeChestRenderer(texture);
+    using ::Tolvar::Managers::PrefabsManager;
+    auto* renderer = PrefabsManager::Instantiate<Entities::ChestRenderer>(chestRendererTemplatePath);
+    if (!renderer)
+        return nullptr;
+    const float along = chestsSpacing * static_cast<float>(chestRenderers.size());
+    renderer->GetTransform().SetPosition(chestsPlace + Engine::Vector3{along, 0, 0});
+    renderer->Create();
+    chestRenderers.push_back({texture, renderer});
+    if (!chestRenderer)
+        chestRenderer = renderer;
+    return renderer;
 }
 
 void ModelsRendererManager::ReleaseChestTexture(Engine::RenderTexture* texture) {

@@ -2,10 +2,9 @@
 // The renderers that draw models into textures for the interface: the cars of the collection
 // (ModelsRenderer, from the template "Prefabs/Renderers/models.renderer") and the chests popup's
 // chests (ChestRenderer, "Prefabs/Renderers/chest.renderer", one per texture drawn into, since the
-// three chests are drawn every frame). Made, idle, when the application has started (the car
-// descriptions are ready then, and the start-up takes nothing from the block pools), so the
-// first store or chests popup shown builds nothing mid-play; at a place far below the world where
-// no other camera looks.
+// three chests are drawn every frame). Made at the first picture asked for once the application
+// has started (the car descriptions are ready then, and the start-up takes nothing from the block
+// pools), at a place far below the world where no other camera looks.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -36,11 +35,9 @@ public:
     static inline Entities::ModelsRenderer* modelsRenderer = nullptr;
     static inline Entities::ChestRenderer* chestRenderer = nullptr;  // the first chest's
     static inline bool isApplicationStarted = false;
-    // Chest renderers made at the start: one per chest of the chests popup.
-    static constexpr int startChestRenderers = 3;
 
     static void Initialize();
-    static void OnApplicationStarted();
+    static void OnApplicationStarted() { isApplicationStarted = true; }
     // The renderer, made now if it is not yet (nullptr before the start).
     static Entities::ModelsRenderer* GetModelsRenderer();
     // Car `carIndex` with its stored upgrades into `texture` (nothing before the start).
@@ -57,7 +54,6 @@ public:
     static void ForgetChestRenderer(Entities::ChestRenderer* renderer);
 
 private:
-    static Entities::ChestRenderer* MakeChestRenderer(Engine::RenderTexture* texture);
     static inline InitOnce once;
     static inline std::vector<std::pair<Engine::RenderTexture*, Entities::ChestRenderer*>> chestRenderers;
 };

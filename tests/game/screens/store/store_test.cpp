@@ -174,10 +174,9 @@ TEST_F(StoreScreen, AFullyUpgradedCarHidesTheUpgradeButtonAndAnotherCarShowsItAg
 
 TEST_F(StoreScreen, TheModelsRendererShowsOnlyTheAskedCarInItsStoredUpgrades) {
     Run(2);
-    ModelsRenderer* renderer = ModelsRendererManager::modelsRenderer;
-    ASSERT_NE(renderer, nullptr) << "made when the application started";
-    EXPECT_EQ(ModelsRendererManager::GetModelsRenderer(), renderer);
-    EXPECT_FALSE(renderer->camera->Enabled()) << "idle until a picture is asked for";
+    EXPECT_EQ(ModelsRendererManager::modelsRenderer, nullptr) << "made at the first picture asked for";
+    ModelsRenderer* renderer = ModelsRendererManager::GetModelsRenderer();
+    ASSERT_NE(renderer, nullptr);
     ASSERT_EQ(renderer->cars.size(), static_cast<size_t>(SkinManager::GetSkinsCount()));
     Engine::RenderTexture texture(64, 64);
     ModelsRendererManager::RenderCar(&texture, 3);
