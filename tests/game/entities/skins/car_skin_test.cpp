@@ -96,6 +96,30 @@ TEST_F(Collection, SetSkinShowsEachGroupsLevelOnItsHolders) {
     EXPECT_FALSE(skin.GetAdditionalTubeBlock()) << "an add-on is built only when asked for";
 }
 
+// The body and the five parts it shows draw as one mesh (the parts' renderers stand aside): every
+// triangle of each, made once per combination, and another combination after a new skin.
+TEST_F(Collection, TheBodyAndItsShownPartsDrawAsOneMesh) {
+    CarSkinController& skin = Build(0);
+    skin.SetSkin(0, 1, 2, 1);
+    Engine::MeshFilter* parts[5] = {skin.leftGlass, skin.rightGlass, skin.tube, skin.bumperFront,
+                                    skin.bumperBack};
+    ASSERT_NE(parts[0], nullptr);
+    auto* body = parts[0]->GetTransform().Parent()->Object().GetComponent<Engine::MeshFilter>();
+    ASSERT_TRUE(body && body->sharedMesh && skin.ownBodyMesh);
+    size_t triangles = skin.ownBodyMesh->TriangleCount();
+    for (Engine::MeshFilter* part : parts) {
+        triangles += part->sharedMesh->TriangleCount();
+        EXPECT_TRUE(part->Object().GetComponent<Engine::MeshRenderer>()->forceRenderingOff);
+    }
+    EXPECT_NE(body->sharedMesh, skin.ownBodyMesh);
+    EXPECT_EQ(body->sharedMesh->TriangleCount(), triangles);
+    Engine::Mesh* merged = body->sharedMesh;
+    skin.SetDefaultSkin();
+    EXPECT_NE(body->sharedMesh, merged) << "the default parts are another mesh";
+    skin.SetSkin(0, 1, 2, 1);
+    EXPECT_EQ(body->sharedMesh, merged) << "made once";
+}
+
 // The shipped add-ons: the cars that name them get their stacks from tube level 1 on, another
 // piece at each level, with the exhaust switch over two smoke and two flame particles; level 0
 // has none.
