@@ -6,6 +6,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "game/entities/props/money_bag.h"
+#include "game/entities/props/poolable_ragdoll.h"
 
 namespace Tolvar::Application::Entities {
 
@@ -15,6 +16,8 @@ void CarCabriolet::OnCreate() {
     moneyBags.clear();
     Object().GetComponentsInChildren(moneyBags, true);
     allMoneyBags = moneyBags;
+    if (auto* driver = Object().GetComponentInChildren<Driver>(true))
+        driver->Seat();
 }
 
 void CarCabriolet::OnDestroy() {
