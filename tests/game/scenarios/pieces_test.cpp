@@ -1,13 +1,15 @@
 // The scenarios' pieces: who wins at the finish line, the start line's lights and countdown, the
-// stadium's stop, money bags knocked out of the getaway car, ragdolls back in their pose, and
-// robbers thrown onto the road stop colliding with cars.
+// stadium's stop, money bags knocked out of the getaway car (by a call and by a ram), ragdolls
+// back in their pose, and robbers thrown onto the road stop colliding with cars.
 #include <vector>
 
 #include "engine/physics/physics_types.h"
 #include "engine/render/renderer.h"
 #include "game/entities/car/car_cabriolet.h"
+#include "game/entities/car/car_police.h"
 #include "game/entities/characters/bot_monster.h"
 #include "game/entities/characters/player.h"
+#include "game/entities/characters/police_bot.h"
 #include "game/entities/props/money_bag.h"
 #include "game/entities/props/passenger.h"
 #include "game/entities/props/player_stadium_stop.h"
@@ -166,6 +168,33 @@ TEST_F(Pieces, APoliceRamKnocksOneBagOutAndItComesBackWithItsCar) {
     cabriolet.OnDestroy();
     EXPECT_EQ(fallen->GetTransform().Parent(), &t.root->GetTransform()) << "back in its seat for the pool";
     EXPECT_TRUE(fallen->rb->IsKinematic());
+}
+
+// The same through the physics: a chasing police car drives into the back of the standing
+// getaway car. The contact knocks out one bag only, however long the cars touch, the police car
+// goes back to waiting (Idle) instead of crashing, and the getaway car is shoved on.
+TEST_F(Pieces, APoliceCarRammingTheGetawayCarKnocksOutExactlyOneBag) {
+    Road(0, -20, 60);
+    TestCar getaway = ReadyCar<Ent::CarCabriolet>({0, 0.6f, 0});
+    auto& cabriolet = static_cast<Ent::CarCabriolet&>(*getaway.car);
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& o = scene.CreateObject("bag", &getaway.root->GetTransform());
+        o.GetTransform().SetLocalPosition({0.4f * static_cast<float>(i - 1), 1.2f, -1.0f});
+        o.AddComponent<BoxCollider>().SetIsTrigger(true);
+        o.AddComponent<Rigidbody>().SetIsKinematic(true);
+        o.AddComponent<Ent::MoneyBag>();
+    }
+    cabriolet.OnCreate();
+    ASSERT_EQ(cabriolet.GetMoneyBagsCount(), 3);
+    Ent::PoliceBot& police = Driver<Ent::PoliceBot, Ent::PoliceBot::Run, Ent::CarPolice>({0, 0.6f, -9});
+    Car& policeCar = *police.GetCar();
+    policeCar.Object().SetLayer(Layer("Police"));
+    policeCar.GetBody()->SetVelocity({0, 0, 8});
+    for (int i = 0; i < 150; ++i) scene.RunFrame(0.02f);
+    EXPECT_EQ(cabriolet.GetMoneyBagsCount(), 2);
+    EXPECT_NE(dynamic_cast<Ent::PoliceBot::Idle*>(police.CurrentState()), nullptr) << "waits again";
+    EXPECT_FALSE(policeCar.IsCrashed());
+    EXPECT_GT(getaway.car->GetTransform().Position().z, 1.0f) << "the getaway car is shoved on";
 }
 
 TEST_F(Pieces, ARagdollFromThePoolIsBackInItsFirstPoseAtRest) {
