@@ -383,7 +383,7 @@ TEST_F(ContentCars, TheRobbersShootBackAndTheOfficerAndTheDriverHoldOn) {
     ASSERT_NE(officer->fixedJoint, nullptr);
     EXPECT_EQ(officer->fixedJoint->ConnectedBody(), car->GetBody());
     const Vector3 seat = car->GetTransform().InverseTransformPoint(officer->GetTransform().Position());
-    EXPECT_LT(seat.x, -0.9f) << "outside the car's left side";
+    EXPECT_GT(seat.x, 0.9f) << "outside the car's right side";
     for (int i = 0; i < 30; ++i) scene->RunFrame(0.02f);
     car->GetBody()->SetVelocity({0, 0, 15});
     for (int i = 0; i < 50; ++i) scene->RunFrame(0.02f);
