@@ -25,6 +25,7 @@ public:
     // Drops a random remaining money bag.
     virtual void LoseMoneyBag();
     int GetMoneyBagsCount() const { return static_cast<int>(moneyBags.size()); }
+    int GetMoneyBagsTotal() const { return static_cast<int>(allMoneyBags.size()); }
 
 private:
     std::vector<MoneyBag*> allMoneyBags;  // every bag of the car, fallen ones included
