@@ -2,6 +2,7 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
@@ -14,6 +15,7 @@ void CarCabriolet::OnCreate() {
     Car::OnCreate();
     // Bags that fell on an earlier run are back in their seats (see OnDestroy).
     moneyBags.clear();
+    lastRammer = nullptr;
     Object().GetComponentsInChildren(moneyBags, true);
     allMoneyBags = moneyBags;
     if (auto* driver = Object().GetComponentInChildren<Driver>(true))
@@ -28,8 +30,17 @@ void CarCabriolet::OnDestroy() {
 
 void CarCabriolet::OnCollisionEnter(const Engine::Collision& collision) {
     Car::OnCollisionEnter(collision);
-    if (collision.gameObject && collision.gameObject->Layer() == Engine::Layers::NameToLayer(layerPoliceName))
-        OnCollisionWithPolice();
+    if (!collision.gameObject ||
+        collision.gameObject->Layer() != Engine::Layers::NameToLayer(layerPoliceName))
+        return;
+    // One ram is one bag: the police car touching two of this car's colliders at once (or
+    // bouncing off and back) begins several contacts.
+    const double now = Engine::Time::FixedTime();
+    if (collision.gameObject == lastRammer && now - lastRamTime < ramGap)
+        return;
+    lastRammer = collision.gameObject;
+    lastRamTime = now;
+    OnCollisionWithPolice();
 }
 
 void CarCabriolet::OnCollisionWithPolice() {
