@@ -176,7 +176,8 @@ TEST_F(Pieces, APoliceRamKnocksOneBagOutAndItComesBackWithItsCar) {
 }
 
 // The same through the physics: a chasing police car drives into the back of the standing
-// getaway car. The contact knocks out one bag only, however long the cars touch, the police car
+// getaway car. The contact knocks out one bag only, however many of its colliders the police car
+// meets and however long the cars touch, the police car
 // goes back to waiting (Idle) instead of crashing, and the getaway car is shoved on.
 TEST_F(Pieces, APoliceCarRammingTheGetawayCarKnocksOutExactlyOneBag) {
     Road(0, -20, 60);
@@ -189,6 +190,11 @@ TEST_F(Pieces, APoliceCarRammingTheGetawayCarKnocksOutExactlyOneBag) {
         o.AddComponent<Rigidbody>().SetIsKinematic(true);
         o.AddComponent<Ent::MoneyBag>();
     }
+    // A rear bumper of its own: the police car meets two of the getaway car's colliders at once.
+    SceneObject& bumper = scene.CreateObject("bumper", &getaway.root->GetTransform());
+    bumper.SetLayer(Layer("Character"));
+    bumper.GetTransform().SetLocalPosition({0, 0.6f, -1.85f});
+    bumper.AddComponent<BoxCollider>().SetSize({1.8f, 0.3f, 0.2f});
     cabriolet.OnCreate();
     ASSERT_EQ(cabriolet.GetMoneyBagsCount(), 3);
     Ent::PoliceBot& police = Driver<Ent::PoliceBot, Ent::PoliceBot::Run, Ent::CarPolice>({0, 0.6f, -9});
