@@ -1,6 +1,7 @@
 #include "game/scenarios/monster_track_spine.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/skeletal/skeleton.h"
 #include "engine/skeletal/skeleton_components.h"
@@ -16,6 +17,17 @@ void MonsterTrackSpine::OnCreate() {
 void MonsterTrackSpine::Play() {
     StartAnimation(showAnimationName, false);
     AddAnimation(idleAnimationName, true);
+}
+
+void MonsterTrackSpine::Update() {
+    // The skeleton advances by scaled time; scaled back up it keeps real time (a frozen game,
+    // time scale 0, holds it).
+    const float scale = Engine::Time::TimeScale();
+    const float real = scale > 1e-3f ? 1.0f / scale : 1.0f;
+    if (skeletonGraphic)
+        skeletonGraphic->timeScale = real;
+    if (skeletonAnimation)
+        skeletonAnimation->timeScale = real;
 }
 
 void MonsterTrackSpine::LateUpdate() {

@@ -3,7 +3,8 @@
 // in) and then loops "idle" (it rumbles on the spot). Every frame its two dust nodes follow the
 // wheels, the bones "bone3" (left) and "bone5" (right): a node's local position is the bone's
 // position in the skeleton's frame, in world units (0.01 per skeleton unit), × 100 and by the
-// interface scale of the graphic, plus the node's offset. Nodes it lacks are skipped.
+// interface scale of the graphic, plus the node's offset. Nodes it lacks are skipped. It plays on
+// real time (the offer opens in the stop's slow motion).
 #include <string_view>
 
 #include "engine/core/vector.h"
@@ -30,6 +31,8 @@ public:
     Engine::Vector3 rightParticleOffset;
 
     void OnCreate() override;
+    // On real time: the offer opens while the stop's slow motion runs.
+    void Update() override;
     void LateUpdate() override;
     // "show" once, then "idle" looping.
     void Play();
