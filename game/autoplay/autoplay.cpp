@@ -25,6 +25,7 @@
 #include "game/managers/cargo_manager.h"
 #include "game/managers/currency_manager.h"
 #include "game/managers/player_manager.h"
+#include "game/managers/skin_manager.h"
 #include "game/managers/states_manager.h"
 #include "game/screens/hold_boost.h"
 #include "game/screens/scenario_finish.h"
@@ -150,6 +151,7 @@ void Player::End() {
     a.upgrades = attemptUpgrades;
     a.spent = attemptSpent;
     a.crazyBoost = attemptCrazyBoost;
+    a.cars = static_cast<int>(Managers::SkinManager::GetUnlockedCarIndexes().size());
     attempts.push_back(a);
     if (onAttempt)
         onAttempt(attempts.back());
@@ -189,7 +191,8 @@ std::string Player::ToJson(const Attempt& a) {
            (a.upgrades > 0
                 ? ", \"upgrades\": " + std::to_string(a.upgrades) + ", \"spent\": " + std::to_string(a.spent)
                 : std::string()) +
-           (a.crazyBoost ? std::string(", \"crazyBoost\": true") : std::string()) + "}";
+           (a.crazyBoost ? std::string(", \"crazyBoost\": true") : std::string()) +
+           ", \"cars\": " + std::to_string(a.cars) + "}";
 }
 
 // The finger -------------------------------------------------------------------------------------

@@ -38,7 +38,7 @@
 // The line of the attempt that follows says so: "upgrades" bought and coins "spent" in the
 // store, "crazyBoost": true; every line has the "balance" when the attempt ended (before the
 // finish pays out) and the "rewards" received since the previous attempt ended (the finish's
-// payout, chests, the lucky box, a scenario's reward).
+// payout, chests, the lucky box, a scenario's reward), and the "cars" owned when it ended.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -95,6 +95,7 @@ struct Attempt {
     int upgrades = 0;
     int spent = 0;
     bool crazyBoost = false;
+    int cars = 0;  // cars owned (the store's tiles) when the attempt ended
 };
 
 struct Tuning {

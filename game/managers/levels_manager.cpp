@@ -135,8 +135,12 @@ void LevelsManager::UpdateProgressOnCurrentBlock() {
     const TrackRider* car = PlayerManager::GetTrackRider();
     if (!car || currentBlockLength <= 0)
         return;
-    const float d = Engine::Vector3::Distance(car->GetCarPosition(), blockEndPoint);
+    const Engine::Vector3 at = car->GetCarPosition();
+    const float d = Engine::Vector3::Distance(at, blockEndPoint);
     progressOnCurrentBlock = currentBlockLength * (1 - d / currentBlockLength);
+    // Flown past the end point off a kicker, the car lands beyond it: that is no way back.
+    if (Engine::Vector3::Dot(at - blockEndPoint, blockEndDirection) > 0)
+        progressOnCurrentBlock = currentBlockLength;
 }
 
 void LevelsManager::OnUpdate() {
@@ -186,6 +190,10 @@ void LevelsManager::OnPlayerChangedCurrentBlock() {
     currentBlockIndex = block->blockIndex;
     currentBlockLength = GetBlockLength(*block);
     blockEndPoint = GetBlockEndPoint(*block);
+    const PoolableBlock* enclosing = EnclosingBlock(*block);
+    blockEndDirection = enclosing && !dynamic_cast<const Generation::RotaryBlockInfo*>(block)
+                            ? enclosing->GetTransform().Forward()
+                            : Engine::Vector3();
 }
 
 // The scenario's part of the track is measured from where it begins: the monster race from the

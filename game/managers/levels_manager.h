@@ -42,6 +42,9 @@ public:
     static inline int32_t currentBlockIndex = -1;
     static inline float currentBlockLength = 0;
     static inline Engine::Vector3 blockEndPoint;
+    // The travel direction at the end of a straight-run block (zero for a turning block): a car
+    // beyond the end point along it has covered the whole block.
+    static inline Engine::Vector3 blockEndDirection;
     static inline float passedProgress = 0;
     static inline float progressOnCurrentBlock = 0;
     static inline float passedProgressBeforeScenario = 0;

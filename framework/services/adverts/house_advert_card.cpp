@@ -1,10 +1,12 @@
 #include "framework/services/adverts/house_advert_card.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/text.h"
@@ -16,6 +18,10 @@ namespace Tolvar::Desktop {
 using namespace Engine;
 
 namespace {
+
+constexpr Vector2 panelSize{940, 1380};
+// Canvas units kept free around the panel (the close button sits in the corner).
+constexpr Vector2 panelMargin{60, 200};
 
 HouseAdvertCard* FindCard() {
     SceneObject* layer = Overlay::Root();
@@ -51,6 +57,7 @@ HouseAdvertCard* HouseAdvertCard::Open(Request request) {
     card->heading->SetText(card->request.kind == Kind::Rewarded ? "Watch to the end for your reward"
                                                                 : "A word from the house");
     card->Refresh();
+    card->FitPanel();
     // Dialogs asked later still come in front of it.
     card->GetTransform().SetAsFirstSibling();
     card->Object().SetActive(true);
@@ -68,15 +75,15 @@ void HouseAdvertCard::Build() {
     Image& backdrop = Overlay::Picture(root, "", false);
     backdrop.color = Engine::Color{0.06f, 0.08f, 0.14f, 0.94f};
     backdrop.raycastTarget = true;
-    SceneObject& panel = Overlay::Element(root, "panel", {0.5f, 0.5f}, {0, -20}, {940, 1380});
-    Overlay::Picture(panel, "Panel", true);
-    heading = &Overlay::Label(Overlay::Element(panel, "heading", {0.5f, 1}, {0, -70}, {820, 110}), 52);
+    panel = &Overlay::Element(root, "panel", {0.5f, 0.5f}, {0, -20}, panelSize);
+    Overlay::Picture(*panel, "Panel", true);
+    heading = &Overlay::Label(Overlay::Element(*panel, "heading", {0.5f, 1}, {0, -70}, {820, 110}), 52);
     heading->bestFit = true;
     heading->maxSize = 52;
-    SceneObject& frame = Overlay::Element(panel, "picture", {0.5f, 0.5f}, {0, 40}, {760, 760});
+    SceneObject& frame = Overlay::Element(*panel, "picture", {0.5f, 0.5f}, {0, 40}, {760, 760});
     picture = &Overlay::Picture(frame, "", false);
     picture->preserveAspect = true;
-    countdown = &Overlay::Label(Overlay::Element(panel, "countdown", {0.5f, 0}, {0, 90}, {820, 140}), 72);
+    countdown = &Overlay::Label(Overlay::Element(*panel, "countdown", {0.5f, 0}, {0, 90}, {820, 140}), 72);
     countdown->wrap = false;
     closeButton = &Overlay::MakeButton(root, "close", "RoundClose", "", {1, 1}, {-40, -40}, {150, 150},
                                        [this] { Close(); });
@@ -111,9 +118,20 @@ void HouseAdvertCard::Refresh() {
     countdown->SetText(text);
 }
 
+void HouseAdvertCard::FitPanel() {
+    const Canvas* canvas = Object().GetComponentInParent<Canvas>();
+    if (!canvas || !panel)
+        return;
+    const Vector2 room = canvas->Size() - panelMargin;
+    const float fit = std::min({1.0f, room.x / panelSize.x, room.y / panelSize.y});
+    const float scale = std::max(fit, 0.1f);
+    panel->GetTransform().SetLocalScale({scale, scale, 1.0f});
+}
+
 void HouseAdvertCard::Update() {
     if (!open)
         return;
+    FitPanel();
     const float dt = Time::UnscaledDeltaTime();
     elapsed += dt;
     remaining = std::max(remaining - dt, 0.0f);

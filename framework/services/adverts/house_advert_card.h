@@ -13,6 +13,7 @@
 
 namespace Engine {
 class Image;
+class SceneObject;
 class Sprite;
 class Text;
 }  // namespace Engine
@@ -57,11 +58,14 @@ public:
 private:
     void Build();
     void Refresh();
+    // Shrinks the panel to fit a canvas shorter or narrower than it (landscape, split screen).
+    void FitPanel();
 
     Request request;
     float remaining = 0.0f;
     float elapsed = 0.0f;
     bool open = false;
+    Engine::SceneObject* panel = nullptr;
     Engine::Image* picture = nullptr;
     Engine::Text* heading = nullptr;
     Engine::Text* countdown = nullptr;

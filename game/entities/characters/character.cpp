@@ -11,11 +11,11 @@
 #include "framework/serialization/poolable_block.h"
 #include "framework/serialization/serialized_block_data.h"
 #include "game/entities/car/car.h"
+#include "game/entities/skins/car_skin_controller.h"
 #include "game/generation/block_info.h"
 #include "game/managers/data_manager.h"
 #include "game/managers/settings_manager.h"
 #include "game/settings/car_settings.h"
-#include "game/entities/skins/car_skin_controller.h"
 
 namespace Tolvar::Application::Entities {
 
@@ -180,7 +180,7 @@ void Character::UpdatePoints() {
     }
     const Engine::Transform& carTransform = car->GetTransform();
     const Vector3 p = carTransform.Position();
-    const Vector3 f = carTransform.Forward();
+    const Vector3 f = AimDirection(*points, p, carTransform.Forward());
     const float r = GetPositionDistace();
     const float reach = r + GetPointsFindDistace();
     const Vector3 a = p + f * r;
@@ -221,6 +221,27 @@ void Character::UpdatePoints() {
     OnPointAvailable();
     if (isCurrentBlockIsRotaryBlock)
         isPointAvailableSincePlayerRun = true;
+}
+
+// The car's nose, or the line's own direction where the nose points far off it: a car turned
+// across the road (spun, or stopped against the barrier) would look ahead past the barrier and aim
+// between the points beside it, one behind and one ahead, which asks for no steering at all.
+Vector3 Character::AimDirection(const std::vector<Vector3>& points, Vector3 at, Vector3 forward) {
+    if (!IsAimAlongTheLine() || points.size() < 2)
+        return forward;
+    size_t nearest = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        if (Vector3::Distance(points[i], at) < Vector3::Distance(points[nearest], at))
+            nearest = i;
+    const size_t from = nearest + 1 < points.size() ? nearest : nearest - 1;
+    Vector3 line = points[from + 1] - points[from];
+    line.y = 0;
+    Vector3 flat = forward;
+    flat.y = 0;
+    if (line.SqrMagnitude() < 1e-6f || flat.SqrMagnitude() < 1e-6f ||
+        Vector3::Angle(flat, line) <= maxNoseOffLine)
+        return forward;
+    return line.Normalized();
 }
 
 void Character::OnPointAvailable() {

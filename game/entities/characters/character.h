@@ -6,7 +6,8 @@
 //  - UpdatePoints: of the current block's points (GetPoints: bot points here) keep those closer to
 //    the car than GetPositionDistace() + GetPointsFindDistace() and less than 120 degrees off the
 //    car's forward; the two nearest to the look-ahead point (car + forward × GetPositionDistace(),
-//    ties to the smaller angle) become targetPoint1/2. No point: OnPointUnavailable, which aims
+//    ties to the smaller angle) become targetPoint1/2. For a car turned more than maxNoseOffLine
+//    off its line (IsAimAlongTheLine) "forward" is the line's direction at its nearest point. No point: OnPointUnavailable, which aims
 //    at the fallback point (ResetPoints): straight on along targetDirection, from the block's
 //    origin in the lane steeringTarget (to the right of the direction), or from the character
 //    itself on a turning block or without a block.
@@ -75,6 +76,9 @@ public:
     static constexpr float fallLimit = -20.0f;
     static constexpr float maxPointAngle = 120.0f;
     static constexpr float steeringPivotDistance = 3.0f;
+    // Beyond this angle between the car's nose and the line (degrees, on the ground plane) the
+    // points are picked along the line's direction instead of the nose's.
+    static constexpr float maxNoseOffLine = 45.0f;
 
     PoolableBlock* carBlock = nullptr;
     Car* car = nullptr;
@@ -126,13 +130,21 @@ public:
     virtual float GetTargetDirectionX() { return targetDirection.x; }
     virtual float GetTargetDirectionY() { return targetDirection.y; }
     virtual float GetTargetDirectionZ() { return targetDirection.z; }
-    virtual void SetTargetPreviousDirection(Engine::Vector3 direction) { targetPreviousDirection = direction; }
+    virtual void SetTargetPreviousDirection(Engine::Vector3 direction) {
+        targetPreviousDirection = direction;
+    }
     virtual Engine::Vector3 GetTargetPreviousDirection() { return targetPreviousDirection; }
     virtual void ResetPoints();
     // World positions of the current block's points of this driver's kind, or nullptr.
     virtual const std::vector<Engine::Vector3>* GetPoints();
     virtual bool IsPointAvailableSincePlayerRun() { return isPointAvailableSincePlayerRun; }
     virtual void UpdatePoints();
+    // Whether a car turned far off its line picks its points along the line (the user's car,
+    // outside a loop).
+    virtual bool IsAimAlongTheLine() { return IsUser(); }
+    // The direction the points are picked along (see UpdatePoints).
+    Engine::Vector3 AimDirection(const std::vector<Engine::Vector3>& points, Engine::Vector3 at,
+                                 Engine::Vector3 forward);
 
     // Steering.
     virtual void OnCreateSteering() {}

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/rigidbody.h"
 #include "game/entities/car/car.h"
+#include "game/entities/skins/car_skin_controller.h"
 #include "game/events/events.h"
 #include "game/generation/block_info.h"
 #include "game/managers/control_manager.h"
@@ -12,8 +15,8 @@
 #include "game/managers/lucky_box_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/settings_manager.h"
-#include "game/entities/skins/car_skin_controller.h"
 #include "game/managers/skin_manager.h"
+#include "game/settings/car_settings.h"
 
 namespace Tolvar::Application::Entities {
 
@@ -29,6 +32,7 @@ void Player::DeclareStates(StateRegistration<CharacterState>& states) {
 
 void Player::OnCreate() {
     isInLoop = false;
+    isWedgeTurning = false;
     Character::OnCreate();
 }
 
@@ -173,7 +177,8 @@ const SerializedBlockData* Player::GetCarData() {
 float Player::GetSpeedFactor() {
     // The car's upgrades quicken it as they raise the store's speed figure.
     const SkinUpgrades* upgrades = Managers::SkinManager::GetCurrentSkinUpgrades();
-    return Managers::SettingsManager::settings().playerSpeedFactor * (upgrades ? upgrades->GetSpeedFactor() : 1.0f);
+    return Managers::SettingsManager::settings().playerSpeedFactor *
+           (upgrades ? upgrades->GetSpeedFactor() : 1.0f);
 }
 
 void Player::OnCollisionWithGround() {
@@ -213,6 +218,39 @@ void Player::OnCarChangedCurrentBlock() {
 const std::vector<Vector3>* Player::GetPoints() {
     Generation::BlockInfo* block = GetCurrentBlock();
     return block ? block->GetPlayerPoints(GetTransform().Position()) : nullptr;
+}
+
+void Player::UpdateWedge() {
+    Engine::Rigidbody* body = car ? car->GetBody() : nullptr;
+    if (!body || isInLoop || car->IsOnLift() || !car->IsAccelerationEnabled() || !car->IsAnyWheelGrounded()) {
+        isWedgeTurning = false;
+        return;
+    }
+    const Engine::Transform& t = car->GetTransform();
+    const float factor = car->settings ? car->settings->targetPointsFactor : 0.5f;
+    Vector3 aim = (targetPoint1 + targetPoint2) * factor - t.Position();
+    Vector3 nose = t.Forward();
+    aim.y = nose.y = 0;
+    if (aim.SqrMagnitude() < 1e-4f || nose.SqrMagnitude() < 1e-4f) {
+        isWedgeTurning = false;
+        return;
+    }
+    const float off = Vector3::SignedAngle(nose, aim, Vector3::Up());
+    const float speed = car->GetCurrentSpeed();
+    const bool standing = car->IsAllWheelsGrounded();
+    if (!isWedgeTurning)
+        isWedgeTurning = std::fabs(speed) < wedgeSpeed && (std::fabs(off) > wedgeAngle || !standing);
+    else if (speed > wedgeDoneSpeed || (std::fabs(off) < wedgeDoneAngle && standing))
+        isWedgeTurning = false;
+    if (!isWedgeTurning)
+        return;
+    const Vector3 w = body->AngularVelocity();
+    const float turn = std::fabs(off) < wedgeDoneAngle ? 0.0f : off > 0 ? wedgeTurnRate : -wedgeTurnRate;
+    body->SetAngularVelocity({w.x, turn, w.z});
+    // Up on the barrier the throttle has no grip (it needs every wheel down): the car scrabbles off
+    // towards its aim.
+    if (!standing)
+        body->SetVelocity(body->Velocity() + aim.Normalized() * (wedgePush * Engine::Time::DeltaTime()));
 }
 
 float Player::GetSteeringAngle(Vector3 targetPoint) {

@@ -104,10 +104,28 @@ public:
     float GetPositionDistace() override { return 10.0f; }
     const std::vector<Engine::Vector3>* GetPoints() override;
     bool IsSteeringAvailable() override { return isSteeringAvailable; }
+    bool IsAimAlongTheLine() override { return !isInLoop; }
     float GetSteeringAngle(Engine::Vector3 targetPoint) override;
 
     // Whether the hold boost runs on the car.
     bool IsHoldBoostRunning();
+
+    // Getting going again from a stop against the barrier. The throttle pushes the car along its
+    // nose, into the barrier, and wheels at full lock turn nothing at a standstill; a car with a
+    // wheel up on the barrier gets no push at all (that needs every wheel down). Held so, it would
+    // stand there for ever. So while the finger is down and the car stands (below wedgeSpeed
+    // along its nose, off a lift) with its aim more than wedgeAngle off its nose or a wheel off
+    // the road, it turns towards its aim at wedgeTurnRate and, with a wheel off the road, is
+    // pushed towards it at wedgePush, until it is down on all its wheels with its aim within
+    // wedgeDoneAngle or has picked up wedgeDoneSpeed. Called every Run frame after the steering.
+    static constexpr float wedgeSpeed = 1.0f;
+    static constexpr float wedgeAngle = 35.0f;
+    static constexpr float wedgeDoneAngle = 10.0f;
+    static constexpr float wedgeDoneSpeed = 4.0f;
+    static constexpr float wedgeTurnRate = 1.5f;  // radians per second
+    static constexpr float wedgePush = 4.0f;      // m/s²
+    bool isWedgeTurning = false;
+    void UpdateWedge();
 
 protected:
     void DeclareStates(StateRegistration<CharacterState>& states) override;

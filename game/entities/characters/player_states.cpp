@@ -70,6 +70,7 @@ void Player::Run::Update() {
     Character::Run::Update();
     host->UpdatePoints();
     host->UpdateSteering();
+    host->UpdateWedge();
 }
 
 // Finish1: the level is won; the car is eased onto a speed that lets it roll up to the tone

@@ -24,14 +24,24 @@ void ChooseCar(const fs::path& prefs, int car) {
     Engine::Prefs::Close();
 }
 
-// `car` < 0: a new player's store (the starter car).
-std::string Play(int level, bool neverLift, int car = -1) {
-    const fs::path dir = fs::temp_directory_path() / ("tolvar-autoplay-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(level) + "-" + std::to_string(car));
+// The starter car's store with every upgrade (wheels, glass, tube) at `level`.
+void Upgrade(const fs::path& prefs, int level) {
+    Engine::Prefs::Open(prefs.string());
+    for (const char* key : {"wheels0", "glass0", "tube0"}) Engine::Prefs::SetInt(key, level);
+    Engine::Prefs::Close();
+}
+
+// `car` < 0: a new player's store (the starter car), with its upgrades at `upgrades`.
+std::string Play(int level, bool neverLift, int car = -1, int upgrades = 0) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tolvar-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(level) +
+                          "-" + std::to_string(car) + "-" + std::to_string(upgrades));
     fs::create_directories(dir);
     const fs::path report = dir / "report.jsonl";
     if (car >= 0)
         ChooseCar(dir / "prefs.sqlite", car);
+    if (upgrades > 0)
+        Upgrade(dir / "prefs.sqlite", upgrades);
     // The executable itself, as the play command runs it; 240 s of play at most (a car stuck
     // against the scenery would otherwise wait for a restart that only the screens will offer).
     const std::string command =
@@ -73,6 +83,12 @@ TEST(AutoplayReport, AWonAttemptCountsTheCoinsCollected) {
     EXPECT_GT(std::stoi(line.substr(at + 9)), 0) << line;
 }
 
+// The line says how many cars the store holds: the starter and the one chosen.
+TEST(AutoplayReport, ALineCountsTheCarsOwned) {
+    const std::string line = Play(1, false, 3);
+    EXPECT_EQ(Field(line, "cars"), 2) << line;
+}
+
 // A steady finger on level 8's long straights fills the hold-boost gauge: the careful player
 // drives a boost where the road ahead can take it, and still wins.
 TEST(AutoplayReport, TheCarefulPlayerDrivesAHoldBoostWhereTheRoadAllows) {
@@ -80,6 +96,25 @@ TEST(AutoplayReport, TheCarefulPlayerDrivesAHoldBoostWhereTheRoadAllows) {
     EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
     EXPECT_GE(Field(line, "boosts"), 1) << line;
 }
+
+// Starting states that once ended short of the end. The starter car fully upgraded flies level
+// 12's last ramp past the finish block's end point and lands beyond it: measured by the distance
+// to that point, the progress never reached the end, and the car ran on into the factory's door.
+// With its first upgrades, level 2's rollers kicked it across the road against the barrier, where
+// it stood at full throttle. (level, upgrades)
+class UpgradedOnLevel : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(UpgradedOnLevel, TheCarefulPlayerCompletesTheTrack) {
+    const auto [level, upgrades] = GetParam();
+    const std::string line = Play(level, false, -1, upgrades);
+    EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Starter, UpgradedOnLevel, ::testing::Values(std::tuple{12, 3}, std::tuple{2, 1}),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param)) + "Upgrades" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // The tutorial level: the pause comes, the simulated player lifts as the instruction says, the
 // car comes to rest in the stop zone, and the level is won.
@@ -107,9 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Cars, CarOnLevel,
                          ::testing::Values(std::tuple{1, 5}, std::tuple{1, 12}, std::tuple{1, 21},
                                            std::tuple{2, 5}, std::tuple{2, 12}, std::tuple{2, 29},
                                            std::tuple{3, 5}, std::tuple{3, 12}, std::tuple{3, 21},
-                                           std::tuple{3, 24}, std::tuple{4, 5}, std::tuple{4, 12}, std::tuple{4, 21},
-                                           std::tuple{4, 24}, std::tuple{5, 5}, std::tuple{5, 21},
-                                           std::tuple{5, 24}, std::tuple{5, 29}),
+                                           std::tuple{3, 24}, std::tuple{4, 5}, std::tuple{4, 12},
+                                           std::tuple{4, 21}, std::tuple{4, 24}, std::tuple{5, 5},
+                                           std::tuple{5, 21}, std::tuple{5, 24}, std::tuple{5, 29}),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
                              return "Car" + std::to_string(std::get<0>(info.param)) + "Level" +
                                     std::to_string(std::get<1>(info.param));
@@ -131,8 +166,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 33));
 // the gauge again and again from level 6 on) carry it through where it used to fall or wedge.
 // The boosted runs add 9, 14, 18 and 23 to the list. 4 and 5 were stuck on a barrier while the
 // ground slab's collider was made anew every few frames; refitted in place, the car carries on.
+// 6, 9, 18, 21, 26 and 27 only ever failed by wedging against a barrier: a car held against one now
+// gets going again, as a person holding the finger would expect. 15, 16 and 30 (a crash, the load
+// lost) are driven through since, by the changed lines of the cars that turned round. The jumps and
+// big leaps still throw the careless car off.
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(6, 7, 9, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27,
-                                           28, 29, 30, 31, 32));
+                         ::testing::Values(7, 13, 14, 17, 19, 22, 23, 24, 25, 28, 29, 31, 32));
 
 }  // namespace

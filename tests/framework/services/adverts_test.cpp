@@ -174,3 +174,30 @@ TEST_F(ServicesWorld, TheHouseAdvertShowsTheGamesPictureElseTheSettingsOne) {
     }
     Engine::Sprites::Clear();
 }
+
+TEST_F(ServicesWorld, HouseAdvertCardFitsPortraitAndLandscapeScreens) {
+    HouseAdverts::Bind();
+    const struct {
+        int width, height;
+    } screens[] = {{540, 960}, {1080, 2400}, {960, 540}, {1920, 1080}, {2400, 1080}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        Engine::Screen::SetSize(s.width, s.height);
+        EXPECT_TRUE(Interstitial::Show("ad_interstitial_store", [] {}));
+        HouseAdvertCard* card = HouseAdvertCard::Showing();
+        ASSERT_NE(card, nullptr);
+        Frame();
+        Engine::SceneObject* panel = nullptr;
+        for (Engine::Transform* child : card->GetTransform().Children())
+            if (child->Object().Name() == "panel")
+                panel = &child->Object();
+        ASSERT_NE(panel, nullptr);
+        const Engine::Rect r = Engine::RectTransform::Of(*panel).ScreenRect();
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.x + r.width, static_cast<float>(s.width));
+        EXPECT_LE(r.y + r.height, static_cast<float>(s.height));
+        card->Close();
+    }
+    Engine::Screen::SetSize(540, 960);
+}

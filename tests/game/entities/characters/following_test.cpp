@@ -27,6 +27,28 @@ TEST_F(DrivingWorld, TheTwoPointsNearestTheLookAheadPoint) {
     EXPECT_NEAR(player.targetPoint2.z, 8, 1e-4);
 }
 
+// A car turned across its line (stopped against the barrier, spun) looks ahead along the line,
+// not past the barrier: it picked the two points beside it (z = 1 and -2 here), one behind and one
+// ahead, and asked for no steering. Within 45 degrees the nose still picks, as before.
+TEST_F(DrivingWorld, ACarTurnedAcrossItsLinePicksItsPointsAlongTheLine) {
+    for (const float yaw : {90.0f, -90.0f, 30.0f}) {
+        SCOPED_TRACE(yaw);
+        Player& player = MakePlayer();
+        Generation::BlockInfo& block =
+            LineBlock({}, {{0, 0, -5}, {0, 0, -2}, {0, 0, 1}, {0, 0, 4}, {0, 0, 7}, {0, 0, 10}, {0, 0, 13}});
+        player.car->currentGroundElement = &block;
+        player.car->GetTransform().SetRotation(Quaternion::Euler(0, yaw, 0));
+        player.UpdatePoints();
+        player.UpdateSteering();
+        EXPECT_NEAR(player.targetPoint1.z, 10, 1e-4);
+        EXPECT_GE(player.targetPoint2.z, 7 - 1e-4);
+        if (yaw != 30)
+            EXPECT_NEAR(player.car->GetCurrentSteering(), yaw > 0 ? -30 : 30, 1e-3)
+                << "full lock back to the line";
+        player.Unsubscribe();
+    }
+}
+
 TEST_F(DrivingWorld, FallbackPoint) {
     struct Case {
         const char* name;
