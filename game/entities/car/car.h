@@ -108,7 +108,7 @@ public:
     // Below this speed along the road (m/s) a car stands: no down force.
     static constexpr float standingSpeed = 0.1f;
     // How much firmer the springs (and, by its root, the dampers) are round a loop.
-    static constexpr float loopSpringScale = 3.0f;
+    static constexpr float loopSpringScale = 4.0f;
 
     static constexpr float beepInterval = 0.4f;
     static constexpr float beepRayAhead = 5.0f;

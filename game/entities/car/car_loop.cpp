@@ -7,7 +7,7 @@
 
 namespace Tolvar::Application::Entities {
 
-// Round a loop the springs carry three or four times the car's weight: at their road stiffness
+// Round a loop the springs carry four or five times the car's weight: at their road stiffness
 // they run out of travel in the first metres of the climb, the body rides on its stops and its
 // corners meet the road, which stops the car and turns it. So in a loop they are firmer, as a
 // bump stop would be. And their dampers answer the speed the ray to the road shortens at: by

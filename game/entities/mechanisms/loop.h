@@ -32,7 +32,7 @@ public:
     Engine::Ease cameraToDefaultEase = Engine::Ease::Linear;
     float playerSteeringTarget = 0;
     // The most speed a car's engine holds in a loop (m/s): the top, 6.5 m round, needs 8.
-    static constexpr float carSpeed = 15.0f;
+    static constexpr float carSpeed = 17.0f;
 
     ~Loop() override { Forget(); }
     void OnCreate() override;
