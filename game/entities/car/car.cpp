@@ -439,7 +439,8 @@ void Car::UpdateSpeed() {
             ApplyVelocityChange(forward * (GetCurrentAcceleration() * f));
             changed = true;
         } else if (isSlowBox || inLoop) {
-            // Slowed towards the slow box's (or the loop's) cap at half the acceleration rate.
+            // Slowed towards the slow box's cap (in a loop, the lower of the car's and the loop's)
+            // at half the acceleration rate.
             ApplyVelocityChange(forward * (-GetCurrentAcceleration() * f * 0.5f));
             changed = true;
         }

@@ -192,8 +192,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 33));
 // 6, 9, 18, 21, 26 and 27 only ever failed by wedging against a barrier: a car held against one now
 // gets going again, as a person holding the finger would expect. 15, 16 and 30 (a crash, the load
 // lost) are driven through since, by the changed lines of the cars that turned round. The jumps and
-// big leaps still throw the careless car off.
+// big leaps still throw the careless car off. 24 failed after its loop, off Block.8's bend past
+// the kicker; since the loop takes every car round at 17 m/s the careless car leaves it slower,
+// its boosts fall elsewhere and it gets through the bend (its jumps and leaps as before).
 INSTANTIATE_TEST_SUITE_P(Levels, CarelessLevel,
-                         ::testing::Values(7, 13, 14, 17, 19, 22, 23, 24, 25, 28, 29, 31, 32));
+                         ::testing::Values(7, 13, 14, 17, 19, 22, 23, 25, 28, 29, 31, 32));
 
 }  // namespace
