@@ -440,6 +440,8 @@ void PhysicsWorldImpl::WriteBack() {
 
 namespace {
 // Bullet sweeps only convex bodies; ours are compounds, so fast bodies are swept here instead.
+// A step less steeply into the surface than this share of its length (about 11 degrees) grazes it.
+constexpr float grazingShare = 0.2f;
 struct SweepNotMe final : btCollisionWorld::ClosestConvexResultCallback {
     SweepNotMe(const btVector3& from, const btVector3& to, const Rigidbody& self)
         : ClosestConvexResultCallback(from, to), self(self) {}
@@ -455,6 +457,17 @@ struct SweepNotMe final : btCollisionWorld::ClosestConvexResultCallback {
                 return false;
         }
         return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    // A body gliding along what it touches (a fast car over its road) is not going through it:
+    // only surfaces the step heads into count.
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               result.m_hitNormalLocal;
+        const btVector3 step = m_convexToWorld - m_convexFromWorld;
+        if (n.length2() > 0 && step.dot(n.normalized()) > -grazingShare * step.length())
+            return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 };
 }  // namespace

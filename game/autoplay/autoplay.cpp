@@ -16,6 +16,7 @@
 #include "framework/services/adverts/house_advert_card.h"
 #include "game/autoplay/autoplay_rooms.h"
 #include "game/entities/car/car.h"
+#include "game/entities/car/car_cabriolet.h"
 #include "game/entities/characters/character.h"
 #include "game/entities/control/tutorial_screen.h"
 #include "game/entities/mechanisms/loop.h"
@@ -92,6 +93,7 @@ void Player::OnLevelStarted(int level) {
     failureSeen = false;
     tutorialResult.clear();
     attemptScenario.clear();
+    resultBagsKept = resultBagsTotal = 0;
     // What happened since the last attempt ended: the payout and rewards, the store, the boost.
     const int balance = Managers::CurrencyManager::Get();
     attemptRewards = balanceAtEnd < 0 || revived ? 0 : balance - balanceAtEnd + pendingSpent;
@@ -109,6 +111,11 @@ void Player::OnLevelStarted(int level) {
 void Player::NoteCargo() {
     resultCargoKept = Managers::CargoManager::playerCargoCurrentCount;
     resultCargoTotal = Managers::CargoManager::playerCargoStartCount;
+    // The getaway car's money bags, as they ride on its back seat.
+    if (auto* getaway = dynamic_cast<Entities::CarCabriolet*>(Managers::PlayerManager::GetPlayerCar())) {
+        resultBagsKept = getaway->GetMoneyBagsCount();
+        resultBagsTotal = getaway->GetMoneyBagsTotal();
+    }
 }
 
 void Player::OnLevelFailed(int, int) {
@@ -146,6 +153,8 @@ void Player::End() {
     a.revive = reviveAnswer;
     a.revived = attemptRevived;
     a.scenario = attemptScenario;
+    a.bagsKept = resultBagsKept;
+    a.bagsTotal = resultBagsTotal;
     a.balance = balanceAtEnd = Managers::CurrencyManager::Get();
     a.rewards = attemptRewards;
     a.upgrades = attemptUpgrades;
@@ -187,6 +196,9 @@ std::string Player::ToJson(const Attempt& a) {
            "\", \"revived\": " + (a.revived ? "true" : "false") +
            (a.tutorial.empty() ? std::string() : ", \"tutorial\": \"" + a.tutorial + "\"") +
            (a.scenario.empty() ? std::string() : ", \"scenario\": \"" + a.scenario + "\"") +
+           (a.bagsTotal > 0 ? ", \"bags\": {\"kept\": " + std::to_string(a.bagsKept) +
+                                  ", \"total\": " + std::to_string(a.bagsTotal) + "}"
+                            : std::string()) +
            ", \"balance\": " + std::to_string(a.balance) + ", \"rewards\": " + std::to_string(a.rewards) +
            (a.upgrades > 0
                 ? ", \"upgrades\": " + std::to_string(a.upgrades) + ", \"spent\": " + std::to_string(a.spent)

@@ -90,6 +90,8 @@ struct Attempt {
     bool revived = false;
     std::string tutorial;  // the tutorial's stop zone: "completed", "failed", or empty (none met)
     std::string scenario;
+    int bagsKept = 0;  // the getaway car's money bags at the end of a bank robbery
+    int bagsTotal = 0;
     int balance = 0;
     int rewards = 0;
     int upgrades = 0;
@@ -197,6 +199,8 @@ private:
     bool resultWon = false;
     int resultStars = 0;
     int resultCargoKept = 0;
+    int resultBagsKept = 0;
+    int resultBagsTotal = 0;
     int resultCargoTotal = 0;
     std::string reviveAnswer = "none";
     bool attemptRevived = false;

@@ -8,6 +8,7 @@
 #include "game/managers/scenarios_manager.h"
 #include "game/managers/settings_manager.h"
 #include "game/managers/states_manager.h"
+#include "game/scenarios/bank.h"
 
 namespace Tolvar::Application::Generation {
 
@@ -35,7 +36,11 @@ float BlocksController::GetGenerationDistance() {
 }
 
 float BlocksController::GetCleaningDistance() {
-    return static_cast<float>(SettingsManager::settings().cleaningBlocksDistance);
+    const auto distance = static_cast<float>(SettingsManager::settings().cleaningBlocksDistance);
+    // The police chase the getaway car from 30 m back and more: their road must outlast the user.
+    if (ScenariosManager::isScenarioRunning && ScenariosManager::currentScenarioType == ScenarioType::Bank)
+        return distance + Scenarios::Bank::chaseRoadKept;
+    return distance;
 }
 
 int32_t BlocksController::BlockLimit() {

@@ -36,7 +36,8 @@ void Bank::Start::OnEnter(State* previous) {
     }
     // The former driver stays the player manager's until the convertible's driver replaces it, so
     // the level never stands without a car; from now on it hears no touches and is parked.
-    if (Entities::Player* former = PlayerManager::GetPlayer()) {
+    formerDriver = PlayerManager::GetPlayer();
+    if (Entities::Player* former = formerDriver) {
         host->Hold(former);
         Scenario::Deafen(*former);
         former->ChangeState<Entities::Player::Idle>();
@@ -82,6 +83,9 @@ void Bank::Start::SpawnPlayer() {
 }
 
 void Bank::Start::HandCameraBack() {
+    if (formerDriver && formerDriver->isCreated && formerDriver != PlayerManager::GetPlayer())
+        formerDriver->Destroy();
+    formerDriver = nullptr;
     Entities::Car* car = PlayerManager::GetPlayerCar();
     Entities::CameraMain* camera = GetCamera();
     if (car)

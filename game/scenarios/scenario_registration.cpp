@@ -5,6 +5,7 @@
 #include "game/entities/props/passenger.h"
 #include "game/entities/props/pistol.h"
 #include "game/entities/props/poolable_ragdoll.h"
+#include "game/scenarios/monster_track_spine.h"
 #include "game/screens/scenario_finish.h"
 #include "game/screens/scenario_game.h"
 #include "game/screens/scenario_game_monster.h"
@@ -21,6 +22,7 @@ void RegisterScenarios() {
     Engine::ComponentKinds::Register<Entities::PoliceMan>();
     Engine::ComponentKinds::Register<Entities::Driver>();
     Engine::ComponentKinds::Register<Entities::Projectile>();
+    Engine::ComponentKinds::Register<Scenarios::MonsterTrackSpine>();
     Engine::ComponentKinds::Register<Screens::ScenarioMenuBank>();
     Engine::ComponentKinds::Register<Screens::ScenarioMenuMonster>();
     Engine::ComponentKinds::Register<Screens::ScenarioFinishBank>();

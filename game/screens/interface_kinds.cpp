@@ -10,6 +10,7 @@
 #include "game/popups/rate.h"
 #include "game/popups/settings_popup.h"
 #include "game/screens/crazzy_boost.h"
+#include "game/screens/currency.h"
 #include "game/screens/finish.h"
 #include "game/screens/game_screen.h"
 #include "game/screens/hold_boost.h"
@@ -49,6 +50,7 @@ void RegisterInterfaceKinds() {
     ComponentKinds::Register<Screens::SettingsButton>();
     ComponentKinds::Register<Screens::CrazzyBoost>();
     ComponentKinds::Register<Screens::Progress>();
+    ComponentKinds::Register<Screens::Currency>();
     ComponentKinds::Register<Screens::RestartButton>();
     ComponentKinds::Register<Screens::HoldBoost>();
     ComponentKinds::Register<Screens::Finish>();

@@ -3,7 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/resources/resources.h"
+#include "engine/skeletal/skeleton_components.h"
+#include "engine/skeletal/skeleton_data.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -14,6 +19,7 @@
 #include "game/managers/ad_manager.h"
 #include "game/managers/scenarios_manager.h"
 #include "game/managers/slowmotion_manager.h"
+#include "game/scenarios/monster_track_spine.h"
 
 namespace Tolvar::Application::Screens {
 
@@ -172,6 +178,49 @@ void ScenarioMenu::OnAdvertResult(bool watched) {
 void ScenarioMenu::OnCancelButtonClick() {
     Hide();
     ScenariosManager::CancelScenario();
+}
+
+// The user's truck stands on the offer's panel, its dust at its wheels; a content fault in its
+// skeleton only leaves the offer without it.
+void ScenarioMenuMonster::BuildLayout() {
+    ScenarioMenu::BuildLayout();
+    Engine::SceneObject& stage = Ui::Element(Object(), "truck", {0.5f, 0.5f}, {0, 430}, {480, 240});
+    Engine::SkeletonData* data = nullptr;
+    try {
+        data = Engine::Resources::Load<Engine::SkeletonData>("Skeletons/MonsterTruck");
+    } catch (const std::exception& e) {
+        Engine::Log::Warning(Object().Name(), ": the race offer's truck: ", e.what());
+    }
+    if (!data)
+        return;
+    Engine::SkeletonGraphic& graphic = stage.AddComponent<Engine::SkeletonGraphic>();
+    graphic.raycastTarget = false;
+    graphic.scale = 1.3f;
+    graphic.skeletonData = data;
+    graphic.Initialize();
+    truck = &stage.AddComponent<Scenarios::MonsterTrackSpine>();
+    const char* names[] = {"dust_left", "dust_right"};
+    Engine::Transform* dust[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        Engine::SceneObject& puff = Ui::Element(stage, names[i], {0.5f, 0.5f}, {}, {120, 120});
+        try {
+            Ui::Skeletal(puff, "Dust", 1.2f, "dust");
+        } catch (const std::exception& e) {
+            Engine::Log::Warning(Object().Name(), ": the race offer's dust: ", e.what());
+        }
+        dust[i] = &puff.GetTransform();
+    }
+    truck->leftParticle = dust[0];
+    truck->rightParticle = dust[1];
+    // Behind each wheel, low on the ground.
+    truck->leftParticleOffset = {-40, -50, 0};
+    truck->rightParticleOffset = {-40, -50, 0};
+}
+
+void ScenarioMenuMonster::OnStartShowing() {
+    ScenarioMenu::OnStartShowing();
+    if (truck && truck->isCreated)
+        truck->Play();
 }
 
 }  // namespace Tolvar::Application::Screens

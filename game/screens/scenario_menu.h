@@ -16,6 +16,10 @@ namespace Tolvar::Application::Entities {
 class ExtendedButton;
 }
 
+namespace Tolvar::Application::Scenarios {
+class MonsterTrackSpine;
+}
+
 namespace Tolvar::Application::Screens {
 
 class ScenarioMenu : public Screen {
@@ -67,7 +71,12 @@ class ScenarioMenuMonster : public ScenarioMenu {
 public:
     ScenarioMenuMonster() { scenarioType = ScenarioType::Monster; }
 
+    // The truck on top of the offer, driving in each time the offer shows.
+    Scenarios::MonsterTrackSpine* truck = nullptr;
+    void OnStartShowing() override;
+
 protected:
+    void BuildLayout() override;
     std::string_view Title() const override { return "Monster race!"; }
     std::string_view Offer() const override { return "Take a monster truck and beat the champion"; }
 };

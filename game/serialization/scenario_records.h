@@ -143,6 +143,20 @@ struct PoliceManRecord : BehaviourFields, EntityFields {
     }
 };
 
+// The getaway driver: both hands held to the convertible by fixed joints (connected once).
+struct DriverRecord : BehaviourFields, EntityFields {
+    ObjectPath leftHandJoint;   // -> fixed joint
+    ObjectPath rightHandJoint;  // -> fixed joint
+
+    using R = DriverRecord;
+    static constexpr auto Fields() {
+        return std::tuple_cat(BehaviourFieldSet(),
+                              std::tuple{MakeField("leftHandJoint", &R::leftHandJoint),
+                                         MakeField("rightHandJoint", &R::rightHandJoint)},
+                              EntityFieldSet());
+    }
+};
+
 struct PoliceFlasherRecord : BehaviourFields, EntityFields {
     static constexpr float defaultAnimationTime = 0.2f;
     ObjectPath redFlasherHolder;   // -> transform

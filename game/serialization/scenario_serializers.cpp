@@ -94,6 +94,14 @@ void PoliceManSerializer::Deserialize(Engine::Component& component) {
     ApplyEntityFields(officer, *this);
 }
 
+void DriverSerializer::Deserialize(Engine::Component& component) {
+    auto& driver = static_cast<Entities::Driver&>(component);
+    ApplyBehaviourFields(driver, *this);
+    driver.leftHandJoint = Resolve<Engine::FixedJoint>(leftHandJoint);
+    driver.rightHandJoint = Resolve<Engine::FixedJoint>(rightHandJoint);
+    ApplyEntityFields(driver, *this);
+}
+
 void PistolSerializer::Deserialize(Engine::Component& component) {
     auto& pistol = static_cast<Entities::Pistol&>(component);
     ApplyBehaviourFields(pistol, *this);
@@ -136,6 +144,7 @@ void RegisterScenarioSerializers() {
     Add<PlayerStadiumStopSerializer, Entities::PlayerStadiumStop>("PlayerStadiumStopSerializer");
     Add<PoliceFlasherSerializer, Entities::PoliceFlasher>("PoliceFlasherSerializer");
     Add<PoliceManSerializer, Entities::PoliceMan>("PoliceManSerializer");
+    Add<DriverSerializer, Entities::Driver>("DriverSerializer");
 }
 
 }  // namespace Tolvar::Application

@@ -28,6 +28,11 @@ public:
     void Deserialize(Engine::Component& component) override;
 };
 
+class DriverSerializer : public RecordSerializer<DriverRecord> {
+public:
+    void Deserialize(Engine::Component& component) override;
+};
+
 class MonsterCameraFinishSerializer : public RecordSerializer<MonsterCameraFinishRecord> {
 public:
     void Deserialize(Engine::Component& component) override;

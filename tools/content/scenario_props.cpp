@@ -230,6 +230,42 @@ void Officer(SourceFields& p, const ModelCatalogue& models, int index, Vector3 a
     out.push_back(Visual({index, 3}, "cap", capMesh, {0, capY, 0}, 0, layer));
 }
 
+// The getaway driver at the wheel: body and masked head ride the seat; each arm is a body of its
+// own, its hand held to the convertible by a fixed joint (connected the first time the car is
+// built), so a ram shakes the arms and every reuse puts them back.
+void GetawayDriver(SourceFields& p, const ModelCatalogue& models, int index, Vector3 at,
+                   std::vector<MarkerElement>& out) {
+    using R = Application::DriverRecord;
+    std::string bodyMesh, headMesh, armMesh;
+    const PieceInfo& body = Piece(p, &models, "mesh", bodyMesh, "Models/stadium%RobberBody");
+    Piece(p, &models, "head", headMesh, "Models/stadium%RobberHead");
+    const PieceInfo& arm = Piece(p, &models, "arm", armMesh, "Models/stadium%RobberArm");
+    const int layer = Engine::Layers::NameToLayer("Passenger");
+    const float headY = body.bounds.Max().y;
+    MarkerElement root{{index}, {{"Engine.Transform", Transform("driver", at, 0, layer)}}};
+    auto v = Behaviour<R>();
+    v.Set(&R::leftHandJoint, ObjectPath{{index, 2}}).Set(&R::rightHandJoint, ObjectPath{{index, 3}});
+    root.components.push_back({std::string(entities) + "Driver", v.ToJson()});
+    out.push_back(std::move(root));
+    out.push_back(Visual({index, 0}, "body", bodyMesh, {}, 0, layer));
+    out.push_back(Visual({index, 1}, "head", headMesh, {0, headY, 0}, 0, layer));
+    const float side = body.bounds.Size().x * 0.5f - arm.bounds.Size().x * 0.5f;
+    for (int right = 0; right < 2; ++right) {
+        const char* name = right ? "arm_right" : "arm_left";
+        MarkerElement limb = Visual({index, 2 + right}, name, armMesh,
+                                    {right ? side : -side, headY - 0.2f, body.bounds.Max().z}, 0, layer);
+        // A riding trigger like the robbers: the arms never shove the car they hold on to.
+        limb.components.push_back({"Engine.BoxCollider", Collider(arm.bounds, true, name)});
+        limb.components.push_back({"Engine.Rigidbody", Body(p.Float("armMass", 4), false)});
+        limb.components.push_back(
+            {"Engine.FixedJoint", StoredValues<FixedJointRecord>()
+                                      .Set(&FixedJointRecord::tag, "Untagged")
+                                      .Set(&FixedJointRecord::autoConfigureConnectedAnchor, true)
+                                      .ToJson()});
+        out.push_back(std::move(limb));
+    }
+}
+
 // A truck parked on show, idling: its exhaust smokes, and revs into flames while the race is
 // offered (MonsterCarIdleTubeParticlesController); body and wheels as one still model.
 void IdleTruck(SourceFields& e, const BlockShape& shape, int index, MarkerElement& root, BlockMarkers& m) {
@@ -354,12 +390,15 @@ std::vector<MarkerElement> ReadCarProps(SourceFields& f, const ModelCatalogue& m
         return out;
     int index = firstIndex;
     for (SourceFields& p : f.List("props")) {
-        const std::string kind = p.Choice("kind", {"MoneyBag", "PoliceFlasher", "Passenger", "PoliceMan"});
+        const std::string kind =
+            p.Choice("kind", {"MoneyBag", "PoliceFlasher", "Passenger", "PoliceMan", "Driver"});
         const Vector3 at = p.Vector("position");
         if (kind == "Passenger") {
             Robber(p, models, index, at, out);
         } else if (kind == "PoliceMan") {
             Officer(p, models, index, at, out);
+        } else if (kind == "Driver") {
+            GetawayDriver(p, models, index, at, out);
         } else if (kind == "MoneyBag") {
             using R = Application::MoneyBagRecord;
             std::string mesh;

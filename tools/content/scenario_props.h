@@ -16,6 +16,9 @@
 // Car sources, `props`:
 //   {kind: MoneyBag, position, jumpForce}               a bag on the back seat (a riding trigger)
 //   {kind: PoliceFlasher, position}                     the red and blue flashers of a light bar
+//   {kind: Passenger, position, timeBetweenShoot}       a robber arming the pistol on its side
+//   {kind: PoliceMan, position, mass}                   an officer held to the car's side
+//   {kind: Driver, position, armMass}                   the getaway driver, hands on the wheel
 #include <vector>
 
 #include "tools/content/block_markers.h"

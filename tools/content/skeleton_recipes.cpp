@@ -140,6 +140,52 @@ void KeyLift(SkeletonRig& rig, const std::string& name) {
     rig.Duration(name, duration);
 }
 
+// The monster truck's body on a 320 x 150 canvas, seen from its right side (facing right): a
+// lifted chassis, the body with its cab and window, a roll bar; its wheels are parts of their own.
+SpriteCanvas TruckBody(const SkeletonLook& look) {
+    SpriteCanvas cv(320, 150);
+    const Sdf chassis = RoundedRect({160, 122}, {120, 10}, 6);
+    Sdf body = RoundedRect({160, 92}, {150, 26}, 14);
+    body = Union(body, RoundedRect({188, 52}, {62, 30}, 16));
+    const Sdf window = RoundedRect({200, 50}, {38, 18}, 9);
+    const Sdf bar = Union(Capsule({70, 66}, {96, 30}, 5), Capsule({96, 30}, {126, 30}, 5));
+    const Sdf all = Union(Union(body, chassis), bar);
+    cv.FillSoft(Offset(Grow(all, 5), {5, 7}), Color{0.03f, 0.05f, 0.12f, 0.28f}, 6);
+    cv.Fill(Grow(all, 5), look.outline);
+    cv.Fill(chassis, Shade(look.outline, 1.6f));
+    cv.Fill(bar, Shade(look.outline, 1.8f));
+    cv.FillGradient(body, look.color, Shade(look.color, 0.8f), 20, 118);
+    cv.FillGradient(window, Color{0.75f, 0.92f, 1, 1}, Color{0.5f, 0.78f, 0.95f, 1}, 32, 68);
+    cv.Fill(Capsule({30, 80}, {120, 80}, 4), Color{1, 1, 1, 0.45f});
+    cv.Fill(Circle({296, 86}, 8), look.accent);
+    return cv;
+}
+
+// A big tyre with a rim in the accent colour and notches in its tread, so its turning shows.
+SpriteCanvas TruckWheel(const SkeletonLook& look, int size) {
+    SpriteCanvas cv(size, size);
+    const Vector2 c{size * 0.5f, size * 0.5f};
+    const float r = size * 0.47f;
+    cv.Fill(Circle(c, r), look.outline);
+    cv.Fill(Circle(c, r * 0.9f), Shade(look.outline, 1.35f));
+    for (int i = 0; i < 12; ++i) {
+        const float a = i * 3.14159265f / 6;
+        const Vector2 d{std::cos(a), std::sin(a)};
+        cv.Fill(Capsule({c.x + d.x * r * 0.78f, c.y + d.y * r * 0.78f},
+                        {c.x + d.x * r * 0.95f, c.y + d.y * r * 0.95f}, r * 0.07f),
+                look.outline);
+    }
+    cv.Fill(Circle(c, r * 0.52f), look.accent);
+    cv.Fill(Circle(c, r * 0.4f), Shade(look.accent, 0.8f));
+    for (int i = 0; i < 5; ++i) {
+        const float a = i * 2 * 3.14159265f / 5;
+        cv.Fill(Capsule(c, {c.x + std::cos(a) * r * 0.4f, c.y + std::sin(a) * r * 0.4f}, r * 0.06f),
+                look.accent);
+    }
+    cv.Fill(Circle(c, r * 0.12f), look.outline);
+    return cv;
+}
+
 }  // namespace
 
 void RigHand(SkeletonRig& rig, const SkeletonLook& look) {
@@ -219,6 +265,63 @@ void RigSparkles(SkeletonRig& rig, const SkeletonLook& look) {
         rig.Rotate(a, g.name, {{g.from, 0}, {g.from + 0.45f, 80}});
     }
     rig.Duration(a, 0.9f);
+}
+
+void RigMonsterTruck(SkeletonRig& rig, const SkeletonLook& look) {
+    rig.Part("body", TruckBody(look));
+    rig.Part("wheel", TruckWheel(look, 120));
+    // The root on the ground under the truck's middle; bone1 the chassis on its springs, bone2 the
+    // body on it, bone4 the antenna; bone3 and bone5 the rear (left) and front (right) wheels.
+    rig.Bone("root", "", 0, 0);
+    rig.Bone("bone1", "root", 0, 120);
+    rig.Bone("bone2", "bone1", 0, 0);
+    rig.Bone("bone3", "root", -96, 56);
+    rig.Bone("bone4", "bone2", -60, 26);
+    rig.Bone("bone5", "root", 96, 56);
+    rig.Slot("body", "bone2", "body", 0, 0);
+    rig.Slot("wheel_rear", "bone3", "wheel", 0, 0);
+    rig.Slot("wheel_front", "bone5", "wheel", 0, 0);
+    // "show": it roars in from the left, wheels spinning, brakes, pitches forward and settles.
+    const std::string show = "show";
+    rig.Translate(show, "root", {{0, -900, 0}, {1.0f, 0, 0, Curve::OutCubic}});
+    for (const char* wheel : {"bone3", "bone5"})
+        rig.Rotate(show, wheel, {{0, 0}, {1.0f, -1080, 0, Curve::OutCubic}});
+    rig.Rotate(show, "bone1",
+               {{0, 4}, {0.8f, 3}, {1.0f, -7, 0, Curve::OutQuad}, {1.4f, 0, 0, Curve::InOutSine}});
+    rig.Translate(show, "bone1",
+                  {{0, 0, 0}, {1.0f, 0, 0}, {1.15f, 0, -12, Curve::OutQuad}, {1.4f, 0, 0, Curve::OutBack}});
+    rig.Duration(show, 1.4f);
+    // "idle": the engine rumbles, the body shivers on its springs.
+    const std::string idle = "idle";
+    rig.Translate(idle, "bone1",
+                  {{0, 0, 0},
+                   {0.15f, 0, 4, Curve::InOutSine},
+                   {0.3f, 0, 0, Curve::InOutSine},
+                   {0.45f, 0, 3, Curve::InOutSine},
+                   {0.6f, 0, 0, Curve::InOutSine}});
+    rig.Rotate(idle, "bone2", {{0, 0}, {0.3f, 1.5f, 0, Curve::InOutSine}, {0.6f, 0, 0, Curve::InOutSine}});
+    for (const char* wheel : {"bone3", "bone5"})
+        rig.Rotate(idle, wheel, {{0, 0}, {0.3f, -6, 0, Curve::InOutSine}, {0.6f, 0, 0, Curve::InOutSine}});
+    rig.Duration(idle, 0.6f);
+}
+
+void RigDust(SkeletonRig& rig, const SkeletonLook& look) {
+    rig.Part("puff", SoftDisc(96, 30, 14, look.accent));
+    rig.Bone("root", "", 0, 0);
+    // "dust": three puffs swell and drift back and up in turn, fading.
+    const std::string a = "dust";
+    const float starts[] = {0, 0.2f, 0.4f};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "puff" + std::to_string(i + 1);
+        const float from = starts[i];
+        rig.Bone(name, "root", 0, 0, 0, 0.3f);
+        rig.Slot(name, name, "puff", 0, 0, WithAlpha(look.accent, 0));
+        rig.Alpha(a, name, {{0, 0}, {from, 0}, {from + 0.05f, 0.85f}, {from + 0.6f, 0, 0, Curve::OutQuad}});
+        rig.Scale(a, name, {{from, 0.3f, 0.3f}, {from + 0.6f, 1.4f, 1.4f, Curve::OutQuad}});
+        rig.Translate(a, name,
+                      {{from, 0, 0}, {from + 0.6f, -40.0f - 10.0f * i, 18.0f + 8.0f * i, Curve::OutQuad}});
+    }
+    rig.Duration(a, 1.0f);
 }
 
 }  // namespace Tolvar::Tools

@@ -19,5 +19,11 @@ void RigHand(SkeletonRig& rig, const SkeletonLook& look);
 void RigStarBadge(SkeletonRig& rig, const SkeletonLook& look);
 // Sparkles for a button's corner. "button_yellow": three glints twinkle one after another.
 void RigSparkles(SkeletonRig& rig, const SkeletonLook& look);
+// A monster truck seen from the side, its origin on the ground under its middle: bones bone1
+// (chassis), bone2 (body), bone3 (rear wheel, on the left), bone4 (antenna), bone5 (front wheel).
+// "show": it drives in from the left and settles; "idle": it rumbles on the spot.
+void RigMonsterTruck(SkeletonRig& rig, const SkeletonLook& look);
+// Dust kicked up behind a wheel. "dust": three puffs swell, drift back and fade, looping.
+void RigDust(SkeletonRig& rig, const SkeletonLook& look);
 
 }  // namespace Tolvar::Tools

@@ -9,7 +9,7 @@
 namespace Tolvar::Tools {
 
 const std::vector<std::string>& SkeletonRecipeNames() {
-    static const std::vector<std::string> names = {"hand", "starBadge", "sparkles"};
+    static const std::vector<std::string> names = {"hand", "starBadge", "sparkles", "monsterTruck", "dust"};
     return names;
 }
 
@@ -34,6 +34,10 @@ void BuildSkeletons(const std::filesystem::path& contentDir, OutputFolder& out) 
                 RigHand(rig, look);
             else if (recipe == "starBadge")
                 RigStarBadge(rig, look);
+            else if (recipe == "monsterTruck")
+                RigMonsterTruck(rig, look);
+            else if (recipe == "dust")
+                RigDust(rig, look);
             else
                 RigSparkles(rig, look);
             out.Write("Skeletons/" + name + "Atlas.png", rig.AtlasPng());

@@ -10,9 +10,25 @@
 namespace Tolvar::Application::Entities {
 
 namespace {
-void Collect(Engine::Transform& t, std::vector<RagdollNode>& out) {
-    out.push_back({&t, t.LocalPosition(), t.LocalRotation()});
-    for (Engine::Transform* child : t.Children()) Collect(*child, out);
+void Collect(Engine::Transform& t, std::vector<int>& path, std::vector<RagdollNode>& out) {
+    out.push_back({&t, t.LocalPosition(), t.LocalRotation(), path});
+    int i = 0;
+    for (Engine::Transform* child : t.Children()) {
+        path.push_back(i++);
+        Collect(*child, path, out);
+        path.pop_back();
+    }
+}
+
+Engine::Transform* Find(Engine::Transform& root, const std::vector<int>& path) {
+    Engine::Transform* t = &root;
+    for (int i : path) {
+        const auto& children = t->Children();
+        if (i >= static_cast<int>(children.size()))
+            return nullptr;
+        t = children[static_cast<size_t>(i)];
+    }
+    return t;
 }
 
 // Off and on again, so a joint on it re-reads its bodies and pose.
@@ -36,13 +52,15 @@ void PoolableRagdoll::OnDestroy() {
 
 void PoolableRagdoll::SaveHierarchy() {
     nodes.clear();
-    Collect(GetTransform(), nodes);
+    std::vector<int> path;
+    Collect(GetTransform(), path, nodes);
 }
 
 void PoolableRagdoll::RestoreHierarchy() {
     if (nodes.empty())
         SaveHierarchy();
-    for (const RagdollNode& node : nodes) {
+    for (RagdollNode& node : nodes) {
+        node.nodeTransform = Find(GetTransform(), node.path);
         if (!node.nodeTransform)
             continue;
         Engine::SceneObject& object = node.nodeTransform->Object();
@@ -81,7 +99,16 @@ void PoliceMan::SetupJoint() {
 
 void Driver::OnCreate() {
     PoolableRagdoll::OnCreate();
-    if (isJointSettuped)
+    Seat();
+}
+
+void Driver::Seat() {
+    RestoreHierarchy();
+    CarCabriolet* car = Object().GetComponentInParent<CarCabriolet>(true);
+    Engine::Rigidbody* body = car ? car->GetBody() : nullptr;
+    const bool held = leftHandJoint && leftHandJoint->ConnectedBody() == body && rightHandJoint &&
+                      rightHandJoint->ConnectedBody() == body;
+    if (isJointSettuped && held)
         return;
     SetupHandJoint(leftHandJoint);
     SetupHandJoint(rightHandJoint);

@@ -52,6 +52,7 @@ TEST(AutoplayScenarios, TheBankRobberyIsTakenAndDrivenToTheYard) {
     const std::string line = run.Play(Built());
     EXPECT_NE(line.find("\"scenario\": \"Bank\""), std::string::npos) << line;
     EXPECT_NE(line.find("\"result\": \"won\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"bags\": {\"kept\": "), std::string::npos) << "the loot it got away with: " << line;
 }
 
 TEST(AutoplayScenarios, TheMonsterRaceIsTakenAndRaced) {

@@ -257,6 +257,24 @@ TEST_F(RigidbodyTest, ContinuousCollisionStopsTunnelling) {
     EXPECT_LT(continuous->GetTransform().Position().z, 5.0f);
 }
 
+// A fast body gliding over the floor it rests on is not held back by the sweep (a car at 30 m/s
+// stood still on its road while keeping its speed).
+TEST_F(RigidbodyTest, ContinuousCollisionLetsAFastBodyGlideAlongItsFloor) {
+    SceneObject& floor = scene.CreateObject("floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 50});
+    floor.AddComponent<BoxCollider>().SetSize({10, 1, 200});
+    SceneObject& o = scene.CreateObject("slider");
+    o.GetTransform().SetPosition({0, 0.25f, 0});
+    o.AddComponent<BoxCollider>().SetSize({1, 0.5f, 2});
+    Rigidbody& rb = o.AddComponent<Rigidbody>();
+    rb.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    rb.SetCenterOfMass({0, -0.2f, 0});  // low, as a car's: the sweep's sphere touches the floor
+    Step(5);
+    rb.SetVelocity({0, 0, 30});
+    Step(10);
+    EXPECT_GT(o.GetTransform().Position().z, 4.0f) << "0.2 s at 30 m/s";
+}
+
 }  // namespace PhysicsTest
 
 namespace PhysicsTest {

@@ -16,10 +16,13 @@
 #include "game/events/events.h"
 #include "game/managers/chest_rewards_manager.h"
 #include "game/managers/currency_manager.h"
+#include "game/managers/format_manager.h"
+#include "game/managers/levels_manager.h"
 #include "game/managers/lucky_box_manager.h"
 #include "game/managers/states_manager.h"
 #include "game/popups/chest_button.h"
 #include "game/popups/chests.h"
+#include "game/screens/currency.h"
 #include "game/screens/lucky_box_screen.h"
 #include "tests/game/game_fixture.h"
 
@@ -43,10 +46,6 @@ void OnDenied() {
 void OnOpened(const Reward& r) {
     opened.push_back(r);
 }
-void OnAnimated(const Tolvar::Action& done) {
-    if (done)
-        done();
-}
 
 class RewardScreens : public GameTest::BootedGame {
 protected:
@@ -68,14 +67,12 @@ protected:
         Events::RequestCustomReset += &OnReset;
         Events::DeniedPurchase += &OnDenied;
         Events::ChestOpened += &OnOpened;
-        Events::CurrencyChangedWithAnimation += &OnAnimated;
         Run(0.1f);
     }
     void TearDown() override {
         Events::RequestCustomReset -= &OnReset;
         Events::DeniedPurchase -= &OnDenied;
         Events::ChestOpened -= &OnOpened;
-        Events::CurrencyChangedWithAnimation -= &OnAnimated;
         Tolvar::Incentivized::ResetForTests();
         BootedGame::TearDown();
     }
@@ -157,6 +154,7 @@ TEST_F(RewardScreens, TheBestRewardPanelShowsTheTopCoins) {
 }
 
 TEST_F(RewardScreens, TheLuckyBoxOpensByItsAdvertAndNextCountsUpThenResets) {
+    Managers::LevelsManager::currentLevelIndex = 5;  // past the tutorial, where the coin counter shows
     StatesManager::ChangeState(StatesManager::State::LuckyBox);
     Screens::LuckyBox& screen = Live<Screens::LuckyBox>();
     Run(1.0f);
@@ -172,8 +170,20 @@ TEST_F(RewardScreens, TheLuckyBoxOpensByItsAdvertAndNextCountsUpThenResets) {
     EXPECT_FALSE(screen.acceptButton->Object().ActiveInHierarchy());
     Run(0.5f);
     ASSERT_TRUE(screen.nextButton->IsInteractable());
+    // The coin counter in the corner still shows the old balance, counts up to the new one, and
+    // only then does the level reset.
+    Screens::Currency& counter = Live<Screens::Currency>();
+    ASSERT_TRUE(counter.Object().ActiveInHierarchy());
+    const auto shown = [&] { return counter.textCoins->GetText(); };
+    EXPECT_EQ(shown(), Managers::FormatManager::GetNumberFormated(before));
     Tap(*screen.nextButton);
+    EXPECT_TRUE(counter.IsCounting());
+    EXPECT_EQ(resets, 0);
+    Run(0.25f);
+    EXPECT_NE(shown(), Managers::FormatManager::GetNumberFormated(before)) << "counting";
+    Run(0.5f);
     EXPECT_EQ(resets, 1) << "the counter's animation ends with the reset";
+    EXPECT_EQ(shown(), Managers::FormatManager::GetNumberFormated(before + reward));
 }
 
 TEST_F(RewardScreens, ARefusedLuckyBoxAdvertLeavesOnlyTheCancelButton) {

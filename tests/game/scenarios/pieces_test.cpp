@@ -1,13 +1,19 @@
 // The scenarios' pieces: who wins at the finish line, the start line's lights and countdown, the
-// stadium's stop, money bags knocked out of the getaway car, ragdolls back in their pose, and
-// robbers thrown onto the road stop colliding with cars.
+// stadium's stop, money bags knocked out of the getaway car (by a call and by a ram), ragdolls
+// back in their pose, robbers thrown onto the road stop colliding with cars, and the race
+// offer's truck with its dust.
 #include <vector>
 
 #include "engine/physics/physics_types.h"
 #include "engine/render/renderer.h"
+#include "engine/skeletal/animation_state.h"
+#include "engine/skeletal/skeleton_components.h"
+#include "engine/skeletal/skeleton_data.h"
 #include "game/entities/car/car_cabriolet.h"
+#include "game/entities/car/car_police.h"
 #include "game/entities/characters/bot_monster.h"
 #include "game/entities/characters/player.h"
+#include "game/entities/characters/police_bot.h"
 #include "game/entities/props/money_bag.h"
 #include "game/entities/props/passenger.h"
 #include "game/entities/props/player_stadium_stop.h"
@@ -15,6 +21,7 @@
 #include "game/events/events.h"
 #include "game/scenarios/monster.h"
 #include "game/scenarios/monster_blocks.h"
+#include "game/scenarios/monster_track_spine.h"
 #include "scenario_fixture.h"
 
 namespace CarTest {
@@ -166,6 +173,77 @@ TEST_F(Pieces, APoliceRamKnocksOneBagOutAndItComesBackWithItsCar) {
     cabriolet.OnDestroy();
     EXPECT_EQ(fallen->GetTransform().Parent(), &t.root->GetTransform()) << "back in its seat for the pool";
     EXPECT_TRUE(fallen->rb->IsKinematic());
+}
+
+// The same through the physics: a chasing police car drives into the back of the standing
+// getaway car. The contact knocks out one bag only, however many of its colliders the police car
+// meets and however long the cars touch, the police car
+// goes back to waiting (Idle) instead of crashing, and the getaway car is shoved on.
+TEST_F(Pieces, APoliceCarRammingTheGetawayCarKnocksOutExactlyOneBag) {
+    Road(0, -20, 60);
+    TestCar getaway = ReadyCar<Ent::CarCabriolet>({0, 0.6f, 0});
+    auto& cabriolet = static_cast<Ent::CarCabriolet&>(*getaway.car);
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& o = scene.CreateObject("bag", &getaway.root->GetTransform());
+        o.GetTransform().SetLocalPosition({0.4f * static_cast<float>(i - 1), 1.2f, -1.0f});
+        o.AddComponent<BoxCollider>().SetIsTrigger(true);
+        o.AddComponent<Rigidbody>().SetIsKinematic(true);
+        o.AddComponent<Ent::MoneyBag>();
+    }
+    // A rear bumper of its own: the police car meets two of the getaway car's colliders at once.
+    SceneObject& bumper = scene.CreateObject("bumper", &getaway.root->GetTransform());
+    bumper.SetLayer(Layer("Character"));
+    bumper.GetTransform().SetLocalPosition({0, 0.6f, -1.85f});
+    bumper.AddComponent<BoxCollider>().SetSize({1.8f, 0.3f, 0.2f});
+    cabriolet.OnCreate();
+    ASSERT_EQ(cabriolet.GetMoneyBagsCount(), 3);
+    Ent::PoliceBot& police = Driver<Ent::PoliceBot, Ent::PoliceBot::Run, Ent::CarPolice>({0, 0.6f, -9});
+    Car& policeCar = *police.GetCar();
+    policeCar.Object().SetLayer(Layer("Police"));
+    policeCar.GetBody()->SetVelocity({0, 0, 8});
+    for (int i = 0; i < 150; ++i) scene.RunFrame(0.02f);
+    EXPECT_EQ(cabriolet.GetMoneyBagsCount(), 2);
+    EXPECT_NE(dynamic_cast<Ent::PoliceBot::Idle*>(police.CurrentState()), nullptr) << "waits again";
+    EXPECT_FALSE(policeCar.IsCrashed());
+    EXPECT_GT(getaway.car->GetTransform().Position().z, 1.0f) << "the getaway car is shoved on";
+}
+
+// The race offer's truck drives in ("show", which moves the rear wheel's bone 100 units to the
+// right) and then rumbles on ("idle", looping); the dust nodes stay at their wheels all along.
+TEST_F(Pieces, TheOfferTrucksDustFollowsItsWheelsThroughShowAndIdle) {
+    const auto data = Engine::SkeletonData::FromJson(R"({
+        "bones": [{"name": "root"}, {"name": "bone3", "parent": "root", "x": -50, "y": 20},
+                  {"name": "bone5", "parent": "root", "x": 50, "y": 20}],
+        "animations": [
+            {"name": "show", "duration": 1,
+             "bones": {"bone3": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 100, "y": 0}]}}},
+            {"name": "idle", "duration": 0.5,
+             "bones": {"bone5": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 0, "y": 10}]}}}]
+    })",
+                                                     "truck.json");
+    SceneObject& o = scene.CreateObject("truck");
+    auto& animation = o.AddComponent<Engine::SkeletonAnimation>();
+    animation.skeletonData = data.get();
+    animation.Initialize();
+    SceneObject& left = scene.CreateObject("dust_left", &o.GetTransform());
+    SceneObject& right = scene.CreateObject("dust_right", &o.GetTransform());
+    auto& truck = o.AddComponent<Tolvar::Application::Scenarios::MonsterTrackSpine>();
+    truck.leftParticle = &left.GetTransform();
+    truck.rightParticle = &right.GetTransform();
+    truck.leftParticleOffset = {0, -0.1f, 0};
+    for (int i = 0; i < 25; ++i) scene.RunFrame(0.02f);
+    const Engine::TrackEntry* entry = animation.GetAnimationState()->GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->animation->name, "show");
+    // Half-way through the show: the rear wheel's bone at -50 + 50 units, 0.01 m each.
+    EXPECT_NEAR(left.GetTransform().LocalPosition().x, 0, 0.02f);
+    EXPECT_NEAR(left.GetTransform().LocalPosition().y, 0.2f - 0.1f, 1e-3f) << "and its offset";
+    for (int i = 0; i < 40; ++i) scene.RunFrame(0.02f);
+    entry = animation.GetAnimationState()->GetCurrent(0);
+    EXPECT_EQ(entry->animation->name, "idle");
+    EXPECT_TRUE(entry->loop);
+    EXPECT_NEAR(left.GetTransform().LocalPosition().x, -0.5f, 1e-3f) << "its wheel back at rest in the idle";
+    EXPECT_GT(right.GetTransform().LocalPosition().y, 0.2f) << "the front wheel rumbles in the idle";
 }
 
 TEST_F(Pieces, ARagdollFromThePoolIsBackInItsFirstPoseAtRest) {

@@ -26,10 +26,10 @@ protected:
         CarWorld::TearDown();
     }
 
-    // A driver of class T on a settled car at `position`, in state S.
-    template <class T, class S>
+    // A driver of class T on a settled car (of class TCar) at `position`, in state S.
+    template <class T, class S, class TCar = Car>
     T& Driver(Vector3 position) {
-        TestCar t = ReadyCar(position, 0, false);
+        TestCar t = ReadyCar<TCar>(position, 0, false);
         SceneObject& o = scene.CreateObject("driver");
         T& d = o.AddComponent<T>();
         d.car = t.car;

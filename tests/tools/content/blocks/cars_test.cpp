@@ -331,7 +331,7 @@ namespace {
 // The getaway car's robbers each arm the pistol on their own side, aimed back at the police; the
 // police car's officer is held to it by a joint and rides along at speed in the pose it was built
 // in, and is back in it when the car is built again.
-TEST_F(ContentCars, TheRobbersShootBackAndTheOfficerHoldsOn) {
+TEST_F(ContentCars, TheRobbersShootBackAndTheOfficerAndTheDriverHoldOn) {
     using Application::Entities::Passenger;
     using Application::Entities::Pistol;
     using Application::Entities::PoliceMan;
@@ -348,22 +348,30 @@ TEST_F(ContentCars, TheRobbersShootBackAndTheOfficerHoldsOn) {
     PoolableBlock* getaway = PoolableBlock::Create({-8, 0.1f, 0}, Load(first(root / "Data/Cabriolet")));
     Car* cabriolet = getaway->Object().GetComponentInChildren<Car>();
     ASSERT_NE(cabriolet, nullptr);
+    using Application::Entities::Driver;
+    Driver* driver = getaway->Object().GetComponentInChildren<Driver>(true);
+    ASSERT_NE(driver, nullptr);
+    ASSERT_TRUE(driver->leftHandJoint && driver->rightHandJoint);
+    const Vector3 seatedArm = driver->leftHandJoint->GetTransform().LocalPosition();
     std::vector<Passenger*> robbers;
     getaway->Object().GetComponentsInChildren(robbers, true);
     ASSERT_EQ(robbers.size(), 2u);
     for (Passenger* robber : robbers) {
         ASSERT_TRUE(robber->leftPistol && robber->rightPistol);
-        const float side = cabriolet->GetTransform().InverseTransformPoint(robber->GetTransform().Position()).x;
+        const float side =
+            cabriolet->GetTransform().InverseTransformPoint(robber->GetTransform().Position()).x;
         Pistol* armed = side < 0 ? robber->leftPistol : robber->rightPistol;
         Pistol* away = side < 0 ? robber->rightPistol : robber->leftPistol;
         EXPECT_TRUE(armed->IsActiveAndEnabled()) << "side " << side;
         EXPECT_FALSE(away->IsActiveAndEnabled()) << "put away";
-        const Vector3 aim = cabriolet->GetTransform().InverseTransformDirection(armed->GetTransform().Forward());
+        const Vector3 aim =
+            cabriolet->GetTransform().InverseTransformDirection(armed->GetTransform().Forward());
         EXPECT_LT(aim.z, -0.8f) << "back at the police";
         EXPECT_GT(aim.x * side, 0) << "and out past the car's side";
         EXPECT_NE(robber->rb, nullptr);
         EXPECT_TRUE(robber->rb->IsKinematic()) << "riding: it never shoves its car";
-        for (Collider* c : robber->colliders) EXPECT_EQ(c->Object().Layer(), Layers::NameToLayer("Passenger"));
+        for (Collider* c : robber->colliders)
+            EXPECT_EQ(c->Object().Layer(), Layers::NameToLayer("Passenger"));
     }
 
     const SerializedBlockData& policeData = Load(first(root / "Data/Police"));
@@ -375,24 +383,48 @@ TEST_F(ContentCars, TheRobbersShootBackAndTheOfficerHoldsOn) {
     ASSERT_NE(officer->fixedJoint, nullptr);
     EXPECT_EQ(officer->fixedJoint->ConnectedBody(), car->GetBody());
     const Vector3 seat = car->GetTransform().InverseTransformPoint(officer->GetTransform().Position());
-    EXPECT_LT(seat.x, -0.9f) << "outside the car's left side";
+    EXPECT_GT(seat.x, 0.9f) << "outside the car's right side";
     for (int i = 0; i < 30; ++i) scene->RunFrame(0.02f);
     car->GetBody()->SetVelocity({0, 0, 15});
     for (int i = 0; i < 50; ++i) scene->RunFrame(0.02f);
     EXPECT_GT(car->GetTransform().Position().z, 8) << "the police car has moved on";
     const Vector3 held = car->GetTransform().InverseTransformPoint(officer->GetTransform().Position());
     EXPECT_LT(Vector3::Distance(held, seat), 0.15f) << "held on at speed";
-    EXPECT_LT((car->GetTransform().Up() - Vector3{0, 1, 0}).Magnitude(), 0.05f) << "the officer tips nothing over";
+    EXPECT_LT((car->GetTransform().Up() - Vector3{0, 1, 0}).Magnitude(), 0.05f)
+        << "the officer tips nothing over";
     // Knocked about, then the car built again from its pool: the officer is back in place.
-    officer->GetTransform().SetLocalPosition(officer->GetTransform().LocalPosition() + Vector3{0, 0.5f, 0.4f});
+    officer->GetTransform().SetLocalPosition(officer->GetTransform().LocalPosition() +
+                                             Vector3{0, 0.5f, 0.4f});
     police->Destroy();
     PoolableBlock* again = PoolableBlock::Create({8, 0.1f, 0}, policeData);
     PoliceMan* reused = again->Object().GetComponentInChildren<PoliceMan>(true);
     ASSERT_NE(reused, nullptr);
     Car* rebuilt = again->Object().GetComponentInChildren<Car>();
-    EXPECT_LT(Vector3::Distance(rebuilt->GetTransform().InverseTransformPoint(reused->GetTransform().Position()), seat),
+    EXPECT_LT(Vector3::Distance(
+                  rebuilt->GetTransform().InverseTransformPoint(reused->GetTransform().Position()), seat),
               1e-3f);
     EXPECT_EQ(reused->fixedJoint->ConnectedBody(), rebuilt->GetBody());
+
+    // The getaway driver at the wheel: both hands held to the convertible, still there after the
+    // frames above, and back in place when the car is built again from its pool.
+    EXPECT_TRUE(driver->isJointSettuped);
+    Engine::Transform& arm = driver->leftHandJoint->GetTransform();
+    const Vector3 grip = cabriolet->GetTransform().InverseTransformPoint(arm.Position());
+    EXPECT_LT(grip.x, 0) << "at the wheel on the left";
+    for (Engine::FixedJoint* hand : {driver->leftHandJoint, driver->rightHandJoint}) {
+        EXPECT_EQ(hand->ConnectedBody(), cabriolet->GetBody());
+        EXPECT_FALSE(hand->GetComponent<Rigidbody>()->IsKinematic()) << "a ragdoll's arm";
+    }
+    EXPECT_LT(Vector3::Distance(arm.LocalPosition(), seatedArm), 0.15f) << "held on";
+    arm.SetLocalPosition(seatedArm + Vector3{0.3f, -0.4f, 0});
+    getaway->Destroy();
+    PoolableBlock* getawayAgain = PoolableBlock::Create({-8, 0.1f, 0}, Load(first(root / "Data/Cabriolet")));
+    Driver* reusedDriver = getawayAgain->Object().GetComponentInChildren<Driver>(true);
+    ASSERT_NE(reusedDriver, nullptr);
+    EXPECT_LT(Vector3::Distance(reusedDriver->leftHandJoint->GetTransform().LocalPosition(), seatedArm),
+              1e-3f);
+    EXPECT_EQ(reusedDriver->leftHandJoint->ConnectedBody(),
+              getawayAgain->Object().GetComponentInChildren<Car>()->GetBody());
 }
 
 }  // namespace
