@@ -299,7 +299,11 @@ void PhysicsWorldImpl::UpdateWheels(Rigidbody& rb, float dt) {
         const btVector3 relative = body.getVelocityInLocalPoint(s.apply - body.getCenterOfMassPosition()) -
                                    GroundVelocity(s.ground, s.apply);
         // The gravity added above is not motion the damper should answer.
-        const float compressionSpeed = -(relative - gravity * dt).dot(up);
+        const btVector3 groundNormal = ray.m_hitNormalWorld.normalized();
+        const float slant = up.dot(groundNormal);
+        const float compressionSpeed = w->dampsAlongGround && slant > 0.5f
+                                           ? -(relative - gravity * dt).dot(groundNormal) / slant
+                                           : -(relative - gravity * dt).dot(up);
         const JointSpring& spring = w->suspensionSpring;
         const float target = Mathf::Clamp01(spring.targetPosition) * w->suspensionDistance;
         float force =

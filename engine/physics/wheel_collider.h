@@ -83,6 +83,12 @@ public:
     void SetForwardFriction(const WheelFrictionCurve& value) { forwardFriction = value; }
     WheelFrictionCurve SidewaysFriction() const { return sidewaysFriction; }
     void SetSidewaysFriction(const WheelFrictionCurve& value) { sidewaysFriction = value; }
+    // The damper's speed: by default the body's speed along its up at the contact. With this set,
+    // the speed the ray shortens at (closing along the ground's normal, over the ray's slant to
+    // it), which a body turning with a curved road (round a loop) keeps at zero; along its up, its
+    // front seemed to rise off such a road and its rear to sink into it.
+    bool DampsAlongGround() const { return dampsAlongGround; }
+    void SetDampsAlongGround(bool value) { dampsAlongGround = value; }
 
     bool IsGrounded() const { return grounded; }
     bool GetGroundHit(WheelHit& hit) const;
@@ -113,6 +119,7 @@ public:
     float steerAngle = 0.0f;
     WheelFrictionCurve forwardFriction = WheelColliderDefaults::forwardFriction;
     WheelFrictionCurve sidewaysFriction = WheelColliderDefaults::sidewaysFriction;
+    bool dampsAlongGround = false;
 
     // Simulation state.
     bool grounded = false;

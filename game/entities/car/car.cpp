@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "framework/managers/settings_manager.h"
 #include "game/entities/characters/character.h"
+#include "game/entities/mechanisms/loop.h"
 #include "game/events/events.h"
 #include "game/settings/application.h"
 #include "game/settings/car_audio.h"
@@ -165,6 +166,7 @@ void Car::ResetBody() {
 void Car::ResetJoints() {}
 
 void Car::OnCreateWheels() {
+    RestoreLoopSuspension();
     wheels.clear();
     Object().GetComponentsInChildren(wheels, true);
     wheelsSavedForwardFriction.assign(wheels.size(), {});
@@ -192,6 +194,7 @@ void Car::FixedUpdate() {
         UpdateBrakes();
     }
     UpdateDownForce();
+    UpdateLoopSuspension();
     UpdateMass();
     UpdateLaunch();
     UpdateScenario();
@@ -426,21 +429,29 @@ void Car::UpdateSpeed() {
         return;
     const CarSettings& s = settings ? *settings : FallbackSettings();
     const Engine::Vector3 forward = RoadForward();
+    const bool inLoop = Loop::IsCarInLoop(this);
     if (isEngineStarted && IsAllWheelsGrounded() && isAccelerationEnabled) {
         const float v = GetCurrentSpeed();
         const float f = character ? character->GetSpeedFactor() : 1.0f;
+        const float cap = f * GetCurrentMaxSpeed();
         bool changed = false;
-        if (v < f * GetCurrentMaxSpeed()) {
+        if (v < (inLoop ? std::min(cap, Loop::carSpeed) : cap)) {
             ApplyVelocityChange(forward * (GetCurrentAcceleration() * f));
             changed = true;
-        } else if (isSlowBox) {
-            // Slowed towards the slow box's cap at half the acceleration rate.
+        } else if (isSlowBox || inLoop) {
+            // Slowed towards the slow box's cap (in a loop, the lower of the car's and the loop's)
+            // at half the acceleration rate.
             ApplyVelocityChange(forward * (-GetCurrentAcceleration() * f * 0.5f));
             changed = true;
         }
         if (changed)
             body->SetDrag(std::fabs(currentSteering) * s.steeringSpeedFactor);
     }
+    // A loop is no bend to scrub speed in: the steering there only holds the lane across the
+    // loop's sideways step, and the drag it left (kept while the car coasts) took a third of the
+    // speed a second on the climb.
+    if (inLoop)
+        body->SetDrag(0);
     // Braking slows the car against what it stands on, so a moving deck still carries it.
     if (isBrakesEnabled && IsAllWheelsGrounded() &&
         GetCurrentSpeed() - Engine::Vector3::Dot(GroundVelocity(wheels), GetTransform().Forward()) > s.brake)
@@ -475,13 +486,19 @@ float Car::GetCurrentDownForce() const {
 
 // The speed counted is the body's along the road (its velocity less the part along the car's up):
 // a car bouncing on its springs must not be pushed down by its own bounce, which would feed it;
-// and a car standing still gets none, so its body may come to rest.
+// and a car standing still gets none, so its body may come to rest. It pulls to the world's down,
+// except in a loop, where it presses along the car's own down onto the road turning over under
+// it: pulled to the world's down there, a car climbing the loop was braked by it and one upside
+// down at the top was pulled off the road.
 void Car::UpdateDownForce() {
     const Engine::Vector3 v = body->Velocity(), up = GetTransform().Up();
     const float speed = (v - up * Engine::Vector3::Dot(v, up)).Magnitude();
     const float force = speed > standingSpeed ? GetCurrentDownForce() * speed : 0.0f;
-    if (force != 0)
-        body->AddForce(Engine::Vector3::Up() * -force, Engine::ForceMode::Force);
+    if (force == 0)
+        return;
+    const Engine::Vector3 down =
+        Loop::IsCarInLoop(this) ? body->Rotation() * Engine::Vector3::Down() : Engine::Vector3::Down();
+    body->AddForce(down * force, Engine::ForceMode::Force);
 }
 
 void Car::UpdateBodiesTilt() {

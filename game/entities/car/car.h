@@ -107,6 +107,8 @@ public:
     static constexpr float fallLimit = -20.0f;
     // Below this speed along the road (m/s) a car stands: no down force.
     static constexpr float standingSpeed = 0.1f;
+    // How much firmer the springs (and, by its root, the dampers) are round a loop.
+    static constexpr float loopSpringScale = 4.0f;
 
     static constexpr float beepInterval = 0.4f;
     static constexpr float beepRayAhead = 5.0f;
@@ -174,6 +176,8 @@ public:
     std::vector<Wheel*> wheels;
     std::vector<Engine::WheelFrictionCurve> wheelsSavedForwardFriction;
     std::vector<Engine::WheelFrictionCurve> wheelsSavedSidewaysFriction;
+    // The wheels' springs as they were before a loop firmed them; empty outside loops.
+    std::vector<Engine::JointSpring> loopSavedSprings;
 
     Car();
     ~Car() override;
@@ -236,6 +240,9 @@ public:
     virtual float GetCurrentDownForce() const;
     virtual void UpdateDownForce();
     virtual void UpdateBodiesTilt();
+    // Round a loop the suspension is firmer and damps along the road (car_loop.cpp).
+    void UpdateLoopSuspension();
+    void RestoreLoopSuspension();
     virtual void ResetBody();
     virtual void ResetJoints();
 

@@ -11,6 +11,10 @@
 // the road upside down, and while the user's car is in a loop its load is held in the bed
 // (`Cargo::HoldInBed`): the bed turns over faster than its floor and walls could carry loose
 // pieces round.
+//
+// A car in a loop is taken round at `carSpeed` at most (Car::UpdateSpeed): round its tightest
+// part the load grows with the square of the speed, and a boosted car at 25 m/s and more met
+// ten times its weight, which no spring carries; its body slammed into the road and stopped.
 #include <vector>
 
 #include "engine/tween/ease.h"
@@ -27,6 +31,8 @@ public:
     float cameraToDefaultTime = 0;
     Engine::Ease cameraToDefaultEase = Engine::Ease::Linear;
     float playerSteeringTarget = 0;
+    // The most speed a car's engine holds in a loop (m/s): the top, 6.5 m round, needs 8.
+    static constexpr float carSpeed = 17.0f;
 
     ~Loop() override { Forget(); }
     void OnCreate() override;

@@ -288,4 +288,34 @@ TEST_F(WheelTest, WheelsFindTheFaceOfALongBox) {
     }
 }
 
+// A body pitched 10 degrees gliding level over level ground keeps its ray's length, yet its up
+// has a part of the motion (1.7 m/s at 10 m/s). Damped along the ground the wheel answers only the
+// spring; damped along the body's up (the default) it reads the glide as the ray lengthening
+// or shortening. (Round a loop the same reading took the front wheels' load away.)
+TEST_F(WheelTest, DampingAlongTheGroundIgnoresAGlideParallelToIt) {
+    Ground({200, 1, 200});
+    auto wheelOn = [this](float x, Vector3 velocity, bool alongGround) {
+        SceneObject& root = scene.CreateObject("glider");
+        root.GetTransform().SetPositionAndRotation({x, 0.45f, 0}, Quaternion::Euler(10, 0, 0));
+        root.AddComponent<Rigidbody>().SetMass(250.0f);
+        SceneObject& w = scene.CreateObject("wheel", &root.GetTransform());
+        WheelCollider& wc = w.AddComponent<WheelCollider>();
+        wc.SetRadius(0.35f);
+        wc.SetSuspensionDistance(0.2f);
+        wc.SetDampsAlongGround(alongGround);
+        root.GetComponent<Rigidbody>()->SetVelocity(velocity);
+        return &wc;
+    };
+    WheelCollider* still = wheelOn(-20, {}, false);
+    WheelCollider* along = wheelOn(0, {0, 0, 10}, true);
+    WheelCollider* up = wheelOn(20, {0, 0, 10}, false);
+    Step();
+    WheelHit a, b, c;
+    ASSERT_TRUE(still->GetGroundHit(a));
+    ASSERT_TRUE(along->GetGroundHit(b));
+    ASSERT_TRUE(up->GetGroundHit(c));
+    EXPECT_NEAR(b.force, a.force, 0.05f * a.force);
+    EXPECT_GT(std::fabs(c.force - a.force), 0.5f * a.force);
+}
+
 }  // namespace PhysicsTest
