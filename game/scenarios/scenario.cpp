@@ -46,7 +46,8 @@ void Scenario::Clear() {
         if (character->isCreated && character != Managers::PlayerManager::GetPlayer())
             character->Destroy();
     held.clear();
-    SetState<Idle>();
+    // Left the way a state is left, so it lets go of what it listens to.
+    ChangeState<Idle>();
 }
 
 void Scenario::Hold(Entities::Character* character) {

@@ -2,8 +2,10 @@
 // scenario pays.
 #include "framework/managers/storage_manager.h"
 #include "game/entities/characters/player.h"
+#include "game/events/events.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/revive_manager.h"
+#include "game/scenarios/monster.h"
 #include "game/scenarios/scenario.h"
 #include "game/scenarios/scenario_rewards.h"
 #include "scenario_fixture.h"
@@ -86,6 +88,21 @@ TEST_F(Offers, ClearingLetsGoOfItsDriversButNotOfTheNewAttemptsPlayer) {
     EXPECT_TRUE(former.isCreated) << "the new attempt's player stays";
     EXPECT_FALSE(police.isCreated) << "what the scenario still held goes";
     PlayerManager::player = nullptr;
+}
+
+// A reset clears the race while it waits at the stadium: the next race must not hear the stadium
+// twice (each race accepted in a run had started one more pair of trucks on top of the last).
+TEST_F(Offers, AClearedRaceStopsListeningForTheStadium) {
+    using Tolvar::Application::Events;
+    Write("Settings/settings.monster.json", R"({"$type": "Tolvar.Application.Settings.Monster"})");
+    Tolvar::Application::Scenarios::Monster race;
+    const int before = Events::PlayerEnterMonsterStadium.SubscriberCount();
+    for (int run = 0; run < 3; ++run) {
+        race.Reset();
+        EXPECT_EQ(Events::PlayerEnterMonsterStadium.SubscriberCount(), before + 1) << "race " << run;
+        race.Clear();
+        EXPECT_EQ(Events::PlayerEnterMonsterStadium.SubscriberCount(), before) << "race " << run;
+    }
 }
 
 TEST(ScenarioPay, BagsLeftTimesTheRobberyCountsSumAndTheRaceCount) {
