@@ -54,6 +54,7 @@
 #include "game/events/events.h"
 #include "game/scenarios/monster_blocks.h"
 #include "tools/content/content_builder.h"
+#include "content_world.h"
 
 namespace {
 
@@ -61,12 +62,7 @@ namespace fs = std::filesystem;
 using namespace Tolvar;
 using nlohmann::json;
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ContentTest::ReadText;
 
 std::vector<fs::path> Files(const fs::path& folder, const std::string& extension) {
     std::vector<fs::path> out;
@@ -108,42 +104,9 @@ void CheckDescriptionStrictly(const fs::path& file) {
                         json::parse(c.at("serializedJson").get<std::string>()), file.string());
 }
 
-// The real content built once per test process, with the engine and framework registered and a
-// scene with physics current.
-class ContentResources : public ::testing::Test {
+class ContentResources : public ContentTest::ContentWorld {
 protected:
-    static void SetUpTestSuite() {
-        root = fs::temp_directory_path() / ("tolvar_content_blocks_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        Tolvar::Tools::BuildContent({fs::path(TOLVAR_SOURCE_DIR) / "content", root, true});
-        Engine::RegisterEngineModules();
-        RegisterFramework();
-        Application::RegisterGame();  // the content names the game's classes
-        Engine::Resources::SetRoot(root.string());
-    }
-    static void TearDownTestSuite() { fs::remove_all(root); }
-    void SetUp() override {
-        scene.emplace();
-        scene->EmplaceSystem<Engine::PhysicsWorld>(*scene);
-        MaskedPoolsManager::Initialize();
-        ComponentControllersManager::Initialize();
-    }
-    void TearDown() override {
-        scene.reset();
-        loaded.clear();
-    }
-    // Kept until the scene is gone: live blocks draw the description's merged mesh.
-    SerializedBlockData& Load(const fs::path& file) {
-        auto data = SerializedBlockData::FromJson(ReadText(file), file.string());
-        data->SetPath(fs::relative(file, root).replace_extension("").string());
-        data->Initialize();
-        loaded.push_back(std::move(data));
-        return *loaded.back();
-    }
-
-    static inline fs::path root;
-    std::optional<Engine::Scene> scene;
-    std::vector<std::unique_ptr<SerializedBlockData>> loaded;
+    static void SetUpTestSuite() { BuildContent("blocks"); }
 };
 
 TEST_F(ContentResources, EveryBlockBuildsWithTheFrameworkBuilder) {

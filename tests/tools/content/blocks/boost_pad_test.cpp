@@ -33,6 +33,7 @@
 #include "game/serialization/car_description.h"
 #include "game/settings/car_settings.h"
 #include "tools/content/content_builder.h"
+#include "content_world.h"
 
 namespace {
 
@@ -42,49 +43,16 @@ using namespace Engine;
 using Tolvar::Application::Entities::Car;
 using Tolvar::Application::Entities::Character;
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ContentTest::ReadText;
 
 // Six 10 m straights, the 20 m boost block (its strip from 3 to 9 m), six more straights.
 constexpr float stripStart = 63, stripEnd = 69;
 
-class ContentBoostPad : public ::testing::Test {
+class ContentBoostPad : public ContentTest::ContentWorld {
 protected:
-    static void SetUpTestSuite() {
-        root = fs::temp_directory_path() / ("tolvar_content_boost_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        Tolvar::Tools::BuildContent({fs::path(TOLVAR_SOURCE_DIR) / "content", root, true});
-        RegisterEngineModules();
-        RegisterFramework();
-        Application::RegisterGame();
-        Resources::SetRoot(root.string());
-    }
-    static void TearDownTestSuite() { fs::remove_all(root); }
-    void SetUp() override {
-        Physics::Reset();
-        scene.emplace();
-        scene->EmplaceSystem<PhysicsWorld>(*scene);
-        scene->EmplaceSystem<TweenSystem>();
-        MaskedPoolsManager::Initialize();
-        ComponentControllersManager::Initialize();
-    }
-    void TearDown() override {
-        scene.reset();
-        loaded.clear();
-    }
+    static void SetUpTestSuite() { BuildContent("boost"); }
 
-    SerializedBlockData& Load(const std::string& path) {
-        const fs::path file = root / (path + ".json");
-        auto data = SerializedBlockData::FromJson(ReadText(file), file.string());
-        data->SetPath(path);
-        data->Initialize();
-        loaded.push_back(std::move(data));
-        return *loaded.back();
-    }
+    SerializedBlockData& Load(const std::string& path) { return ContentWorld::Load(root / (path + ".json")); }
 
     struct Run {
         float before = 0;   // speed as the car reaches the strip
@@ -152,10 +120,6 @@ protected:
         }
         return run;
     }
-
-    static inline fs::path root;
-    std::optional<Scene> scene;
-    std::vector<std::unique_ptr<SerializedBlockData>> loaded;
 };
 
 TEST_F(ContentBoostPad, HeldOverTheStripTheCarRunsOnToTheBoostsCap) {

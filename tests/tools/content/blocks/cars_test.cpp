@@ -42,6 +42,7 @@
 #include "game/serialization/car_description.h"
 #include "game/settings/car_settings.h"
 #include "tools/content/content_builder.h"
+#include "content_world.h"
 
 namespace {
 
@@ -51,12 +52,7 @@ using namespace Engine;
 using Tolvar::Application::Entities::Car;
 using Tolvar::Application::Entities::Character;
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ContentTest::ReadText;
 
 // The centre line of a straight along +z to `turnAt`, a right turn of radius 12 (the content's
 // sharp turn), then a straight along +x.
@@ -99,30 +95,9 @@ public:
     }
 };
 
-class ContentCars : public ::testing::Test {
+class ContentCars : public ContentTest::ContentWorld {
 protected:
-    static void SetUpTestSuite() {
-        root = fs::temp_directory_path() / ("tolvar_content_cars_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        Tolvar::Tools::BuildContent({fs::path(TOLVAR_SOURCE_DIR) / "content", root, true});
-        RegisterEngineModules();
-        RegisterFramework();
-        Application::RegisterGame();  // the content names the game's classes
-        Resources::SetRoot(root.string());
-    }
-    static void TearDownTestSuite() { fs::remove_all(root); }
-    void SetUp() override {
-        Physics::Reset();
-        scene.emplace();
-        scene->EmplaceSystem<PhysicsWorld>(*scene);
-        scene->EmplaceSystem<TweenSystem>();
-        MaskedPoolsManager::Initialize();
-        ComponentControllersManager::Initialize();
-    }
-    void TearDown() override {
-        scene.reset();
-        loaded.clear();
-    }
+    static void SetUpTestSuite() { BuildContent("cars"); }
 
     std::vector<fs::path> CarFiles() const {
         std::vector<fs::path> out;
@@ -134,12 +109,9 @@ protected:
     }
 
     SerializedBlockData& Load(const fs::path& file) {
-        auto data = SerializedBlockData::FromJson(ReadText(file), file.string());
-        data->SetPath(fs::relative(file, root).replace_extension("").string());
-        data->Initialize();
-        Application::CheckCarDescription(*data);
-        loaded.push_back(std::move(data));
-        return *loaded.back();
+        SerializedBlockData& data = ContentWorld::Load(file);
+        Application::CheckCarDescription(data);
+        return data;
     }
 
     // The content's road pieces along the line: straights up to the turn, the sharp turn, more
@@ -260,10 +232,6 @@ protected:
         }
         return runs;
     }
-
-    static inline fs::path root;
-    std::optional<Scene> scene;
-    std::vector<std::unique_ptr<SerializedBlockData>> loaded;
 };
 
 TEST_F(ContentCars, SixPlayerCarsEachWithItsOwnTuningAndSound) {
