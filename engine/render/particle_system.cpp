@@ -19,7 +19,7 @@ void ParticleSystem::Reserve() {
 }
 
 void ParticleSystem::Awake() {
-    rng = useAutoRandomSeed ? Random::NextBits() | 1u : (static_cast<uint64_t>(randomSeed) << 1) | 1u;
+    rng = useAutoRandomSeed ? EffectsRandom::NextBits() | 1u : (static_cast<uint64_t>(randomSeed) << 1) | 1u;
     Reserve();
     if (playOnAwake)
         Play();

@@ -535,7 +535,7 @@ Tween Tweens::Shake(TweenGetter<Vector3> g, TweenSetter<Vector3> s, float durati
     o.vibrato = vibrato < 1 ? 1 : vibrato;
     o.randomness = randomness;
     o.fadeOut = fadeOut;
-    o.seed = Random::NextBits();
+    o.seed = EffectsRandom::NextBits();
     return Tween(&o);
 }
 

@@ -9,7 +9,7 @@
 namespace Tolvar::Audio {
 
 float Reference::GetTargetPitch() const {
-    return randomPitch ? Engine::Random::Range(minRandomPitch, maxRandomPitch) : pitch;
+    return randomPitch ? Engine::EffectsRandom::Range(minRandomPitch, maxRandomPitch) : pitch;
 }
 
 Engine::AudioClip* Reference::GetClip() const {

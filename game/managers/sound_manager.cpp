@@ -40,7 +40,7 @@ AudioNode* Play(const Reference& reference, bool loop = false) {
 const Reference* Pick(const std::vector<Reference>& choices) {
     if (choices.empty())
         return nullptr;
-    return &choices[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(choices.size())))];
+    return &choices[static_cast<size_t>(Engine::EffectsRandom::Range(0, static_cast<int>(choices.size())))];
 }
 
 AudioNode* PlayAny(const std::vector<Reference>& choices) {

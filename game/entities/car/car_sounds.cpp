@@ -159,7 +159,7 @@ void Car::OnWheelGrounded() {
     const auto& choices = isSand ? sound->wheelGroundSand : sound->wheelGround;
     if (choices.empty())
         return;
-    Play(choices[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(choices.size())))], false);
+    Play(choices[static_cast<size_t>(Engine::EffectsRandom::Range(0, static_cast<int>(choices.size())))], false);
 }
 
 void Car::UpdateAudio() {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/matrix.h"
+#include "engine/core/random.h"
 
 using namespace Engine;
 
@@ -70,4 +73,23 @@ TEST(Matrix4x4, PerspectiveMapsNearAndFarToClipRange) {
     const Matrix4x4 proj = Matrix4x4::Perspective(60, 1, 1, 100);
     EXPECT_NEAR(proj.MultiplyPoint({0, 0, 1}).z, -1.0f, 1e-4f);
     EXPECT_NEAR(proj.MultiplyPoint({0, 0, 100}).z, 1.0f, 1e-4f);
+}
+
+// Effects draw from a stream of their own: however many pitches or seeds are drawn between two of
+// the game's rolls, the rolls come out the same.
+TEST(Random, EffectsNeverShiftTheGamesRolls) {
+    auto rolls = [](int effectsBetween) {
+        Engine::Random::InitState(7);
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) {
+            for (int e = 0; e < effectsBetween; ++e) Engine::EffectsRandom::Range(0.9f, 1.1f);
+            out.push_back(Engine::Random::Range(0, 1000));
+        }
+        return out;
+    };
+    EXPECT_EQ(rolls(0), rolls(3));
+    Engine::Random::InitState(7);
+    const int first = Engine::EffectsRandom::Range(0, 1000);
+    Engine::Random::InitState(7);
+    EXPECT_EQ(Engine::EffectsRandom::Range(0, 1000), first) << "seeded with the game's seed";
 }
