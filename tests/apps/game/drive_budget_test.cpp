@@ -19,6 +19,7 @@
 #include "game/boot/boot.h"
 #include "game/managers/levels_manager.h"
 #include "game/managers/states_manager.h"
+#include "tests/game/played_game.h"
 
 using namespace Tolvar::Application;
 using Managers::StatesManager;
@@ -45,32 +46,23 @@ struct Budget {
     uint64_t storeWrites = 0;  // in steady frames
 };
 
-class DriveBudget : public ::testing::Test {
+class DriveBudget : public GameTest::PlayedGame {
 protected:
+    DriveBudget() : PlayedGame("drive-budget") {}
     void SetUp() override {
-        prefs = fs::temp_directory_path() / ("tolvar-drive-budget-" + std::to_string(::getpid()) + ".sqlite");
-        fs::remove(prefs);
-        Engine::Prefs::Open(prefs.string());
+        PlayedGame::SetUp();
         Drive::on = false;
         Drive::started = Drive::finished = 0;
     }
     void TearDown() override {
         Tolvar::Events::LevelStarted.Unsubscribe(&Drive::Start);
         Tolvar::Events::LevelFinished.Unsubscribe(&Drive::Finish);
-        Tolvar::Desktop::Configure({});
-        Engine::Prefs::Reset();
-        fs::remove(prefs);
+        PlayedGame::TearDown();
     }
     void Boot(int storedLevel) {
-        Tolvar::Managers::StorageManager::SetInt("values.level", storedLevel);
-        Tolvar::Desktop::Options services;
-        services.adverts = false;
-        Tolvar::Desktop::Configure(services);
-        Engine::AddEngineSystems(scene);
-        Tolvar::Application::Boot(scene);
+        PlayedGame::Boot(storedLevel);
         Tolvar::Events::LevelStarted.Subscribe(&Drive::Start);
         Tolvar::Events::LevelFinished.Subscribe(&Drive::Finish);
-        finger = std::make_unique<Autoplay::Player>(scene);
     }
     void Frame(Budget& budget) {
         Engine::Input::BeginFrame();
@@ -93,11 +85,6 @@ protected:
         }
         return false;
     }
-
-    const Engine::EngineShutdownGuard shutdown;
-    Engine::Scene scene;
-    std::unique_ptr<Autoplay::Player> finger;
-    fs::path prefs;
 };
 
 }  // namespace

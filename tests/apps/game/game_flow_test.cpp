@@ -35,6 +35,7 @@
 #include "game/screens/preloader.h"
 #include "game/screens/restart.h"
 #include "game/screens/revive.h"
+#include "tests/game/played_game.h"
 
 using namespace Tolvar::Application;
 using Managers::StatesManager;
@@ -42,46 +43,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class GameFlow : public ::testing::Test {
+class GameFlow : public GameTest::PlayedGame {
 protected:
-    void SetUp() override {
-        prefs = fs::temp_directory_path() / ("tolvar-game-flow-" + std::to_string(::getpid()) + ".sqlite");
-        fs::remove(prefs);
-        Engine::Prefs::Open(prefs.string());
-    }
-    void TearDown() override {
-        Tolvar::Desktop::Configure({});
-        Engine::Prefs::Reset();
-        fs::remove(prefs);
-    }
-    void Boot(int storedLevel) {
-        if (storedLevel > 0)
-            Tolvar::Managers::StorageManager::SetInt("values.level", storedLevel);
-        // As the executable plays with the simulated player: no consent dialog and no advert
-        // cards, which it would not answer.
-        Tolvar::Desktop::Options services;
-        services.adverts = false;
-        Tolvar::Desktop::Configure(services);
-        Engine::AddEngineSystems(scene);
-        Tolvar::Application::Boot(scene);
-        finger = std::make_unique<Autoplay::Player>(scene);
-    }
-    // The simulated player taps and holds as a person would; the game's own flow does the rest.
-    void Frame() {
-        Engine::Input::BeginFrame();
-        finger->BeforeFrame(1.0f / 60);
-        scene.RunFrame(1.0f / 60);
-    }
-    // Runs frames until `done` holds (at most `limit`); true when it did.
-    template <class F>
-    bool RunUntil(F done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
+    GameFlow() : PlayedGame("game-flow") {}
     // Whether the scene's (live) screen of kind T is showing or shown.
     template <class T>
     bool Showing() const {
@@ -99,11 +63,6 @@ protected:
     // The loading screen's whole run, with a second to spare.
     static constexpr int loadingFrames =
         static_cast<int>((Screens::Preloader::startPause + Screens::Preloader::loadingTime + 1) * 60);
-
-    const Engine::EngineShutdownGuard shutdown;
-    Engine::Scene scene;
-    std::unique_ptr<Autoplay::Player> finger;
-    fs::path prefs;
 };
 
 }  // namespace

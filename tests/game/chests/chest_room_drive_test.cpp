@@ -28,6 +28,7 @@
 #include "game/managers/lucky_box_manager.h"
 #include "game/managers/player_manager.h"
 #include "game/managers/states_manager.h"
+#include "tests/game/played_game.h"
 
 namespace {
 
@@ -41,49 +42,20 @@ void OnChestOpened(const ChestReward& reward) {
     opened.push_back(reward);
 }
 
-class ChestRoomDrive : public ::testing::Test {
+class ChestRoomDrive : public GameTest::PlayedGame {
 protected:
+    ChestRoomDrive() : PlayedGame("chest-room") {}
     void SetUp() override {
-        prefs = fs::temp_directory_path() / ("tolvar-chest-room-" + std::to_string(::getpid()) + ".sqlite");
-        fs::remove(prefs);
-        Engine::Prefs::Open(prefs.string());
-        Tolvar::Managers::StorageManager::SetInt("values.level", StartLevel());
-        Tolvar::Desktop::Options services;
-        services.adverts = false;
-        Tolvar::Desktop::Configure(services);
-        Engine::AddEngineSystems(scene);
-        Tolvar::Application::Boot(scene);
-        finger = std::make_unique<Autoplay::Player>(scene);
+        PlayedGame::SetUp();
+        Boot(StartLevel());
         opened.clear();
         Events::ChestOpened += &OnChestOpened;
     }
     virtual int StartLevel() const { return 8; }
     void TearDown() override {
         Events::ChestOpened -= &OnChestOpened;
-        finger.reset();
-        Tolvar::Desktop::Configure({});
-        Engine::Prefs::Reset();
-        fs::remove(prefs);
+        PlayedGame::TearDown();
     }
-    void Frame() {
-        Engine::Input::BeginFrame();
-        finger->BeforeFrame(1.0f / 60);
-        scene.RunFrame(1.0f / 60);
-    }
-    template <class F>
-    bool RunUntil(F done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
-
-    const Engine::EngineShutdownGuard shutdown;
-    Engine::Scene scene;
-    std::unique_ptr<Autoplay::Player> finger;
-    fs::path prefs;
 };
 
 TEST_F(ChestRoomDrive, TheEighthLevelEndsOnTheChestStageAndTheNextLevelFollows) {

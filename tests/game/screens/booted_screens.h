@@ -21,6 +21,12 @@
 
 namespace ScreensTest {
 
+// Counts the calls of the events it is subscribed to.
+struct Count {
+    int calls = 0;
+    void Add() { ++calls; }
+};
+
 namespace fs = std::filesystem;
 using State = Tolvar::Application::Managers::StatesManager::State;
 

@@ -34,11 +34,6 @@ using namespace Tolvar::Application;
 using namespace ScreensTest;
 using Managers::StatesManager;
 
-struct Count {
-    int calls = 0;
-    void Add() { ++calls; }
-};
-
 }  // namespace
 
 TEST_F(BootedScreens, EachStateShowsItsScreensAndTheSettingsKeepTheMenuUnderThem) {

@@ -23,11 +23,6 @@ using namespace Tolvar::Application;
 using namespace ScreensTest;
 using Managers::StatesManager;
 
-struct Count {
-    int calls = 0;
-    void Add() { ++calls; }
-};
-
 // Counts the framework resets and the requests for one while it lives.
 struct Resets {
     Resets() {
