@@ -141,6 +141,10 @@ public:
     Engine::Sequence sequenceUpdate;
     Engine::Sequence sequenceBeep;
     bool isBoosted = false;
+    // The pad the boost came from and how many of the car's colliders are in it: a hull of
+    // several colliders enters one pad once and leaves it with its last collider.
+    const Engine::Collider* boostPad = nullptr;
+    int boostPadColliders = 0;
     const CarAudio* sound = nullptr;
     const CarSettings* settings = nullptr;
     bool isEngineStarted = false;
@@ -295,11 +299,18 @@ public:
     virtual void OnWheelEnteredRoadBlock(BlockInfo& block);
 
     // Surfaces.
-    virtual void OnCreateBoost() { isBoosted = false; }
+    virtual void OnCreateBoost() {
+        isBoosted = false;
+        boostPad = nullptr;
+        boostPadColliders = 0;
+    }
     virtual void OnDestroyBoost() {}
     // Fails with "Boost already has been started" while boosted (a launch included).
     virtual void OnEnterBoost();
     virtual void OnExitBoost();
+    // A boost pad's trigger, heard once per collider of the car: the boost starts with the first.
+    void EnterBoostPad(const Engine::Collider& pad);
+    void ExitBoostPad(const Engine::Collider& pad);
     virtual void OnCreateSand() { isSand = false; }
     virtual void OnDestroySand() {}
     virtual void OnEnterSand();

@@ -58,7 +58,7 @@ void Car::HandleTriggerEnter(Engine::Collider& other) {
     const int layer = LayerOf(other);
     const Engine::SceneObject& object = other.Object();
     if (layer == layers.boost)
-        OnEnterBoost();
+        EnterBoostPad(other);
     if (layer == layers.sand)
         OnEnterSand();
     if (layer == layers.ice)
@@ -84,7 +84,7 @@ void Car::OnTriggerExit(Engine::Collider& other) {
         return;
     const int layer = LayerOf(other);
     if (layer == layers.boost)
-        OnExitBoost();
+        ExitBoostPad(other);
     if (layer == layers.sand)
         OnExitSand();
     if (layer == layers.ice)
@@ -102,6 +102,24 @@ void Car::OnEnterBoost() {
     OnEnterBoostParticles();
     OnEnterBoostAudio();
     Events::PlayerCollisionWithBoost.Call();
+}
+
+void Car::EnterBoostPad(const Engine::Collider& pad) {
+    if (&pad == boostPad && isBoosted) {
+        ++boostPadColliders;  // another of the car's colliders on the same pad
+        return;
+    }
+    OnEnterBoost();
+    boostPad = &pad;
+    boostPadColliders = 1;
+}
+
+void Car::ExitBoostPad(const Engine::Collider& pad) {
+    if (&pad == boostPad && --boostPadColliders > 0)
+        return;
+    boostPad = nullptr;
+    boostPadColliders = 0;
+    OnExitBoost();
 }
 
 void Car::OnExitBoost() {

@@ -50,6 +50,25 @@ TEST_F(Track, TriggerTestsRunInTheirOrderAndAFailingOneEndsTheRest) {
     EXPECT_FALSE(t.car->IsBoosted());
 }
 
+// A hull of several colliders: each enters the pad, but the boost starts once, with no error, and
+// lasts until the last of them has left.
+TEST_F(Track, ACarOfSeveralCollidersTakesOnePadOnce) {
+    Road(0, -20, 100);
+    TestCar t = ReadyCar({0, 0.5f, 0});
+    BoxCollider& pad = *Trigger("Boost", 20, 4).GetComponent<BoxCollider>();
+    Log::ClearCaptured();
+    t.car->OnTriggerEnter(pad);
+    t.car->OnTriggerEnter(pad);
+    EXPECT_TRUE(t.car->IsBoosted());
+    EXPECT_EQ(Log::Captured().find("Boost already has been started"), std::string::npos);
+    t.car->OnTriggerExit(pad);
+    EXPECT_TRUE(t.car->IsBoosted()) << "one collider is still on the pad";
+    t.car->OnTriggerExit(pad);
+    EXPECT_FALSE(t.car->IsBoosted());
+    t.car->OnTriggerEnter(pad);
+    EXPECT_TRUE(t.car->IsBoosted()) << "the same pad again boosts again";
+}
+
 TEST_F(Track, DrivingThroughPadsSwitchesSurfacesOnAndOff) {
     Road(0, -20, 200);
     TestCar t = ReadyCar({0, 0.5f, 0});
